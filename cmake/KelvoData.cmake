@@ -1,0 +1,12 @@
+# Lay the shipped data out next to the built programs, so they run from their build directory.
+set(KELVO_DATA_FILES soccer.ico hsetup.rtf hviewer.rtf)
+foreach(file ${KELVO_DATA_FILES})
+    if(EXISTS ${PROJECT_SOURCE_DIR}/data/${file})
+        configure_file(${PROJECT_SOURCE_DIR}/data/${file} ${PROJECT_BINARY_DIR}/${file} COPYONLY)
+    endif()
+endforeach()
+file(GLOB KELVO_SAMPLE_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/samples/*.xml)
+foreach(file ${KELVO_SAMPLE_FILES})
+    get_filename_component(name ${file} NAME)
+    configure_file(${file} ${PROJECT_BINARY_DIR}/samples/${name} COPYONLY)
+endforeach()

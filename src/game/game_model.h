@@ -1,0 +1,219 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "block_list.h"
+#include "fixed_text.h"
+
+namespace kelvo {
+
+constexpr int kVisitor = 0;
+constexpr int kHome = 1;
+constexpr int kRosterSlots = 50;
+constexpr int kCounterCount = 72;
+constexpr int kPeriodLists = 7;  // play lists for periods 0 to 6
+constexpr int kMaxPeriod = 6;
+
+// The numbered counters of a statistics line.
+enum Stat : int {
+    kShotsSh = 0,
+    kShotsSog = 1,
+    kShotsG = 2,
+    kShotsA = 3,
+    kGoaltypeHat = 4,
+    kShotsPsatt = 6,
+    kGoaltypeGw = 11,
+    kGoaltypeEn = 12,
+    kGoaltypeOt = 13,
+    kGoaltypeFg = 14,
+    kGoaltypeUa = 15,
+    kShotsPs = 16,
+    kGoaltypeSo = 18,
+    kGoaltypeGt = 20,
+    kPenaltyCount = 23,
+    kPenaltyRed = 24,
+    kPenaltyYellow = 25,
+    kPenaltyFouls = 26,
+    kPenaltyGreen = 29,
+    kGoalieWin = 30,
+    kGoalieLoss = 31,
+    kGoalieTie = 32,
+    kGoalieMinutes = 34,
+    kGoalieSeconds = 35,
+    kGoalieGa = 36,
+    kGoalieSaves = 43,
+    kGoalieSaveByPrd1 = 44,  // periods 1 to 8: 44 to 51
+    kGoaliePen = 52,
+    kGoalieSho = 57,
+    kGoalieSog = 58,
+    kGoalieOrder = 60,
+    kMiscDsave = 69,
+};
+constexpr int kSaveByPrdPeriods = 8;
+constexpr int kSkaterFirst = 0, kSkaterLast = 29;   // shots.sh .. penalty.green
+constexpr int kGoalieFirst = 30, kGoalieLast = 60;  // goalie.win .. goalieOrder
+
+// One player's or one team's statistics line; the season and career models use it too.
+struct StatLine {
+    FixedText<20> name;
+    FixedText<2> uni;
+    uint8_t gp = 0;
+    uint8_t gs = 0;
+    std::array<int32_t, kCounterCount> stat{};
+
+    int32_t& operator[](Stat s) { return stat[s]; }
+    int32_t operator[](Stat s) const { return stat[s]; }
+    bool anyInRange(int first, int last) const;
+    bool hasSkaterStats() const { return anyInRange(kSkaterFirst, kSkaterLast); }
+    bool hasGoalieStats() const { return anyInRange(kGoalieFirst, kGoalieLast); }
+    void clear() { *this = StatLine{}; }
+};
+
+struct TeamHeader {
+    char vh = '\0';
+    FixedText<8> id;
+    FixedText<20> name;
+    FixedText<20> record;
+};
+
+struct Clock {
+    int32_t minutes = 0;
+    int32_t seconds = 0;
+};
+
+// A category by period: index 0 is the total, 1 to 6 the periods.
+using PeriodRow = std::array<int32_t, kMaxPeriod + 1>;
+
+struct TeamPeriods {
+    PeriodRow goals{};
+    PeriodRow shots{};
+    PeriodRow saves{};
+    PeriodRow corners{};
+    PeriodRow fouls{};
+    PeriodRow offsides{};
+};
+
+struct GoalieChangeEntry {
+    int32_t vh = 0;
+    FixedText<11> uni;
+    int32_t prd = 0;
+    Clock time;
+};
+
+constexpr int32_t kScoreTypePs = 0x100;
+constexpr int32_t kScoreTypeSo = 0x200;
+
+struct ScoreEntry {
+    int32_t vh = 0;
+    FixedText<2> scorerUni;
+    FixedText<2> assist1Uni;
+    FixedText<2> assist2Uni;
+    int32_t prd = 0;
+    Clock time;
+    int32_t type = 0;
+    int32_t seasong = 0;
+    int32_t seasona1 = 0;
+    int32_t seasona2 = 0;
+    FixedText<83> desc;
+};
+
+constexpr int32_t kPenRed = 1;
+constexpr int32_t kPenYellow = 2;
+constexpr int32_t kPenGreen = 4;
+
+struct PenEntry {
+    int32_t vh = 0;
+    FixedText<2> uni;
+    int32_t prd = 0;
+    Clock time;
+    int32_t type = 0;
+};
+
+// A table of at most Size entries, numbered from 1; entry 0 is never used.
+template <typename Entry, int Size>
+class EventTable {
+public:
+    static constexpr int size = Size;
+    int count() const { return count_; }
+    // The next entry, or nullptr when the table is full (the entry is then dropped).
+    Entry* add() { return count_ < Size ? &entries_[++count_] : nullptr; }
+    const Entry& operator[](int number) const { return entries_[number]; }
+    Entry& operator[](int number) { return entries_[number]; }
+    void clear() {
+        entries_ = {};
+        count_ = 0;
+    }
+
+private:
+    std::array<Entry, Size + 1> entries_{};
+    int count_ = 0;
+};
+
+// An entry that added no line to playLines.
+constexpr int32_t kNoLine = -1;
+
+struct PlayEntry {
+    char kind = 'p';  // 'p' a play, 'c' a comment, message or running score
+    int32_t vh = 0;
+    bool highlight = false;
+    int32_t line = kNoLine;
+};
+
+struct Venue {
+    FixedText<12> date;
+    FixedText<41> location;
+    FixedText<8> start;
+    int32_t attend = 0;
+};
+
+constexpr int kRulesInts = 17;
+
+// The one model of one game, rebuilt in place by every load.
+class GameModel {
+public:
+    std::array<TeamHeader, 2> team{};
+    Venue venue;
+    std::array<FixedText<20>, 6> official{};
+    std::array<FixedText<60>, 4> note{};
+    int32_t statusPeriod = 0;
+    std::array<int32_t, kRulesInts> rules{};  // rules[0] prds, rules[1] minutes
+    int32_t periodCount = 2;
+    int32_t periodMinutes = 45;
+    int32_t showFouls = 0;
+    int32_t showFhk = 0;
+
+    std::array<TeamPeriods, 2> periods{};
+    std::array<std::array<StatLine, kRosterSlots>, 2> players{};
+    std::array<StatLine, 2> totals{};
+
+    EventTable<GoalieChangeEntry, 39> goalieChanges;
+    EventTable<ScoreEntry, 39> scores;
+    EventTable<PenEntry, 49> pens;
+
+    BlockList playLines;
+    std::array<std::vector<PlayEntry>, kPeriodLists> periodPlays;
+
+    int32_t rulesPrds() const { return rules[0]; }
+    int32_t rulesMinutes() const { return rules[1]; }
+
+    void reset();
+    void clearPlays();
+    std::string_view teamId(int team) const { return this->team[team].id.view(); }
+    std::string_view teamName(int team) const { return this->team[team].name.view(); }
+    // The roster slot whose name equals name exactly; nullptr when name is blank or none matches.
+    StatLine* findPlayerByName(int team, std::string_view name);
+    StatLine* findOrClaimPlayerByUni(int team, std::string_view uni);
+    // The uniform of the first named slot whose trimmed name equals the trimmed name; "" if none.
+    std::string uniByName(int team, std::string_view name) const;
+    // The text of a play entry's line, or nullptr when the entry has no line.
+    const char* playText(const PlayEntry& entry) const;
+
+private:
+    void readRulesFile();
+};
+
+}  // namespace kelvo

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game_model.h"
+
+namespace kelvo {
+
+// The lines of a page text, each as it is shown.
+using TextLines = std::vector<std::string>;
+
+enum class PeriodTableKind { Goals, Shots };
+
+void computeTeamTotals(GameModel& model);
+std::string displayName(const StatLine& line);
+// Both sorts reorder the model's player tables in place; later readers see the new order.
+void sortPlayersByUniform(GameModel& model);
+void sortPlayersByGoalieOrder(GameModel& model);
+// The 20-character key that pairs names written in different ways ("Ann Lee", "LEE,ANN").
+std::string nameMatchKey(std::string_view name);
+std::string formatRate(float value);
+float ratio(int32_t a, int32_t b);
+int32_t goalieMinutes(const StatLine& line);
+int32_t goalieSeconds(const StatLine& line);
+int32_t points(const StatLine& line);
+float goalsAgainstAverage(const GameModel& model, const StatLine& line);
+std::string periodLabel(int period);
+void buildPeriodTable(const GameModel& model, TextLines& lines, PeriodTableKind kind);
+// Rebuilds the team-totals lines and sorts the rosters, then appends the box score.
+void buildBoxScore(GameModel& model, TextLines& lines);
+
+}  // namespace kelvo
