@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game_model.h"
+#include "name_match.h"
 
 namespace kelvo {
 
@@ -18,8 +19,6 @@ std::string displayName(const StatLine& line);
 // Both sorts reorder the model's player tables in place; later readers see the new order.
 void sortPlayersByUniform(GameModel& model);
 void sortPlayersByGoalieOrder(GameModel& model);
-// The 20-character key that pairs names written in different ways ("Ann Lee", "LEE,ANN").
-std::string nameMatchKey(std::string_view name);
 std::string formatRate(float value);
 float ratio(int32_t a, int32_t b);
 int32_t goalieMinutes(const StatLine& line);
