@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+
+namespace kelvo {
+
+// Every message box of the program goes through showMessage, so that tests and batch runs can
+// take the messages instead of waiting for a person to press OK.
+using MessageHook = std::function<void(QWidget* parent, const QString& text)>;
+
+// Shows text in a plain message box with an OK button (or hands it to the installed hook).
+void showMessage(QWidget* parent, const QString& text);
+
+// Installs hook in place of the message box and returns the hook it replaces; an empty hook
+// brings the message box back.
+MessageHook setMessageHook(MessageHook hook);
+
+// Collects the messages shown during its lifetime instead of showing them.
+class MessageCapture {
+public:
+    MessageCapture();
+    ~MessageCapture();
+    MessageCapture(const MessageCapture&) = delete;
+    MessageCapture& operator=(const MessageCapture&) = delete;
+
+    const QStringList& messages() const { return messages_; }
+    void clear() { messages_.clear(); }
+
+private:
+    QStringList messages_;
+    MessageHook previous_;
+};
+
+}  // namespace kelvo

@@ -1,0 +1,22 @@
+#include "message.h"
+
+#include <gtest/gtest.h>
+
+namespace kelvo {
+namespace {
+
+TEST(Message, CaptureTakesMessagesAndRestoresThePreviousHook) {
+    QStringList outer;
+    MessageHook previous = setMessageHook([&](QWidget*, const QString& text) { outer << text; });
+    {
+        MessageCapture capture;
+        showMessage(nullptr, "Window copied to the clipboard.");
+        EXPECT_EQ(capture.messages(), QStringList{"Window copied to the clipboard."});
+    }
+    showMessage(nullptr, "after");
+    EXPECT_EQ(outer, QStringList{"after"});
+    setMessageHook(std::move(previous));
+}
+
+}  // namespace
+}  // namespace kelvo
