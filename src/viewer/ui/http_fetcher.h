@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QNetworkReply;
+class QWidget;
+
+namespace kelvo {
+
+// Fetches one HTTP(S) document into a local file. The fetch blocks its caller but keeps the event
+// loop running, so timer ticks and clicks are handled meanwhile; a fetch asked for during a fetch
+// is dropped.
+class HttpFetcher : public QObject {
+    Q_OBJECT
+
+public:
+    using StatusText = std::function<void(const QString&)>;
+
+    static constexpr int kDefaultTimeoutMs = 30000;
+    static constexpr const char* kHeaderFile = "header.htm";
+    static constexpr const char* kBodyFile = "body.htm";
+
+    explicit HttpFetcher(QObject* parent = nullptr);
+
+    // The two status texts that show the address, then the local name: the viewer's and the main
+    // window's. Either may be left unset.
+    void setViewerStatus(StatusText status) { viewerStatus_ = std::move(status); }
+    void setMainStatus(StatusText status) { mainStatus_ = std::move(status); }
+    void setMessageParent(QWidget* parent) { messageParent_ = parent; }
+    void setTimeoutMs(int ms) { timeoutMs_ = ms; }
+    int timeoutMs() const { return timeoutMs_; }
+
+    // Returns when the transfer has ended. On success "body.htm" is copied to localName and
+    // fetchSucceeded() turns true; on failure "Could not load: " and the address is shown only
+    // when reportFailure is set.
+    void FetchHttpFile(const QString& address, const QString& localName, bool reportFailure);
+
+    bool fetchSucceeded() const { return fetchSucceeded_; }
+    bool fetchBusy() const { return fetchBusy_; }
+    bool fetchReportsFailure() const { return fetchReportsFailure_; }
+    const QString& fetchTarget() const { return fetchTarget_; }
+
+private:
+    void showStatus(const QString& text);
+    bool runGet(const QString& address);
+    void writeHeaderFile(QNetworkReply& reply) const;
+    void writeBodyFile(QNetworkReply& reply) const;
+    void httpXmlSuccess();
+    void httpXmlFailure();
+
+    QNetworkAccessManager httpXml;
+    StatusText viewerStatus_;
+    StatusText mainStatus_;
+    QWidget* messageParent_ = nullptr;
+    int timeoutMs_ = kDefaultTimeoutMs;
+    bool fetchSucceeded_ = false;
+    bool fetchBusy_ = false;
+    bool fetchReportsFailure_ = false;
+    QString fetchTarget_;
+    QString fetchAddress_;
+};
+
+}  // namespace kelvo
