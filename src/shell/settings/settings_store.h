@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kelvo {
+
+// The program's INI settings file. Section and key names compare without regard to case; a
+// missing file, section or key reads as the caller's default. Nothing is cached: every read sees
+// what other windows and other copies of the program wrote last.
+class SettingsStore {
+public:
+    // A value comes back with at most this many characters.
+    static constexpr std::size_t kValueLimit = 132;
+
+    explicit SettingsStore(std::string path = {}) : path_(std::move(path)) {}
+
+    void setPath(std::string path) { path_ = std::move(path); }
+    const std::string& path() const { return path_; }
+
+    std::string readSetting(std::string_view section, std::string_view key,
+                            std::string_view defaultValue) const;
+
+    // Stores one key at once and keeps every other line of the file. A write that cannot be done
+    // (read-only file or folder, unreadable file) is dropped without a word.
+    void writeSetting(std::string_view section, std::string_view key, std::string_view value) const;
+
+private:
+    std::string path_;
+};
+
+// The lookup and the edit behind the store, on the text of a file.
+std::optional<std::string> findSetting(std::string_view text, std::string_view section,
+                                       std::string_view key);
+std::string withSetting(std::string_view text, std::string_view section, std::string_view key,
+                        std::string_view value);
+
+}  // namespace kelvo

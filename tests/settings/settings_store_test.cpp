@@ -1,0 +1,310 @@
+#include "settings_store.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace kelvo {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SettingsStoreTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "kelvo-settings-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        store_.setPath((dir_ / "ovraso.ini").string());
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    void putFile(const std::string& text) {
+        std::ofstream(store_.path(), std::ios::binary) << text;
+    }
+    std::string fileText() const {
+        std::ifstream in(store_.path(), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    std::vector<std::string> folderEntries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir_))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+    fs::path dir_;
+    SettingsStore store_;
+};
+
+TEST_F(SettingsStoreTest, FreshStartAnswersEveryDefaultAndCreatesNothing) {
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* defaultValue;
+    };
+    const Case cases[] = {
+        {"XML", "Sequence", "1"},    {"XML", "Alive", ""},
+        {"XML", "Game", ""},         {"XML", "Season-V", ""},
+        {"Window", "Options", ""},   {"Controls", "Print", "1"},
+        {"Controls", "Resize", "0"}, {"Colors", "ColorPageback", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+        EXPECT_EQ(store_.readSetting(c.section, c.key, c.defaultValue), c.defaultValue);
+    }
+    EXPECT_TRUE(folderEntries().empty());
+}
+
+TEST_F(SettingsStoreTest, FirstRunNumberWriteCreatesTheFile) {
+    const int next = std::stoi(store_.readSetting("XML", "Sequence", "1")) + 1;
+    store_.writeSetting("XML", "Sequence", std::to_string(next));
+    EXPECT_EQ(fileText(), "[XML]\nSequence=2\n");
+    EXPECT_EQ(store_.readSetting("xml", "SEQUENCE", "1"), "2");
+}
+
+TEST_F(SettingsStoreTest, ReadsAStoredFile) {
+    const std::string long150(150, 'p');
+    const std::string head =
+        "; written by hand\r\n"
+        "[xml]\r\n"
+        "game = /srv/share/live.xml \r\n"
+        "Alive=\r\n"
+        "Empty\r\n"
+        "url=http://host/g.xml?a=1&b=2\r\n"
+        "Season-V=";
+    const std::string tail =
+        "\r\n"
+        "  [ Colors ]\r\n"
+        "ColorPageback=0x00e1ffff\r\n"
+        "ColorVtext=00800000\r\n"
+        "#ColorHtext=0x00000080\r\n"
+        "[Window]\r\n"
+        "Options=10,20,300,400\r\n"
+        "[XML]\r\n"
+        "Game=second section loses\r\n"
+        "Career-H=from the second section";
+    putFile(head + long150 + tail);
+    struct Case {
+        const char* section;
+        const char* key;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"XML", "Game", "/srv/share/live.xml"},       // names in any case, blanks trimmed
+        {"Xml", "ALIVE", ""},                         // present but empty: not the default
+        {"XML", "Empty", "default"},                  // a line without "=" is no key
+        {"XML", "url", "http://host/g.xml?a=1&b=2"},  // "=" inside a value
+        {"XML", "Season-V", long150.substr(0, 132)},  // cut to 132 characters
+        {"colors", "colorpageback", "0x00e1ffff"},    // colour forms come back as stored
+        {"Colors", "ColorVtext", "00800000"},
+        {"Colors", "ColorHtext", "default"},  // comment line
+        {"Colors", "Options", "default"},     // key of another section
+        {"Window", "Options", "10,20,300,400"},
+        {"XML", "Career-H", "from the second section"},  // last line without a line end
+        {"Controls", "Print", "default"},                // missing section
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+        EXPECT_EQ(store_.readSetting(c.section, c.key, "default"), c.expected);
+    }
+}
+
+TEST_F(SettingsStoreTest, EachReadSeesTheFileAsItIsNow) {
+    putFile("[XML]\nGame=first.xml\n");
+    EXPECT_EQ(store_.readSetting("XML", "Game", ""), "first.xml");
+    putFile("[XML]\nGame=second.xml\n");
+    EXPECT_EQ(store_.readSetting("XML", "Game", ""), "second.xml");
+    fs::remove(store_.path());
+    EXPECT_EQ(store_.readSetting("XML", "Game", "gone"), "gone");
+}
+
+TEST_F(SettingsStoreTest, WriteChangesOneKeyAndKeepsEveryOtherLine) {
+    struct Case {
+        const char* name;
+        std::string before;
+        const char* section;
+        const char* key;
+        const char* value;
+        std::string after;
+    };
+    const std::string file =
+        "; Kelvo settings\n[XML]\nGame=a.xml\nSequence=7\n\n[Colors]\nColorVtext=0x00800000\n";
+    const Case cases[] = {
+        {"replace, file's spelling kept", file, "xml", "GAME", "b.xml",
+         "; Kelvo settings\n[XML]\nGame=b.xml\nSequence=7\n\n[Colors]\nColorVtext=0x00800000\n"},
+        {"new key after the section's last key", file, "XML", "Alive", "/tmp/alive.txt",
+         "; Kelvo settings\n[XML]\nGame=a.xml\nSequence=7\nAlive=/tmp/alive.txt\n\n[Colors]\n"
+         "ColorVtext=0x00800000\n"},
+        {"new section at the end", file, "Window", "Options", "1,2,3,4",
+         file + "[Window]\nOptions=1,2,3,4\n"},
+        {"empty value", file, "XML", "Game", "",
+         "; Kelvo settings\n[XML]\nGame=\nSequence=7\n\n[Colors]\nColorVtext=0x00800000\n"},
+        {"last line without a line end", "[XML]\nGame=a.xml", "XML", "Season-V", "v.xml",
+         "[XML]\nGame=a.xml\nSeason-V=v.xml\n"},
+        {"new section after a last line without a line end", "[XML]\nGame=a.xml", "Colors",
+         "ColorHtext", "0x00000080", "[XML]\nGame=a.xml\n[Colors]\nColorHtext=0x00000080\n"},
+        {"CRLF file stays CRLF", "[XML]\r\nGame=a.xml\r\n", "XML", "Sequence", "3",
+         "[XML]\r\nGame=a.xml\r\nSequence=3\r\n"},
+        {"blanks around = and in header", "  [ xml ]  \ngame = a.xml\n", "XML", "Game", "c.xml",
+         "  [ xml ]  \ngame=c.xml\n"},
+        {"section with no keys yet", "[XML]\n[Colors]\nColorVtext=1\n", "XML", "Game", "g",
+         "[XML]\nGame=g\n[Colors]\nColorVtext=1\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        putFile(c.before);
+        store_.writeSetting(c.section, c.key, c.value);
+        EXPECT_EQ(fileText(), c.after);
+        EXPECT_EQ(store_.readSetting(c.section, c.key, "default"), c.value);
+    }
+}
+
+TEST_F(SettingsStoreTest, LongValueIsStoredWholeAndReadBackCut) {
+    const std::string path150 = "/srv/" + std::string(145, 'g');
+    store_.writeSetting("XML", "Game", path150);
+    EXPECT_EQ(fileText(), "[XML]\nGame=" + path150 + "\n");
+    EXPECT_EQ(store_.readSetting("XML", "Game", ""), path150.substr(0, 132));
+}
+
+TEST_F(SettingsStoreTest, WriteThatCannotBeDoneIsIgnored) {
+    putFile("[XML]\nGame=a.xml\n");
+    ::chmod(store_.path().c_str(), 0444);
+    store_.writeSetting("XML", "Game", "b.xml");
+    EXPECT_EQ(fileText(), "[XML]\nGame=a.xml\n");
+
+    ::chmod(store_.path().c_str(), 0644);
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* value;
+    };
+    const Case breaksTheFile[] = {
+        {"XML", "Game", "a.xml\n[Colors]"},
+        {"XML", "Ga=me", "x"},
+        {"X]ML", "Game", "x"},
+        {"XML", "", "x"},
+        {"", "Game", "x"},
+        {"XML", "[Game", "x"},
+    };
+    for (const auto& c : breaksTheFile) {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.key + "/" + c.value);
+        store_.writeSetting(c.section, c.key, c.value);
+        EXPECT_EQ(fileText(), "[XML]\nGame=a.xml\n");
+    }
+
+    SettingsStore nowhere((dir_ / "missing-folder" / "ovraso.ini").string());
+    nowhere.writeSetting("XML", "Game", "b.xml");
+    EXPECT_EQ(nowhere.readSetting("XML", "Game", "default"), "default");
+    EXPECT_FALSE(fs::exists(dir_ / "missing-folder"));
+}
+
+TEST_F(SettingsStoreTest, WriteKeepsFileModeAndLeavesNoTemporaryFile) {
+    putFile("[XML]\nGame=a.xml\n");
+    ::chmod(store_.path().c_str(), 0640);
+    for (int i = 0; i < 5; ++i) store_.writeSetting("XML", "Sequence", std::to_string(i));
+    struct stat info {};
+    ASSERT_EQ(::stat(store_.path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    auto entries = folderEntries();
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{"ovraso.ini", "ovraso.ini.lock"}));
+}
+
+// Runs job in a child process that ends without returning into the test.
+pid_t runInChild(const std::function<void()>& job) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        job();
+        ::_exit(0);
+    }
+    return pid;
+}
+
+// Waits for the children; kills those still running at the deadline. True when all ended well.
+bool waitForChildren(const std::vector<pid_t>& pids, std::chrono::seconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    bool allWell = true;
+    for (const pid_t pid : pids) {
+        int status = 0;
+        while (::waitpid(pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, &status, 0);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        allWell = allWell && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    return allWell;
+}
+
+TEST_F(SettingsStoreTest, TwoProgramsWritingAtOnceLoseNoKey) {
+    constexpr int kKeys = 60;
+    std::vector<pid_t> children;
+    for (int copy = 0; copy < 2; ++copy) {
+        children.push_back(runInChild([this, copy] {
+            for (int i = 0; i < kKeys; ++i) {
+                const auto name = "C" + std::to_string(copy) + "-" + std::to_string(i);
+                store_.writeSetting("Shared", name, "v" + name);
+                store_.writeSetting("Copy" + std::to_string(copy), name, "w" + name);
+            }
+        }));
+    }
+    ASSERT_TRUE(waitForChildren(children, std::chrono::seconds(60)));
+    for (int copy = 0; copy < 2; ++copy) {
+        for (int i = 0; i < kKeys; ++i) {
+            const auto name = "C" + std::to_string(copy) + "-" + std::to_string(i);
+            SCOPED_TRACE(name);
+            EXPECT_EQ(store_.readSetting("Shared", name, "lost"), "v" + name);
+            EXPECT_EQ(store_.readSetting("Copy" + std::to_string(copy), name, "lost"), "w" + name);
+        }
+    }
+}
+
+TEST_F(SettingsStoreTest, ReaderNeverSeesAHalfWrittenFile) {
+    std::string big = "[Big]\n";
+    for (int i = 0; i < 2000; ++i)
+        big += "key" + std::to_string(i) + "=" + std::string(20, 'x') + "\n";
+    putFile(big + "[End]\nlast=present\n");
+    const pid_t writer = runInChild([this] {
+        for (int i = 0; i < 150; ++i) store_.writeSetting("Big", "key" + std::to_string(i), "y");
+    });
+    int reads = 0;
+    int misses = 0;
+    int status = 0;
+    bool ended = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!ended && std::chrono::steady_clock::now() < deadline) {
+        ended = ::waitpid(writer, &status, WNOHANG) == writer;
+        ++reads;
+        if (store_.readSetting("End", "last", "missing") != "present") ++misses;
+    }
+    if (!ended) {
+        ::kill(writer, SIGKILL);
+        ::waitpid(writer, &status, 0);
+    }
+    ASSERT_TRUE(ended && WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(misses, 0) << "of " << reads << " reads";
+    EXPECT_EQ(store_.readSetting("Big", "key149", ""), "y");
+    EXPECT_EQ(store_.readSetting("End", "last", "missing"), "present");
+}
+
+}  // namespace
+}  // namespace kelvo
