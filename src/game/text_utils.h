@@ -24,25 +24,33 @@ std::string paddedRight(std::string_view text, std::size_t width, char fill);
 std::string centered(std::string_view text, std::size_t width);
 
 // The standard decimal conversion: leading white space, an optional sign, digits up to the first
-// other character; 0 when there are none.
+// other character; 0 when there are none. Values beyond 32 bits are held at the nearest limit.
 int32_t toInt(std::string_view text);
+// The same reading from the start of text: the number of characters read, 0 (value untouched)
+// when no digit was found.
+std::size_t scanInt(std::string_view text, int32_t& value);
 
-// Decodes the XML references of an attribute value, repeating until nothing changes.
+// Decodes the XML references of an attribute value ("&amp;", "&lt;", "&gt;", "&quot;", "&apos;",
+// "&#39;", "&#x27;"), repeating until nothing changes, so "&amp;lt;" gives "<". A numeric
+// reference whose code is not 1 to 255 is left as written.
 std::string decodeEntities(std::string_view text);
 
-// The data directory (the current directory) joined with name.
+// The data directory (the current directory) joined with name, trailing blanks removed.
 std::string dataPath(std::string_view name);
 
+// True for a regular file (not a directory).
 bool fileExists(const std::string& path);
 
-// The last-write stamp of a file: full-resolution modification time and size. All zero never
-// equals a file's stamp.
+// The last-write stamp of a file: full-resolution modification time and size, so a rewrite
+// within the same second is seen. The all-zero stamp never equals a file's stamp.
 struct FileStamp {
     int64_t modifiedNs = 0;
     int64_t size = 0;
+    bool present = false;  // set for every stamp read from a file
     friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
-// True when the file can be opened and its stamp differs from stamp, which then takes it.
+// True when the file can be opened and its stamp differs from stamp, which then takes it; a file
+// that cannot be opened counts as unchanged.
 bool fileStampChanged(const std::string& path, FileStamp& stamp);
 
 }  // namespace kelvo

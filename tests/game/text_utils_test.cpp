@@ -1,0 +1,205 @@
+#include "text_utils.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "block_list.h"
+#include "temp_dir.h"
+
+namespace kelvo {
+namespace {
+
+using test::TempDir;
+
+TEST(BlockList, GrowsInStepsOfFiftyAndOwnsItsBlocks) {
+    BlockList list;
+    EXPECT_EQ(list.capacity(), 0u);
+    for (int i = 0; i < 51; ++i) ASSERT_EQ(list.addText("line " + std::to_string(i)), 0);
+    EXPECT_EQ(list.capacity(), 100u);
+    EXPECT_EQ(list.count(), 51u);
+    EXPECT_STREQ(list.item(50), "line 50");
+    EXPECT_EQ(list.item(51), nullptr);
+    EXPECT_EQ(list.addBlock(nullptr, 4), 1);
+    EXPECT_EQ(list.count(), 51u);
+    list.clear();
+    EXPECT_EQ(list.count(), 0u);
+    EXPECT_EQ(list.capacity(), 0u);
+}
+
+// Runs an in-place helper on a buffer with room for the width and the terminating zero.
+template <typename Helper>
+std::string inPlace(std::string text, std::size_t width, Helper helper) {
+    std::string buffer = text;
+    buffer.resize(std::max(text.size(), width) + 1, '\0');
+    helper(buffer.data());
+    return buffer.c_str();
+}
+
+TEST(TextHelpers, InPlaceHelpers) {
+    struct Case {
+        const char* name;
+        std::string got;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"padRight cuts", inPlace("ABCDEF", 4, [](char* t) { padRight(t, 4, '.'); }), "ABCD"},
+        {"padRight fills", inPlace("AB", 4, [](char* t) { padRight(t, 4, '.'); }), "AB.."},
+        // (7 - 2) / 2 rounded down: two blanks, as the Play-by-play page centres its lines.
+        {"centerIn short", inPlace("AB", 7, [](char* t) { centerIn(t, 7); }), "  AB"},
+        {"centerIn odd room", inPlace("AB  ", 6, [](char* t) { centerIn(t, 6); }), "  AB"},
+        {"centerIn too long", inPlace("ABCDEFGH", 7, [](char* t) { centerIn(t, 7); }), "ABCDEFGH"},
+        {"centerIn fits with blanks", inPlace("ABCDEFG  ", 7, [](char* t) { centerIn(t, 7); }),
+         "ABCDEFG  "},
+        {"rtrim blanks", inPlace("   ", 3, [](char* t) { rtrim(t); }), ""},
+        {"rtrim keeps leading", inPlace(" A B  ", 6, [](char* t) { rtrim(t); }), " A B"},
+        {"trimBoth blanks", inPlace("   ", 3, [](char* t) { trimBoth(t); }), "   "},
+        {"trimBoth both ends", inPlace("  A B ", 6, [](char* t) { trimBoth(t); }), "A B"},
+        {"blankFill", inPlace("XYZ", 5, [](char* t) { blankFill(t, 5); }), "     "},
+        {"centered", centered("AB", 8), "   AB"},
+        {"paddedRight", paddedRight("ABCDEF", 4, '.'), "ABCD"},
+        {"rtrimmed", rtrimmed("A  "), "A"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.got, c.expected);
+    }
+    rtrim(nullptr);  // no text gives none
+}
+
+TEST(TextHelpers, BlankAndZeroTests) {
+    EXPECT_TRUE(isBlank(static_cast<const char*>(nullptr)));
+    EXPECT_TRUE(isBlank(""));
+    EXPECT_TRUE(isBlank("   "));
+    EXPECT_FALSE(isBlank(" a "));
+    EXPECT_FALSE(isBlank("\t"));  // only the space character is blank
+    const char zeros[5] = {};
+    const char notZero[5] = {0, 0, 0, 0, 1};
+    EXPECT_TRUE(isAllZero(zeros, 5));
+    EXPECT_FALSE(isAllZero(notZero, 5));
+}
+
+TEST(TextHelpers, ToInt) {
+    struct Case {
+        const char* text;
+        int32_t value;
+    };
+    const Case cases[] = {
+        {"7", 7},
+        {" 12", 12},
+        {"3rd", 3},
+        {"", 0},
+        {"x1", 0},
+        {"-4", -4},
+        {"+5", 5},
+        {"\r\n 8", 8},
+        {"99999999999", std::numeric_limits<int32_t>::max()},
+        {"-99999999999", std::numeric_limits<int32_t>::min()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(toInt(c.text), c.value);
+    }
+}
+
+TEST(DecodeEntities, Cases) {
+    struct Case {
+        const char* text;
+        const char* decoded;
+    };
+    const Case cases[] = {
+        {"A &amp; B &lt;C&gt;", "A & B <C>"},
+        {"&#065;x", "Ax"},
+        {"x &y", "x &y"},
+        {"&quot;Go&quot;", "\"Go\""},
+        {"&amp;lt;", "<"},
+        {"&amp;quot;", "\""},
+        {"&amp;amp;amp;", "&"},
+        // Numeric references of any length keep the character after them.
+        {"O&#39;Neil", "O'Neil"},
+        {"O&#x27;Neil", "O'Neil"},
+        {"O&#x4A;", "OJ"},
+        {"&#0000065;", "A"},
+        {"Jos&#233;", "Jos\xE9"},
+        {"O&apos;Neil", "O'Neil"},
+        {"&amp;#39;", "'"},
+        {"&#38;lt;", "<"},
+        {"&amp&#59;", "&"},
+        // Codes outside 1 to 255 and malformed references stay as written.
+        {"&#0;", "&#0;"},
+        {"&#256;", "&#256;"},
+        {"&#99999999999999999999;", "&#99999999999999999999;"},
+        {"&#65 and", "&#65 and"},
+        {"&#;&#x;&#xG1;&#X41;", "&#;&#x;&#xG1;&#X41;"},
+        {"&nbsp;&AMP;", "&nbsp;&AMP;"},
+        {"&&lt;;", "&<;"},
+        {"a;b&", "a;b&"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(decodeEntities(c.text), c.decoded);
+    }
+}
+
+TEST(FileHelpers, DataPathNamesTheCurrentDirectory) {
+    EXPECT_EQ(dataPath("$RULES"), "./$RULES");
+    EXPECT_EQ(dataPath("game.xml  "), "./game.xml");
+}
+
+TEST(FileHelpers, FileExistsOnlyForRegularFiles) {
+    TempDir dir;
+    const std::string file = dir.write("g.xml", "<sogame/>");
+    EXPECT_TRUE(fileExists(file));
+    EXPECT_FALSE(fileExists(dir.path().string()));
+    EXPECT_FALSE(fileExists(dir.file("missing.xml")));
+}
+
+void setModified(const std::string& path, time_t seconds, long nanoseconds) {
+    const timespec times[2] = {{seconds, nanoseconds}, {seconds, nanoseconds}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+TEST(FileHelpers, StampOfMissingFileIsUnchangedAndUntouched) {
+    TempDir dir;
+    FileStamp stamp{123, 4, true};
+    EXPECT_FALSE(fileStampChanged(dir.file("missing.xml"), stamp));
+    EXPECT_EQ(stamp, (FileStamp{123, 4, true}));
+    EXPECT_FALSE(fileStampChanged(dir.path().string(), stamp));
+    EXPECT_EQ(stamp, (FileStamp{123, 4, true}));
+}
+
+TEST(FileHelpers, StampSeesEveryRewrite) {
+    TempDir dir;
+    const std::string file = dir.write("g.xml", "<a/>");
+    setModified(file, 1'700'000'000, 0);
+    FileStamp stamp;
+    EXPECT_TRUE(fileStampChanged(file, stamp));
+    EXPECT_FALSE(fileStampChanged(file, stamp));
+
+    // A rewrite of the same size a millisecond later.
+    dir.write("g.xml", "<b/>");
+    setModified(file, 1'700'000'000, 1'000'000);
+    EXPECT_TRUE(fileStampChanged(file, stamp));
+    EXPECT_FALSE(fileStampChanged(file, stamp));
+
+    // A rewrite that keeps the time but not the size.
+    dir.write("g.xml", "<bc/>");
+    setModified(file, 1'700'000'000, 1'000'000);
+    EXPECT_TRUE(fileStampChanged(file, stamp));
+}
+
+TEST(FileHelpers, AllZeroStampNeverEqualsAFile) {
+    TempDir dir;
+    const std::string file = dir.write("empty.xml", "");
+    setModified(file, 0, 0);
+    FileStamp stamp;
+    EXPECT_TRUE(fileStampChanged(file, stamp));
+    EXPECT_FALSE(fileStampChanged(file, stamp));
+}
+
+}  // namespace
+}  // namespace kelvo
