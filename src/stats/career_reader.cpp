@@ -1,0 +1,71 @@
+#include "career_reader.h"
+
+#include "text_utils.h"
+
+namespace kelvo {
+
+void TformLoadCareer::readCareerFile(int team, const std::string& path) {
+    team_ = team;
+    rows_[team_].clear();
+    if (!fileExists(path)) return;
+    if (const auto text = readLinesAsText(path)) scanXml(*text, *this);
+}
+
+bool TformLoadCareer::combineWithCareer(int team, const StatLine& gameLine,
+                                        StatLine& combined) const {
+    const StatLine* career = findByNameKey(
+        rows_[team], gameLine, [](const CareerRow& row) -> const StatLine& { return row.line; });
+    if (career == nullptr) return false;
+    combineLines(gameLine, *career, combined);
+    return true;
+}
+
+void TformLoadCareer::beginElement(std::string_view name, XmlAttributes attributes) {
+    using Handler = void (TformLoadCareer::*)(XmlAttributes);
+    struct Entry {
+        std::string_view name;
+        Handler handler;
+    };
+    static constexpr Entry kHandlers[] = {
+        {"player", &TformLoadCareer::onPlayer},
+        {"stats", &TformLoadCareer::onStats},
+    };
+    const std::string lower = lowerName(name);
+    for (const Entry& entry : kHandlers) {
+        if (entry.name == lower) {
+            (this->*entry.handler)(attributes);
+            return;
+        }
+    }
+    // Only the total row's figures are kept; the yearly rows' elements pass by.
+    if (isTotalRow()) readStatElement(lower, attributes, row_.line);
+}
+
+void TformLoadCareer::emptyElement(std::string_view name, XmlAttributes attributes) {
+    beginElement(name, attributes);
+}
+
+void TformLoadCareer::endElement(std::string_view name) {
+    if (lowerName(name) == "player" && isTotalRow()) rows_[team_].add(row_);
+}
+
+void TformLoadCareer::onPlayer(XmlAttributes attributes) {
+    row_ = CareerRow{};
+    for (const XmlAttribute& attribute : attributes)
+        if (lowerName(attribute.name) == "name") row_.line.name = decodeEntities(attribute.value);
+}
+
+void TformLoadCareer::onStats(XmlAttributes attributes) {
+    for (const XmlAttribute& attribute : attributes) {
+        const std::string attributeName = lowerName(attribute.name);
+        const std::string value = decodeEntities(attribute.value);
+        if (attributeName == "year")
+            row_.year = value;
+        else if (attributeName == "gp")
+            row_.line.gp = static_cast<uint8_t>(toInt(value));
+        else if (attributeName == "gs")
+            row_.line.gs = static_cast<uint8_t>(toInt(value));
+    }
+}
+
+}  // namespace kelvo

@@ -1,0 +1,74 @@
+#include "season_reader.h"
+
+#include "text_utils.h"
+
+namespace kelvo {
+
+bool TformLoadSeason::readSeasonFile(int team, const std::string& path) {
+    seasonComplete_ = false;
+    team_ = team;
+    players_[team_].clear();
+    if (!fileExists(path)) return false;
+    const auto text = readLinesAsText(path);
+    if (!text) return false;
+    scanXml(*text, *this);
+    return seasonComplete_;
+}
+
+bool TformLoadSeason::combineWithSeason(int team, const StatLine& gameLine,
+                                        StatLine& combined) const {
+    const StatLine* season = findByNameKey(
+        players_[team], gameLine, [](const StatLine& line) -> const StatLine& { return line; });
+    if (season == nullptr) return false;
+    combineLines(gameLine, *season, combined);
+    return true;
+}
+
+void TformLoadSeason::beginElement(std::string_view name, XmlAttributes attributes) {
+    using Handler = void (TformLoadSeason::*)(XmlAttributes);
+    struct Entry {
+        std::string_view name;
+        Handler handler;
+    };
+    static constexpr Entry kHandlers[] = {
+        {"totals", &TformLoadSeason::onTotals},
+        {"player", &TformLoadSeason::onPlayer},
+    };
+    const std::string lower = lowerName(name);
+    for (const Entry& entry : kHandlers) {
+        if (entry.name == lower) {
+            (this->*entry.handler)(attributes);
+            return;
+        }
+    }
+    readStatElement(lower, attributes, line_);
+}
+
+void TformLoadSeason::emptyElement(std::string_view name, XmlAttributes attributes) {
+    beginElement(name, attributes);
+}
+
+void TformLoadSeason::endElement(std::string_view name) {
+    const std::string lower = lowerName(name);
+    if (lower == "player")
+        players_[team_].add(line_);
+    else if (lower == "soseas")
+        seasonComplete_ = true;
+}
+
+void TformLoadSeason::onTotals(XmlAttributes) {
+    line_.name = "Totals";
+}
+
+void TformLoadSeason::onPlayer(XmlAttributes attributes) {
+    line_.clear();
+    for (const XmlAttribute& attribute : attributes) {
+        const std::string attributeName = lowerName(attribute.name);
+        if (attributeName == "name")
+            line_.name = decodeEntities(attribute.value);
+        else if (attributeName == "gp")
+            line_.gp = static_cast<uint8_t>(toInt(decodeEntities(attribute.value)));
+    }
+}
+
+}  // namespace kelvo

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <new>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "block_list.h"
+#include "game_model.h"
+#include "xml_scanner.h"
+
+namespace kelvo {
+
+// A list of owned record copies over the block list: the season and career lists.
+template <typename Record>
+requires std::is_trivially_copyable_v<Record>
+class RecordList {
+public:
+    void add(const Record& record) { blocks_.addBlock(&record, sizeof record); }
+    std::size_t count() const { return blocks_.count(); }
+    const Record& operator[](std::size_t i) const {
+        return *std::launder(reinterpret_cast<const Record*>(blocks_.item(i)));
+    }
+    void clear() { blocks_.clear(); }
+
+private:
+    BlockList blocks_;
+};
+
+// The file's lines, each followed by a carriage return and a line feed; nullopt when the file
+// cannot be read.
+std::optional<std::string> readLinesAsText(const std::string& path);
+
+std::string lowerName(std::string_view name);
+
+// Fills line from one of the statistics elements shared by the season and career files (shots,
+// goaltype, cautions, misc, goalie); false when name (lower case) is none of them.
+bool readStatElement(std::string_view name, XmlAttributes attributes, StatLine& line);
+
+// combined := the game line plus the stored line in the summed fields; every other field zero.
+void combineLines(const StatLine& gameLine, const StatLine& stored, StatLine& combined);
+
+std::string nameKeyOf(const StatLine& line);
+
+// The first stored line whose name gives the same match key as the game line's name, or nullptr.
+template <typename List, typename LineOf>
+const StatLine* findByNameKey(const List& list, const StatLine& gameLine, LineOf lineOf) {
+    const std::string key = nameKeyOf(gameLine);
+    for (std::size_t i = 0; i < list.count(); ++i) {
+        const StatLine& stored = lineOf(list[i]);
+        if (nameKeyOf(stored) == key) return &stored;
+    }
+    return nullptr;
+}
+
+}  // namespace kelvo
