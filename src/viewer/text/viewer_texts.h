@@ -22,6 +22,9 @@ struct ScoreboardTexts {
     std::string lblBoardVscore;
     std::string lblBoardTmInfo;
     std::string lblBoardLastPlay;
+    // The possession markers; every composition empties them.
+    std::string lblBoardVhasball;
+    std::string lblBoardHhasball;
 };
 
 struct GeneralPageTexts {
@@ -87,11 +90,17 @@ struct ViewerTexts {
     SummaryPageTexts summary;
 };
 
+// The captions of btn1st .. btn7th, set at every opening.
+inline constexpr std::array<const char*, 7> kPeriodButtonCaptions = {"1st", "2nd", "OT", "OT2",
+                                                                     "OT3", "OT4", "OT5"};
+
 // "1st", "2nd", "OT", "OT2", "OT3", "OT4" for periods 1 to 6; "" otherwise.
 std::string periodName(int period);
 
 ScoreboardTexts ComposeScoreboard(const GameModel& model, std::string_view sourcePath);
 GeneralPageTexts ComposeGeneralPage(GameModel& model);
+// Fills one team's roster heading and list from the slots in their current order.
+void ComposeRoster(const GameModel& model, int team, GeneralPageTexts& page);
 ScoringPageTexts ComposeScoringPage(GameModel& model);
 TeamPageTexts ComposeTeamPage(const GameModel& model);
 void ComposeGoalieList(GameModel& model, int team, StatsPageTexts& page);
