@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -8,8 +9,22 @@
 
 namespace kelvo {
 
+// Where the statistics elements of a game file belong while it is read.
+enum class Section { kNone, kTeam, kTotals, kPlayer, kPlays, kPeriod };
+
+// The reader's position in the file during one load.
+struct GameReadState {
+    Section section = Section::kNone;
+    int curTeam = 0;
+    int curPlayer = 0;
+    int32_t curPeriod = 0;
+    int officialsRead = 0;
+    int notesRead = 0;
+    int32_t linesAdded = 0;
+};
+
 // Reads a game file (root "sogame") into the game model. Every load resets the model and rebuilds
-// it from a work copy of the file.
+// it from the file, leaving a work copy of what it read.
 class TformLoadGame : public XmlEventHandler {
 public:
     // workCopyPath: the start directory, "/" and this run's work copy name.
@@ -30,8 +45,7 @@ private:
     std::string workCopyPath_;
     std::string sourcePath_;
     bool complete_ = false;
-    // The rest of the reader's state (section, current team, player, period, counts) lives in the
-    // implementation.
+    GameReadState state_;
 };
 
 }  // namespace kelvo

@@ -1,0 +1,607 @@
+#include "game_reader.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "name_match.h"
+#include "text_utils.h"
+
+namespace kelvo {
+
+namespace {
+
+// What one element's attributes build up before the element is finished.
+struct ElementScratch {
+    bool dropped = false;  // no slot for it: its attributes change nothing
+    bool officialRecorded = false;
+    int32_t lineprdPeriod = -1;  // none until `prd` is read
+    PlayEntry play;
+    std::string clock = "-";
+    int32_t vscore = 0;
+    int32_t hscore = 0;
+    ScoreEntry* goal = nullptr;
+    PenEntry* pen = nullptr;
+    GoalieChangeEntry* change = nullptr;
+    int changeNumber = 0;
+};
+
+struct Ctx {
+    GameModel& model;
+    GameReadState& st;
+    ElementScratch s;
+};
+
+using StartFn = void (*)(Ctx&);
+using AttrFn = void (*)(Ctx&, std::string_view name, std::string_view value);
+
+struct ElementRule {
+    std::string_view name;
+    StartFn start;   // before the attributes
+    AttrFn attr;     // each attribute, in document order
+    StartFn finish;  // after the attributes
+};
+
+// --- value forms -----------------------------------------------------------------------------
+
+int32_t readInt(std::string_view value) {
+    return toInt(value);
+}
+
+int side(std::string_view value) {
+    return value == "H" ? kHome : kVisitor;
+}
+
+Clock readClock(std::string_view value) {
+    Clock clock;
+    const std::size_t n = scanInt(value, clock.minutes);
+    if (n > 0 && n < value.size() && value[n] == ':') scanInt(value.substr(n + 1), clock.seconds);
+    return clock;
+}
+
+// Values for periods 1, 2, ... until the first that cannot be read; a seventh has no period.
+void readList7(std::string_view value, PeriodRow& row) {
+    for (int period = 1; period <= 7; ++period) {
+        int32_t v = 0;
+        const std::size_t n = scanInt(value, v);
+        if (n == 0) return;
+        if (period <= kMaxPeriod) row[period] = v;
+        value.remove_prefix(n);
+        if (value.empty() || value.front() != ',') return;
+        value.remove_prefix(1);
+    }
+}
+
+// "6,2" gives periods 1 and 2; "6,,2" stops after period 1; a ninth value has no slot.
+void readSaveByPrd(std::string_view value, StatLine& line) {
+    for (int period = 0;; ++period) {
+        int32_t v = 0;
+        const std::size_t n = scanInt(value, v);
+        if (n == 0) return;
+        if (period < kSaveByPrdPeriods) line.stat[kGoalieSaveByPrd1 + period] = v;
+        const std::size_t comma = value.find(',', n);
+        if (comma == std::string_view::npos) return;
+        value.remove_prefix(comma + 1);
+    }
+}
+
+int32_t wrappingAdd(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+// --- targets ---------------------------------------------------------------------------------
+
+StatLine* rosterSlot(Ctx& c) {
+    if (c.st.curPlayer >= kRosterSlots) return nullptr;
+    return &c.model.players[c.st.curTeam][c.st.curPlayer];
+}
+
+StatLine* statTarget(Ctx& c) {
+    if (c.st.section == Section::kTotals) return &c.model.totals[c.st.curTeam];
+    return rosterSlot(c);
+}
+
+// The roster player a goal or caution names: the exact name first, then the first named player
+// whose match key is the same ("Jane Doe" for "Doe, Jane").
+const StatLine* namedPlayer(GameModel& model, int team, std::string_view name) {
+    if (const StatLine* exact = model.findPlayerByName(team, name)) return exact;
+    if (isBlank(name)) return nullptr;
+    const std::string key = nameMatchKey(name);
+    for (const StatLine& line : model.players[team])
+        if (!isBlank(line.name.view()) && nameMatchKey(line.name.view()) == key) return &line;
+    return nullptr;
+}
+
+void storeUniOf(GameModel& model, int team, std::string_view name, FixedText<2>& uni) {
+    if (const StatLine* player = namedPlayer(model, team, name)) uni = player->uni.view();
+}
+
+// --- game information ------------------------------------------------------------------------
+
+void venueAttr(Ctx& c, std::string_view n, std::string_view v) {
+    GameModel& m = c.model;
+    if (n == "visid")
+        m.team[kVisitor].id = v;
+    else if (n == "homeid")
+        m.team[kHome].id = v;
+    else if (n == "visname")
+        m.team[kVisitor].name = v;
+    else if (n == "homename")
+        m.team[kHome].name = v;
+    else if (n == "date")
+        m.venue.date = v;
+    else if (n == "location")
+        m.venue.location = v;
+    else if (n == "start")
+        m.venue.start = v;
+    else if (n == "attend")
+        m.venue.attend = readInt(v);
+}
+
+void officialAttr(Ctx& c, std::string_view n, std::string_view v) {
+    if (n == "title") {
+        c.s.officialRecorded = v != "Scorer";
+    } else if (n == "name" && c.s.officialRecorded) {
+        if (c.st.officialsRead < static_cast<int>(c.model.official.size()))
+            c.model.official[c.st.officialsRead++] = v;
+    }
+}
+
+void noteAttr(Ctx& c, std::string_view n, std::string_view v) {
+    if (n == "text" && c.st.notesRead < static_cast<int>(c.model.note.size()))
+        c.model.note[c.st.notesRead++] = v;
+}
+
+void rulesAttr(Ctx& c, std::string_view n, std::string_view v) {
+    if (n == "prds")
+        c.model.rules[0] = readInt(v);
+    else if (n == "minutes")
+        c.model.rules[1] = readInt(v);
+}
+
+void showStart(Ctx& c) {
+    c.model.showFouls = 1;
+    c.model.showFhk = 0;
+}
+
+void showAttr(Ctx& c, std::string_view n, std::string_view v) {
+    if (n == "fouls")
+        c.model.showFouls = readInt(v);
+    else if (n == "fhk")
+        c.model.showFhk = readInt(v);
+}
+
+void statusAttr(Ctx& c, std::string_view n, std::string_view v) {
+    if (n == "period") c.model.statusPeriod = readInt(v);
+}
+
+// --- teams -----------------------------------------------------------------------------------
+
+void teamStart(Ctx& c) {
+    c.st.section = Section::kTeam;
+}
+
+void teamAttr(Ctx& c, std::string_view n, std::string_view v) {
+    if (n == "vh") {
+        const char first = v.empty() ? '\0' : v.front();
+        c.st.curTeam = first == 'V' ? kVisitor : kHome;
+        c.st.curPlayer = 0;
+        c.model.team[c.st.curTeam].vh = first;
+        return;
+    }
+    TeamHeader& header = c.model.team[c.st.curTeam];
+    if (n == "id")
+        header.id = v;
+    else if (n == "name")
+        header.name = v;
+    else if (n == "record")
+        header.record = v;
+}
+
+void linescoreAttr(Ctx& c, std::string_view n, std::string_view v) {
+    TeamPeriods& rows = c.model.periods[c.st.curTeam];
+    if (n == "line") {
+        readList7(v, rows.goals);
+    } else if (n == "shotline") {
+        readList7(v, rows.shots);
+    } else if (n == "score") {
+        rows.goals[0] = readInt(v);
+    } else if (n == "shots") {
+        rows.shots[0] = readInt(v);
+    } else if (n == "periods") {
+        const int32_t periods = std::max(readInt(v), 1);
+        c.model.statusPeriod = periods;
+        c.model.periodCount = periods;
+    }
+}
+
+constexpr std::pair<std::string_view, PeriodRow TeamPeriods::*> kLineprdRows[] = {
+    {"score", &TeamPeriods::goals},     {"shots", &TeamPeriods::shots},
+    {"saves", &TeamPeriods::saves},     {"fouls", &TeamPeriods::fouls},
+    {"corners", &TeamPeriods::corners}, {"offsides", &TeamPeriods::offsides},
+};
+
+void lineprdAttr(Ctx& c, std::string_view n, std::string_view v) {
+    if (n == "prd") {
+        c.s.lineprdPeriod = readInt(v);
+        return;
+    }
+    const int32_t p = c.s.lineprdPeriod;
+    if (p < 1 || p > kMaxPeriod) return;
+    for (const auto& [attr, member] : kLineprdRows) {
+        if (n != attr) continue;
+        PeriodRow& row = c.model.periods[c.st.curTeam].*member;
+        const int32_t value = readInt(v);
+        row[p] = value;
+        row[0] = p == 1 ? value : wrappingAdd(row[0], value);
+    }
+}
+
+void totalsStart(Ctx& c) {
+    c.st.section = Section::kTotals;
+}
+
+void playerStart(Ctx& c) {
+    c.st.section = Section::kPlayer;
+}
+
+void playerAttr(Ctx& c, std::string_view n, std::string_view v) {
+    StatLine* slot = rosterSlot(c);
+    if (slot == nullptr) return;
+    if (n == "uni")
+        slot->uni = v;
+    else if (n == "name")
+        slot->name = v;
+    else if (n == "gp")
+        slot->gp = static_cast<uint8_t>(readInt(v));
+}
+
+// --- statistics elements ---------------------------------------------------------------------
+
+struct StatAttr {
+    std::string_view name;
+    Stat stat;
+};
+
+constexpr StatAttr kShotsAttrs[] = {{"g", kShotsG},     {"a", kShotsA},   {"sh", kShotsSh},
+                                    {"sog", kShotsSog}, {"ps", kShotsPs}, {"psatt", kShotsPsatt}};
+constexpr StatAttr kGoaltypeAttrs[] = {
+    {"gw", kGoaltypeGw}, {"ua", kGoaltypeUa},   {"fg", kGoaltypeFg}, {"ot", kGoaltypeOt},
+    {"en", kGoaltypeEn}, {"hat", kGoaltypeHat}, {"gt", kGoaltypeGt}, {"so", kGoaltypeSo}};
+constexpr StatAttr kPenaltyAttrs[] = {{"count", kPenaltyCount},
+                                      {"red", kPenaltyRed},
+                                      {"yellow", kPenaltyYellow},
+                                      {"green", kPenaltyGreen},
+                                      {"fouls", kPenaltyFouls}};
+constexpr StatAttr kMiscAttrs[] = {{"dsave", kMiscDsave}};
+constexpr StatAttr kGoalieIntAttrs[] = {{"ga", kGoalieGa},
+                                        {"saves", kGoalieSaves},
+                                        {"sho", kGoalieSho},
+                                        {"pen", kGoaliePen},
+                                        {"sog", kGoalieSog}};
+constexpr StatAttr kGoalieFlagAttrs[] = {
+    {"win", kGoalieWin}, {"loss", kGoalieLoss}, {"tie", kGoalieTie}};
+
+bool readStatAttr(std::span<const StatAttr> table, StatLine& line, std::string_view n,
+                  std::string_view v) {
+    for (const StatAttr& entry : table) {
+        if (n == entry.name) {
+            line[entry.stat] = readInt(v);
+            return true;
+        }
+    }
+    return false;
+}
+
+template <const auto& Table>
+void statAttr(Ctx& c, std::string_view n, std::string_view v) {
+    if (StatLine* line = statTarget(c)) readStatAttr(Table, *line, n, v);
+}
+
+void goalieAttr(Ctx& c, std::string_view n, std::string_view v) {
+    StatLine* line = statTarget(c);
+    if (line == nullptr || readStatAttr(kGoalieIntAttrs, *line, n, v)) return;
+    if (n == "minutes") {
+        const Clock clock = readClock(v);
+        (*line)[kGoalieMinutes] = clock.minutes;
+        (*line)[kGoalieSeconds] = clock.seconds;
+    } else if (n == "savebyprd") {
+        readSaveByPrd(v, *line);
+    } else {
+        // The attribute's presence is what counts: records such as "1-0-0" occur.
+        for (const StatAttr& flag : kGoalieFlagAttrs)
+            if (n == flag.name) (*line)[flag.stat] = 1;
+    }
+}
+
+// --- goals, cautions, goalie changes ---------------------------------------------------------
+
+void goalieChangeStart(Ctx& c) {
+    c.s.change = c.model.goalieChanges.add();
+    c.s.changeNumber = c.model.goalieChanges.count();
+    c.s.dropped = c.s.change == nullptr;
+}
+
+void goalieChangeAttr(Ctx& c, std::string_view n, std::string_view v) {
+    GoalieChangeEntry& entry = *c.s.change;
+    if (n == "vh") {
+        entry.vh = side(v);
+    } else if (n == "prd") {
+        entry.prd = readInt(v);
+    } else if (n == "time") {
+        entry.time = readClock(v);
+    } else if (n == "uni") {
+        entry.uni = v;
+        StatLine* goalie = c.model.findOrClaimPlayerByUni(entry.vh, v);
+        if (goalie != nullptr && (*goalie)[kGoalieOrder] == 0)
+            (*goalie)[kGoalieOrder] = c.s.changeNumber;
+    }
+}
+
+void goalStart(Ctx& c) {
+    c.s.goal = c.model.scores.add();
+    c.s.dropped = c.s.goal == nullptr;
+}
+
+void goalAttr(Ctx& c, std::string_view n, std::string_view v) {
+    ScoreEntry& goal = *c.s.goal;
+    if (n == "vh")
+        goal.vh = side(v);
+    else if (n == "prd")
+        goal.prd = readInt(v);
+    else if (n == "time")
+        goal.time = readClock(v);
+    else if (n == "name")
+        storeUniOf(c.model, goal.vh, v, goal.scorerUni);
+    else if (n == "assist1")
+        storeUniOf(c.model, goal.vh, v, goal.assist1Uni);
+    else if (n == "assist2")
+        storeUniOf(c.model, goal.vh, v, goal.assist2Uni);
+    else if (n == "type" && v == "PS")
+        goal.type |= kScoreTypePs;
+    else if (n == "type" && v == "SO")
+        goal.type |= kScoreTypeSo;
+    else if (n == "seasong")
+        goal.seasong = readInt(v);
+    else if (n == "seasona1")
+        goal.seasona1 = readInt(v);
+    else if (n == "seasona2")
+        goal.seasona2 = readInt(v);
+    else if (n == "desc")
+        goal.desc = v;
+}
+
+void penStart(Ctx& c) {
+    c.s.pen = c.model.pens.add();
+    c.s.dropped = c.s.pen == nullptr;
+}
+
+constexpr std::pair<std::string_view, int32_t> kCardTypes[] = {
+    {"RED", kPenRed}, {"YELLOW", kPenYellow}, {"GREEN", kPenGreen}};
+
+void penAttr(Ctx& c, std::string_view n, std::string_view v) {
+    PenEntry& pen = *c.s.pen;
+    if (n == "vh") {
+        pen.vh = side(v);
+    } else if (n == "prd") {
+        pen.prd = readInt(v);
+    } else if (n == "time") {
+        pen.time = readClock(v);
+    } else if (n == "name") {
+        storeUniOf(c.model, pen.vh, v, pen.uni);
+    } else if (n == "type") {
+        for (const auto& [word, bit] : kCardTypes)
+            if (v == word) pen.type |= bit;
+    }
+}
+
+// --- play-by-play ----------------------------------------------------------------------------
+
+void playsStart(Ctx& c) {
+    c.st.section = Section::kPlays;
+}
+
+void periodStart(Ctx& c) {
+    c.st.section = Section::kPeriod;
+}
+
+void periodAttr(Ctx& c, std::string_view n, std::string_view v) {
+    if (n == "number") c.st.curPeriod = readInt(v);
+}
+
+void appendLine(Ctx& c, std::string_view text) {
+    c.model.playLines.addText(text);
+    c.s.play.line = c.st.linesAdded++;
+}
+
+// An entry outside the periods 0 to 6 has no list: it adds neither entry nor line.
+void entryStart(Ctx& c, char kind) {
+    c.s.play.kind = kind;
+    c.s.dropped = c.st.curPeriod < 0 || c.st.curPeriod >= kPeriodLists;
+}
+
+void playStart(Ctx& c) {
+    entryStart(c, 'p');
+}
+
+void playAttr(Ctx& c, std::string_view n, std::string_view v) {
+    PlayEntry& play = c.s.play;
+    if (n == "clock") {
+        c.s.clock = v;
+    } else if (n == "action") {
+        if (v == "GOAL") play.highlight = true;
+        if (v == "MSG") play.kind = 'c';
+    } else if (n == "vh") {
+        play.vh = side(v);
+    } else if (n == "text") {
+        if (!v.empty() && v.front() == '*') {
+            play.highlight = true;
+            v.remove_prefix(1);
+        }
+        if (play.kind == 'c') return appendLine(c, v);
+        std::string line = c.s.clock;
+        if (line.size() < 6) line.resize(6, ' ');
+        line += ' ';
+        line += v;
+        appendLine(c, line);
+    }
+}
+
+void entryFinish(Ctx& c) {
+    c.model.periodPlays[c.st.curPeriod].push_back(c.s.play);
+}
+
+void commentStart(Ctx& c) {
+    entryStart(c, 'c');
+}
+
+void commentAttr(Ctx& c, std::string_view n, std::string_view v) {
+    if (n == "text") appendLine(c, v);
+}
+
+void currentScoreAttr(Ctx& c, std::string_view n, std::string_view v) {
+    if (n == "vscore")
+        c.s.vscore = readInt(v);
+    else if (n == "hscore")
+        c.s.hscore = readInt(v);
+}
+
+// The leading team first; the home team first on equal scores.
+void currentScoreFinish(Ctx& c) {
+    const bool homeFirst = c.s.hscore >= c.s.vscore;
+    const int first = homeFirst ? kHome : kVisitor;
+    const int second = homeFirst ? kVisitor : kHome;
+    const int32_t firstScore = homeFirst ? c.s.hscore : c.s.vscore;
+    const int32_t secondScore = homeFirst ? c.s.vscore : c.s.hscore;
+    std::string line(c.model.teamName(first));
+    line += ' ' + std::to_string(firstScore) + ", ";
+    line += c.model.teamName(second);
+    line += ' ' + std::to_string(secondScore);
+    appendLine(c, line);
+    entryFinish(c);
+}
+
+// --- the element table -----------------------------------------------------------------------
+
+// Sorted by name. Names not here (the containers "officials", "scores", "penalties",
+// "goaliechanges", "stars", the goalie's "savesbyprd", and "sogame" and "star") are ignored.
+constexpr ElementRule kElements[] = {
+    {"comment", commentStart, commentAttr, entryFinish},
+    {"currentscore", commentStart, currentScoreAttr, currentScoreFinish},
+    {"goalie", nullptr, goalieAttr, nullptr},
+    {"goaliechange", goalieChangeStart, goalieChangeAttr, nullptr},
+    {"goaltype", nullptr, statAttr<kGoaltypeAttrs>, nullptr},
+    {"lineprd", nullptr, lineprdAttr, nullptr},
+    {"linescore", nullptr, linescoreAttr, nullptr},
+    {"misc", nullptr, statAttr<kMiscAttrs>, nullptr},
+    {"note", nullptr, noteAttr, nullptr},
+    {"official", nullptr, officialAttr, nullptr},
+    {"pen", penStart, penAttr, nullptr},
+    {"penalty", nullptr, statAttr<kPenaltyAttrs>, nullptr},
+    {"period", periodStart, periodAttr, nullptr},
+    {"play", playStart, playAttr, entryFinish},
+    {"player", playerStart, playerAttr, nullptr},
+    {"plays", playsStart, nullptr, nullptr},
+    {"rules", nullptr, rulesAttr, nullptr},
+    {"score", goalStart, goalAttr, nullptr},
+    {"shots", nullptr, statAttr<kShotsAttrs>, nullptr},
+    {"show", showStart, showAttr, nullptr},
+    {"status", nullptr, statusAttr, nullptr},
+    {"team", teamStart, teamAttr, nullptr},
+    {"totals", totalsStart, nullptr, nullptr},
+    {"venue", nullptr, venueAttr, nullptr},
+};
+static_assert(std::ranges::is_sorted(kElements, {}, &ElementRule::name));
+
+const ElementRule* findRule(std::string_view lowerName) {
+    const auto* it = std::ranges::lower_bound(kElements, lowerName, {}, &ElementRule::name);
+    return it != std::end(kElements) && it->name == lowerName ? it : nullptr;
+}
+
+// Lower-cases an element or attribute name into buffer; longer names match nothing we know.
+constexpr std::size_t kLongestName = 15;
+
+bool lowerInto(std::string_view name, char (&buffer)[kLongestName], std::string_view& lower) {
+    if (name.size() > kLongestName) return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char ch = name[i];
+        buffer[i] = ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+    }
+    lower = std::string_view(buffer, name.size());
+    return true;
+}
+
+bool readWholeFile(const std::string& path, std::string& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream out;
+    out << in.rdbuf();
+    if (in.bad()) return false;
+    bytes = std::move(out).str();
+    return true;
+}
+
+}  // namespace
+
+TformLoadGame::TformLoadGame(GameModel& model, std::string workCopyPath)
+    : model_(model), workCopyPath_(std::move(workCopyPath)) {}
+
+// The file is read once and its bytes are both parsed and left as the work copy. When the copy
+// cannot be written the game is still read from the bytes of the source, never from an older
+// copy, so a stale game is never shown as current.
+bool TformLoadGame::loadGame(const std::string& path) {
+    complete_ = false;
+    model_.reset();
+    sourcePath_ = path;
+    if (!fileExists(path)) return false;
+    std::string bytes;
+    const bool read = readWholeFile(path, bytes);
+    if (read) std::ofstream(workCopyPath_, std::ios::binary | std::ios::trunc) << bytes;
+    model_.clearPlays();
+    state_ = GameReadState{};
+    if (!read) return false;
+    scanXml(bytes, *this);
+    return complete_;
+}
+
+void TformLoadGame::beginElement(std::string_view name, XmlAttributes attributes) {
+    char buffer[kLongestName];
+    std::string_view lower;
+    if (!lowerInto(name, buffer, lower)) return;
+    const ElementRule* rule = findRule(lower);
+    if (rule == nullptr) return;
+    Ctx c{model_, state_, {}};
+    if (rule->start != nullptr) rule->start(c);
+    if (c.s.dropped) return;
+    if (rule->attr != nullptr) {
+        for (const XmlAttribute& attribute : attributes) {
+            std::string_view attrName;
+            if (!lowerInto(attribute.name, buffer, attrName)) continue;
+            const bool plain = attribute.value.find('&') == std::string_view::npos;
+            const std::string decoded = plain ? std::string() : decodeEntities(attribute.value);
+            rule->attr(c, attrName, plain ? attribute.value : std::string_view(decoded));
+        }
+    }
+    if (rule->finish != nullptr) rule->finish(c);
+}
+
+void TformLoadGame::emptyElement(std::string_view name, XmlAttributes attributes) {
+    beginElement(name, attributes);
+}
+
+void TformLoadGame::endElement(std::string_view name) {
+    char buffer[kLongestName];
+    std::string_view lower;
+    if (!lowerInto(name, buffer, lower)) return;
+    if (lower == "player") {
+        state_.section = Section::kNone;
+        ++state_.curPlayer;
+    } else if (lower == "team" || lower == "totals" || lower == "plays" || lower == "period") {
+        state_.section = Section::kNone;
+    } else if (lower == "sogame") {
+        complete_ = true;
+    }
+}
+
+}  // namespace kelvo
