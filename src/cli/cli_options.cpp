@@ -1,0 +1,157 @@
+#include "cli_options.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace kelvo::cli {
+
+namespace {
+
+bool isKnownPage(std::string_view name) {
+    return name == kPlayerPage ||
+           std::find(kAllPages.begin(), kAllPages.end(), name) != kAllPages.end();
+}
+
+bool parsePeriod(std::string_view text, int& period) {
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, period);
+    return !text.empty() && ec == std::errc() && ptr == end;
+}
+
+// "V:UNI" or "H:UNI"; the uniform may be empty (a line that names no player gives that).
+bool parsePlayer(std::string_view text, PlayerChoice& player) {
+    if (text.size() < 2 || text[1] != ':') return false;
+    const char side = text[0];
+    if (side != 'V' && side != 'H' && side != 'v' && side != 'h') return false;
+    player.chosen = true;
+    player.team = (side == 'H' || side == 'h') ? 1 : 0;
+    player.uni = std::string(text.substr(2));
+    return true;
+}
+
+class Parser {
+public:
+    explicit Parser(const std::vector<std::string_view>& args) : args_(args) {}
+
+    ParseResult run() {
+        for (i_ = 0; i_ < args_.size() && result_.error.empty(); ++i_) step(args_[i_]);
+        if (result_.error.empty() && !result_.options.help) checkComplete();
+        result_.ok = result_.error.empty();
+        return result_;
+    }
+
+private:
+    void step(std::string_view arg) {
+        if (arg.size() > 1 && arg[0] == '-' && !endOfOptions_) {
+            option(arg);
+        } else if (!haveGame_) {
+            result_.options.gameFile = std::string(arg);
+            haveGame_ = true;
+        } else {
+            result_.error = "more than one game file: " + std::string(arg);
+        }
+    }
+
+    // The value of an option: after "=" in the same argument, or the next argument.
+    bool value(std::string_view name, std::string_view inlineValue, bool hasInline,
+               std::string_view& out) {
+        if (hasInline) {
+            out = inlineValue;
+            return true;
+        }
+        if (i_ + 1 >= args_.size()) {
+            result_.error = std::string(name) + " needs a value";
+            return false;
+        }
+        out = args_[++i_];
+        return true;
+    }
+
+    void option(std::string_view arg) {
+        if (arg == "--") {
+            endOfOptions_ = true;
+            return;
+        }
+        const std::size_t eq = arg.find('=');
+        const bool hasInline = eq != std::string_view::npos;
+        const std::string_view name = arg.substr(0, eq);
+        const std::string_view inlineValue = hasInline ? arg.substr(eq + 1) : std::string_view();
+        Options& o = result_.options;
+        if ((name == "--model" || name == "--help" || name == "-h") && hasInline) {
+            result_.error = std::string(name) + " takes no value";
+        } else if (name == "--model") {
+            o.model = true;
+        } else if (name == "--help" || name == "-h") {
+            o.help = true;
+        } else {
+            valueOption(name, inlineValue, hasInline);
+        }
+    }
+
+    void valueOption(std::string_view name, std::string_view inlineValue, bool hasInline) {
+        Options& o = result_.options;
+        std::string* file = name == "--season-v"   ? &o.seasonFile[0]
+                            : name == "--season-h" ? &o.seasonFile[1]
+                            : name == "--career-v" ? &o.careerFile[0]
+                            : name == "--career-h" ? &o.careerFile[1]
+                                                   : nullptr;
+        const bool known = file || name == "--period" || name == "--player" || name == "--page";
+        if (!known) {
+            result_.error = "unknown option: " + std::string(name);
+            return;
+        }
+        std::string_view v;
+        if (!value(name, inlineValue, hasInline, v)) return;
+        if (file) {
+            *file = std::string(v);
+        } else if (name == "--period") {
+            if (!parsePeriod(v, o.period)) result_.error = "--period needs a whole number";
+        } else if (name == "--player") {
+            if (!parsePlayer(v, o.player)) result_.error = "--player needs V:UNI or H:UNI";
+        } else if (isKnownPage(v)) {
+            o.pages.emplace_back(v);
+        } else {
+            result_.error = "unknown page: " + std::string(v);
+        }
+    }
+
+    void checkComplete() {
+        const Options& o = result_.options;
+        if (!haveGame_ || o.gameFile.empty()) {
+            result_.error = "no game file given";
+        } else if (!o.player.chosen &&
+                   std::find(o.pages.begin(), o.pages.end(), kPlayerPage) != o.pages.end()) {
+            result_.error = "--page player needs --player";
+        }
+    }
+
+    const std::vector<std::string_view>& args_;
+    std::size_t i_ = 0;
+    bool endOfOptions_ = false;
+    bool haveGame_ = false;
+    ParseResult result_;
+};
+
+}  // namespace
+
+ParseResult parseCommandLine(const std::vector<std::string_view>& args) {
+    return Parser(args).run();
+}
+
+std::vector<std::string> pagesToPrint(const Options& options) {
+    std::vector<std::string> pages = options.pages;
+    if (pages.empty() && !options.model) pages.assign(kAllPages.begin(), kAllPages.end());
+    const bool playerAsked = std::find(pages.begin(), pages.end(), kPlayerPage) != pages.end();
+    if (options.player.chosen && !playerAsked) pages.emplace_back(kPlayerPage);
+    return pages;
+}
+
+std::string usageText() {
+    return "Usage: kelvo-text [--season-v FILE] [--season-h FILE] [--career-v FILE] "
+           "[--career-h FILE]\n"
+           "                  [--period N] [--player V:UNI | H:UNI] [--model] [--page NAME]... "
+           "GAME_FILE\n"
+           "Pages: general summary team home visitor plays scoring scoreboard player\n";
+}
+
+}  // namespace kelvo::cli

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelvo::cli {
+
+// The pages kelvo-text can print, in the viewer's tab order, then the scoreboard.
+inline constexpr std::array<std::string_view, 8> kAllPages = {
+    "general", "summary", "team", "home", "visitor", "plays", "scoring", "scoreboard"};
+inline constexpr std::string_view kPlayerPage = "player";
+
+struct PlayerChoice {
+    bool chosen = false;
+    int team = 0;  // 0 visitor, 1 home
+    std::string uni;
+};
+
+struct Options {
+    std::array<std::string, 2> seasonFile;  // [visitor], [home]; empty when not given
+    std::array<std::string, 2> careerFile;
+    int period = 1;
+    PlayerChoice player;
+    bool model = false;
+    std::vector<std::string> pages;  // as asked for, in order
+    bool help = false;
+    std::string gameFile;
+};
+
+struct ParseResult {
+    bool ok = false;
+    std::string error;  // one line, without the program name
+    Options options;
+};
+
+ParseResult parseCommandLine(const std::vector<std::string_view>& args);
+
+// The pages to print after the load: the pages asked for, or every page when none was asked for
+// and the model listing was not; the player page closes the list when a player was chosen and it
+// was not asked for by name.
+std::vector<std::string> pagesToPrint(const Options& options);
+
+std::string usageText();
+
+}  // namespace kelvo::cli

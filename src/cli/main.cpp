@@ -1,0 +1,16 @@
+// kelvo-text: loads a game as the viewer does and prints the viewer's texts.
+
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+#include "run.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    const kelvo::cli::RunOutput run = kelvo::cli::runKelvoText(args);
+    std::fwrite(run.out.data(), 1, run.out.size(), stdout);
+    std::fflush(stdout);
+    std::fwrite(run.err.data(), 1, run.err.size(), stderr);
+    return run.status;
+}
