@@ -14,7 +14,10 @@ bool StatLine::anyInRange(int first, int last) const {
 }
 
 void GameModel::readRulesFile() {
-    std::ifstream in(dataPath("$RULES"), std::ios::binary);
+    // A folder of that name opens here but holds no rules: it would set zero periods.
+    const std::string path = dataPath("$RULES");
+    if (!fileExists(path)) return;
+    std::ifstream in(path, std::ios::binary);
     if (!in) return;
     unsigned char bytes[kRulesInts * 4] = {};
     in.read(reinterpret_cast<char*>(bytes), sizeof bytes);
