@@ -1,0 +1,130 @@
+#pragma once
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelvo::test {
+
+inline const std::string kSourceDir = KELVO_SOURCE_DIR;
+inline const std::string kSampleGame = kSourceDir + "/samples/sogame.xml";
+
+// A fresh directory removed with everything in it when the test ends.
+class ScratchDir {
+public:
+    ScratchDir() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "kelvo-cli-XXXXXX").string();
+        path_ = ::mkdtemp(pattern.data());
+    }
+    ~ScratchDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::string file(std::string_view name) const { return (path_ / name).string(); }
+    std::string write(std::string_view name, std::string_view bytes) const {
+        const std::string target = file(name);
+        std::ofstream(target, std::ios::binary | std::ios::trunc) << bytes;
+        return target;
+    }
+    bool empty() const { return std::filesystem::is_empty(path_); }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct CliResult {
+    std::string out;
+    std::string err;
+    int status = -1;  // the exit status; -1 when the program did not exit normally
+};
+
+// Runs kelvo-text with args in the directory cwd, with TMPDIR set to tmpDir; stdout and stderr go
+// to files beside them, so large outputs never block.
+inline CliResult runCli(const std::vector<std::string>& args, const ScratchDir& cwd,
+                        const ScratchDir& tmpDir) {
+    ScratchDir capture;
+    const std::string outPath = capture.file("out");
+    const std::string errPath = capture.file("err");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(cwd.path().c_str()) != 0) _exit(126);
+        setenv("TMPDIR", tmpDir.path().c_str(), 1);
+        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, 1);
+        dup2(err, 2);
+        std::vector<char*> argv;
+        std::string exe = KELVO_TEXT_EXE;
+        argv.push_back(exe.data());
+        std::vector<std::string> copies = args;
+        for (std::string& a : copies) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(exe.c_str(), argv.data());
+        _exit(127);
+    }
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    CliResult result;
+    result.out = readBytes(outPath);
+    result.err = readBytes(errPath);
+    result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    return result;
+}
+
+// The same in scratch directories of its own.
+inline CliResult runCli(const std::vector<std::string>& args) {
+    ScratchDir cwd;
+    ScratchDir tmp;
+    return runCli(args, cwd, tmp);
+}
+
+// The lines of a text, without their newlines.
+inline std::vector<std::string> linesOf(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            lines.emplace_back(text.substr(start));
+            break;
+        }
+        lines.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// The lines of one page of kelvo-text's output, from its "== NAME ==" line up to the next page.
+inline std::vector<std::string> pageLines(std::string_view output, std::string_view name) {
+    std::vector<std::string> page;
+    bool inside = false;
+    for (const std::string& line : linesOf(output)) {
+        if (line.rfind("== ", 0) == 0 && line.size() > 6 && line.substr(line.size() - 3) == " ==") {
+            if (inside) break;
+            inside = line == "== " + std::string(name) + " ==";
+            continue;
+        }
+        if (inside) page.push_back(line);
+    }
+    return page;
+}
+
+}  // namespace kelvo::test

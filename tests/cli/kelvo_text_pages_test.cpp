@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "cli_runner.h"
+
+namespace kelvo::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// Labels print their line breaks as newlines, lists one line per line.
+TEST(KelvoTextPagesTest, ScoreboardOfTheSample) {
+    const CliResult r = runCli({"--page", "scoreboard", kSampleGame});
+    ASSERT_EQ(r.status, 0);
+    const Lines expected = {
+        "Riverbend Otters vs Hollin Larks, 09/27/2025 at Marsh Field, Hollin",
+        kSampleGame,
+        "HOL",
+        "7",
+        "2",
+        "RVB",
+        "0",
+        "                     Shots Saves Fouls Corners Offsides",
+        "Riverbend Otters....     9     7    14       4        2",
+        "Hollin Larks........    22     5    11       8        3",
+        "Hollin Larks stay unbeaten at home",
+        "91:54  End of game.",
+    };
+    EXPECT_EQ(pageLines(r.out, "scoreboard"), expected);
+}
+
+// A label whose text ends with a line break yields one empty line more.
+TEST(KelvoTextPagesTest, LabelEndingInALineBreak) {
+    const CliResult r = runCli({"--page", "team", kSampleGame});
+    ASSERT_EQ(r.status, 0);
+    const Lines page = pageLines(r.out, "team");
+    const Lines head(page.begin(), page.begin() + 9);
+    EXPECT_EQ(head, (Lines{"Hollin Larks", "22", "5", "11", "8", "3", "", "Shots", "Saves"}));
+}
+
+// Names are written as the bytes the file holds, with no change of character set.
+TEST(KelvoTextPagesTest, EightBitNamesPassThrough) {
+    const CliResult r = runCli({"--page", "general", kSampleGame});
+    ASSERT_EQ(r.status, 0);
+    const Lines page = pageLines(r.out, "general");
+    EXPECT_NE(std::find(page.begin(), page.end(),
+                        "4  Castell, Ren\xe9"
+                        "e"),
+              page.end());
+    EXPECT_NE(std::find(page.begin(), page.end(), "8  O'Dell, Kit"), page.end());
+}
+
+// Any period may be asked for: the sample has plays in periods 1 and 2 only. Period 1 holds 63
+// entries, four of them wrapped onto a second line; period 2 holds 76, one wrapped onto three
+// lines and three onto two.
+TEST(KelvoTextPagesTest, PeriodOfThePlayByPlay) {
+    const struct {
+        const char* period;
+        std::string heading;
+        std::size_t lines;
+    } cases[] = {
+        {"1", " 1st Period ", 1 + 67},
+        {"2", " 2nd Period ", 1 + 81},
+        {"3", " OT Period ", 1},
+        {"0", "  Period ", 1},
+        {"7", "", 1},
+        {"100", "", 1},
+        {"-1", "", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.period);
+        const CliResult r = runCli({"--period", c.period, "--page", "plays", kSampleGame});
+        ASSERT_EQ(r.status, 0);
+        const Lines page = pageLines(r.out, "plays");
+        ASSERT_FALSE(page.empty());
+        if (!c.heading.empty()) {
+            EXPECT_EQ(page.front(), c.heading);
+        }
+        EXPECT_EQ(page.size(), c.lines);
+    }
+}
+
+// The player window after View with the home season and career files: the game's goalie line,
+// and the season and career lines with this game added.
+TEST(KelvoTextPagesTest, PlayerWithSeasonAndCareer) {
+    const CliResult r = runCli({"--season-h", kSourceDir + "/samples/hseas.xml", "--career-h",
+                                kSourceDir + "/samples/hcar.xml", "--player", "H:00", "--page",
+                                "player", kSampleGame});
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    const Lines page = pageLines(r.out, "player");
+    ASSERT_GE(page.size(), 14u);
+    EXPECT_EQ(page[0], "#00 - Tess Marlow");
+    EXPECT_EQ(page[1], "Game statistics for #00 - Tess Marlow");
+    const Lines goalie(page.begin() + 9, page.begin() + 14);
+    EXPECT_EQ(goalie, (Lines{
+                          "        GP  Minutes  GA GAAvg Saves   Record Sho",
+                          "",
+                          "Game     1    90:00   0  0.00     5             ",
+                          "Season  11   806:47   8  0.89    36    8-2-1   4",
+                          "Career  28  2336:47  27  1.04   106   18-7-3   9",
+                      }));
+    EXPECT_EQ(page[14], "Plays involving #00 - Tess Marlow");
+    EXPECT_EQ(page[15], "1st period");
+    EXPECT_EQ(page[16], "  08:02  Goal kick by HOL Tess Marlow.");
+}
+
+}  // namespace
+}  // namespace kelvo::test

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli_runner.h"
+
+namespace kelvo::test {
+namespace {
+
+const std::string kMissing = "/nonexistent-kelvo/game.xml";
+
+struct StatusCase {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+};
+
+std::vector<StatusCase> statusCases() {
+    const std::string s = kSampleGame;
+    const std::string usage = " (try --help)\n";
+    return {
+        {"whole sample", {s}, 0, ""},
+        {"help", {"--help"}, 0, ""},
+        {"missing game file", {kMissing}, 2, "kelvo-text: no such game file: " + kMissing + "\n"},
+        {"no game file", {"--model"}, 2, "kelvo-text: no game file given" + usage},
+        {"two game files", {s, "b.xml"}, 2, "kelvo-text: more than one game file: b.xml" + usage},
+        {"unknown option", {"--colour", s}, 2, "kelvo-text: unknown option: --colour" + usage},
+        {"period not a number",
+         {"--period", "2x", s},
+         2,
+         "kelvo-text: --period needs a whole number" + usage},
+        {"value missing", {s, "--period"}, 2, "kelvo-text: --period needs a value" + usage},
+        {"player without side",
+         {"--player", "9", s},
+         2,
+         "kelvo-text: --player needs V:UNI or H:UNI" + usage},
+        {"unknown page", {"--page", "box", s}, 2, "kelvo-text: unknown page: box" + usage},
+        {"player page without player",
+         {"--page", "player", s},
+         2,
+         "kelvo-text: --page player needs --player" + usage},
+        {"flag with a value", {"--model=yes", s}, 2, "kelvo-text: --model takes no value" + usage},
+        {"values after =", {"--period=2", "--page=plays", s}, 0, ""},
+        {"missing season file",
+         {"--season-v", "/x/v.xml", "--page", "general", s},
+         0,
+         "Unable to locate season file /x/v.xml\n"},
+        {"season files visitor first",
+         {"--season-h", "/x/h.xml", "--season-v", "/x/v.xml", "--page", "general", s},
+         0,
+         "Unable to locate season file /x/v.xml\nUnable to locate season file /x/h.xml\n"},
+        {"missing career file is silent", {"--career-v", "/x/c.xml", "--page", "team", s}, 0, ""},
+        {"seasons are read before the game",
+         {"--season-v", "/x/v.xml", kMissing},
+         2,
+         "Unable to locate season file /x/v.xml\nkelvo-text: no such game file: " + kMissing +
+             "\n"},
+    };
+}
+
+TEST(KelvoTextTest, ExitStatusAndMessages) {
+    for (const StatusCase& c : statusCases()) {
+        SCOPED_TRACE(c.name);
+        const CliResult r = runCli(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+        if (c.status == 2) {
+            EXPECT_EQ(r.out, "");
+        }
+    }
+}
+
+// A file that exists but was cut off, or is no game file, prints no page and says so.
+TEST(KelvoTextTest, IncompleteGameFile) {
+    const std::string sample = readBytes(kSampleGame);
+    const std::size_t lastPlay = sample.rfind("</play>") + std::string_view("</play>").size();
+    ScratchDir files;
+    const struct {
+        const char* name;
+        std::string path;
+    } cases[] = {
+        {"cut after the last play", files.write("cut.xml", sample.substr(0, lastPlay))},
+        {"cut in the middle of a tag", files.write("half.xml", sample.substr(0, 16001))},
+        {"empty file", files.write("empty.xml", "")},
+        {"a season file", kSourceDir + "/samples/hseas.xml"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{c.path}, {"--page", "general", c.path}}) {
+            const CliResult r = runCli(args);
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.err, "kelvo-text: incomplete game file: " + c.path + "\n");
+            EXPECT_EQ(r.out, "");
+        }
+    }
+}
+
+// The model listing shows what a cut-off load left in the model, then the run still fails.
+TEST(KelvoTextTest, ModelListingOfAnIncompleteLoad) {
+    const std::string sample = readBytes(kSampleGame);
+    ScratchDir files;
+    const std::string cut = files.write("cut.xml", sample.substr(0, sample.rfind("</play>") + 7));
+    const CliResult r = runCli({"--model", cut});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("Goals (7)\n"), std::string::npos);
+    EXPECT_NE(r.out.find("  1. H prd 1 29:23 scorer \"9\""), std::string::npos);
+    EXPECT_NE(r.out.find("Period 2 ("), std::string::npos);
+}
+
+std::vector<std::string> headings(const std::string& out) {
+    std::vector<std::string> found;
+    for (const std::string& line : linesOf(out)) {
+        if (line.rfind("== ", 0) == 0) found.push_back(line.substr(3, line.size() - 6));
+    }
+    return found;
+}
+
+TEST(KelvoTextTest, PagesPrintedAndTheirOrder) {
+    const std::string s = kSampleGame;
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::vector<std::string> pages;
+    } cases[] = {
+        {"every page in tab order",
+         {s},
+         {"general", "summary", "team", "home", "visitor", "plays", "scoring", "scoreboard"}},
+        {"pages as asked", {"--page", "scoring", "--page", "general", s}, {"scoring", "general"}},
+        {"model alone", {"--model", s}, {}},
+        {"model and a page", {"--model", "--page", "team", s}, {"team"}},
+        {"player after every page",
+         {"--player", "H:9", s},
+         {"general", "summary", "team", "home", "visitor", "plays", "scoring", "scoreboard",
+          "player"}},
+        {"player where asked",
+         {"--player", "V:1", "--page", "player", "--page", "team", s},
+         {"player", "team"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CliResult r = runCli(c.args);
+        ASSERT_EQ(r.status, 0);
+        EXPECT_EQ(headings(r.out), c.pages);
+        const bool model = c.args.front() == "--model";
+        EXPECT_EQ(r.out.rfind("Teams\n", 0) == 0, model);
+    }
+}
+
+// The run leaves nothing behind: its work copy lives in the temporary folder and is removed.
+TEST(KelvoTextTest, LeavesNoFilesBehind) {
+    ScratchDir cwd;
+    ScratchDir tmp;
+    const std::string before = readBytes(kSampleGame);
+    for (const std::string& game : {kSampleGame, kMissing}) {
+        runCli({"--model", game}, cwd, tmp);
+        runCli({"--page", "summary", game}, cwd, tmp);
+    }
+    EXPECT_TRUE(cwd.empty());
+    EXPECT_TRUE(tmp.empty());
+    EXPECT_EQ(readBytes(kSampleGame), before);
+}
+
+}  // namespace
+}  // namespace kelvo::test
