@@ -6,15 +6,20 @@
 namespace kelvo {
 
 static void vappendf(std::string& out, const char* format, va_list args) {
-    va_list probe;
-    va_copy(probe, args);
-    const int length = std::vsnprintf(nullptr, 0, format, probe);
-    va_end(probe);
-    if (length <= 0) return;
-    const std::size_t start = out.size();
-    out.resize(start + static_cast<std::size_t>(length) + 1);
-    std::vsnprintf(out.data() + start, static_cast<std::size_t>(length) + 1, format, args);
-    out.resize(start + static_cast<std::size_t>(length));
+    // Most page lines fit the buffer, so they are formatted once.
+    char buffer[256];
+    va_list again;
+    va_copy(again, args);
+    const int length = std::vsnprintf(buffer, sizeof buffer, format, args);
+    if (length > 0 && static_cast<std::size_t>(length) < sizeof buffer) {
+        out.append(buffer, static_cast<std::size_t>(length));
+    } else if (length > 0) {
+        const std::size_t start = out.size();
+        out.resize(start + static_cast<std::size_t>(length) + 1);
+        std::vsnprintf(out.data() + start, static_cast<std::size_t>(length) + 1, format, again);
+        out.resize(start + static_cast<std::size_t>(length));
+    }
+    va_end(again);
 }
 
 std::string printfText(const char* format, ...) {
