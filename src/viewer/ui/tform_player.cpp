@@ -1,0 +1,205 @@
+#include "tform_player.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
+
+#include "career_reader.h"
+#include "game_model.h"
+#include "message.h"
+#include "season_reader.h"
+#include "viewer_widgets.h"
+
+namespace kelvo {
+
+namespace {
+
+constexpr int kDesignWidth = 640;
+constexpr int kDesignHeight = 480;
+
+QPushButton* makeButton(QWidget* parent, const char* name, const char* caption, QRect rect,
+                        bool bold = false) {
+    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(rect);
+    button->setFont(sansFont(11, bold));
+    return button;
+}
+
+QPlainTextEdit* makeMemo(QWidget* parent, const char* name, QRect rect, const QFont& font) {
+    auto* memo = new QPlainTextEdit(parent);
+    memo->setObjectName(QString::fromLatin1(name));
+    memo->setGeometry(rect);
+    memo->setFont(font);
+    memo->setReadOnly(true);
+    memo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    return memo;
+}
+
+QFont arialFont(int pixelSize) {
+    QFont font(QStringLiteral("Arial"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+QString joinLines(const TextLines& lines) {
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(lines.size()));
+    for (const std::string& line : lines) texts << toQt(line);
+    return texts.join(u'\n');
+}
+
+}  // namespace
+
+TformPlayer::TformPlayer(GameModel& model, const TformLoadSeason& season,
+                         const TformLoadCareer& career, QWidget* parent)
+    : QWidget(parent, Qt::Window), model_(model), season_(season), career_(career) {
+    setObjectName(QStringLiteral("formPlayer"));
+    setWindowTitle(QStringLiteral("Player stats"));
+    createControls();
+    connectSignals();
+    resize(kDesignWidth, kDesignHeight);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void TformPlayer::createControls() {
+    // Created in focus order: Done first.
+    btnDone_ = makeButton(this, "btnDone", "Done", {526, 3, 97, 20}, true);
+    btnPrint_ = makeButton(this, "btnPrint", "Print", {8, 8, 41, 20});
+    lblGameStats_ = makeLabel(this, "lblGameStats", {56, 11, 0, 0}, sansFont(11, true));
+    memoStats_ = makeMemo(this, "memoStats", {8, 34, 617, 151}, fixedFont(11));
+    memoStats_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memoStats_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    btnCopy_ = makeButton(this, "btnCopy", "Copy", {8, 196, 41, 20});
+    lblPlays_ = makeLabel(this, "lblPlays", {56, 199, 0, 0}, sansFont(11, true));
+    memoPlays_ = makeMemo(this, "memoPlays", {7, 224, 617, 217}, arialFont(11));
+    memoPlays_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memoPlays_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
+
+void TformPlayer::connectSignals() {
+    connect(btnDone_, &QPushButton::clicked, this, &TformPlayer::btnDoneClick);
+    connect(btnPrint_, &QPushButton::clicked, this, &TformPlayer::btnPrintClick);
+    connect(btnCopy_, &QPushButton::clicked, this, &TformPlayer::btnCopyClick);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, btnDone_, &QPushButton::click);
+}
+
+void TformPlayer::OpenPlayerFromLine(int team, std::string_view lineText) {
+    showResult(kelvo::OpenPlayerFromLine(model_, season_, career_, state_, team, lineText));
+}
+
+void TformPlayer::ShowPlayer(int team, std::string_view uni) {
+    showResult(kelvo::ShowPlayer(model_, season_, career_, state_, team, uni));
+}
+
+void TformPlayer::showResult(const ShowPlayerResult& result) {
+    if (!result.shown) {
+        showMessage(parentWidget(), toQt(result.message));
+        return;
+    }
+    showTexts(result.texts);
+    setWindowTitle(toQt(result.texts.caption));
+    show();
+    raise();
+    activateWindow();
+}
+
+void TformPlayer::RefreshPlayer() {
+    PlayerTexts texts;
+    if (kelvo::RefreshPlayer(model_, season_, career_, state_, texts)) showTexts(texts);
+}
+
+void TformPlayer::showTexts(const PlayerTexts& texts) {
+    setLabelText(lblGameStats_, toQt(texts.lblGameStats));
+    memoStats_->setPlainText(joinLines(texts.memoStats));
+    setLabelText(lblPlays_, toQt(texts.lblPlays));
+    memoPlays_->setPlainText(joinLines(texts.memoPlays));
+}
+
+void TformPlayer::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    FormShow();
+}
+
+void TformPlayer::FormShow() {
+    if (pageColor_) setBackground(this, pageColor_());
+    btnDone_->setFocus();
+}
+
+void TformPlayer::btnCopyClick() {
+    QTextCursor cursor = memoPlays_->textCursor();
+    if (cursor.hasSelection()) {
+        QApplication::clipboard()->setText(cursor.selection().toPlainText());
+        showMessage(this, QStringLiteral("Selected play text copied to the clipboard."));
+        return;
+    }
+    QApplication::clipboard()->setText(memoPlays_->toPlainText());
+    cursor.movePosition(QTextCursor::Start);
+    memoPlays_->setTextCursor(cursor);
+    showMessage(this, QStringLiteral("Play text copied to the clipboard."));
+}
+
+void TformPlayer::btnPrintClick() {
+    const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
+    if (defaultPrinter.isNull()) {
+        showMessage(this,
+                    QStringLiteral("There is no default printer: the window was not printed."));
+        return;
+    }
+    QPrinter printer(defaultPrinter, QPrinter::HighResolution);
+    if (!printWindowImage(printer)) {
+        showMessage(this, QStringLiteral("The printer could not be started: the window was not "
+                                         "printed."));
+        return;
+    }
+    showMessage(this, QStringLiteral("Printing screen to the default printer."));
+}
+
+bool TformPlayer::printWindowImage(QPrinter& printer) {
+    const QPixmap image = grab();
+    QPainter painter;
+    if (!painter.begin(&printer)) return false;
+    // Same size on paper as on the screen: scale by the printer's dots per screen dot.
+    const double factor = static_cast<double>(printer.resolution()) / logicalDpiX();
+    painter.scale(factor, factor);
+    painter.drawPixmap(0, 0, image);
+    return painter.end();
+}
+
+void TformPlayer::zoom(int step) {
+    const double factor = step > 0 ? 1.1 : 0.92;
+    resize(scaled(width(), factor), scaled(height(), factor));
+    for (QWidget* control : {static_cast<QWidget*>(lblGameStats_), static_cast<QWidget*>(lblPlays_),
+                             static_cast<QWidget*>(btnDone_), static_cast<QWidget*>(btnPrint_),
+                             static_cast<QWidget*>(btnCopy_)})
+        zoomControl(control, step, factor, true);
+    zoomControl(memoStats_, step, factor, false);
+    zoomControl(memoPlays_, step, factor, false);
+}
+
+void TformPlayer::zoomControl(QWidget* control, int step, double factor, bool fixHeight) {
+    const QRect r = control->geometry();
+    const int height = scaled(r.height(), factor) + (fixHeight && step < 0 ? 1 : 0);
+    control->setGeometry(scaled(r.x(), factor), scaled(r.y(), factor), scaled(r.width(), factor),
+                         height);
+    QFont font = control->font();
+    font.setPixelSize(pixelSizeAfterPointStep(font.pixelSize(), step));
+    control->setFont(font);
+    if (auto* label = qobject_cast<QLabel*>(control)) fitLabel(label);
+}
+
+}  // namespace kelvo

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+#include <functional>
+#include <string_view>
+
+#include "player_texts.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QPrinter;
+class QPushButton;
+
+namespace kelvo {
+
+class GameModel;
+class TformLoadSeason;
+class TformLoadCareer;
+
+// The player window: one player's game, season and career figures and every play that names the
+// player. Not modal; it refreshes with the viewer's pages while it is visible.
+class TformPlayer : public QWidget {
+    Q_OBJECT
+public:
+    // parent: the viewer, so the window stays usable beside the modal viewer.
+    TformPlayer(GameModel& model, const TformLoadSeason& season, const TformLoadCareer& career,
+                QWidget* parent = nullptr);
+
+    // The viewer's page colour, read each time the window is shown.
+    void setPageColor(std::function<QColor()> pageColor) { pageColor_ = std::move(pageColor); }
+
+    // From a roster, player or goalie list line of the given team.
+    void OpenPlayerFromLine(int team, std::string_view lineText);
+    void ShowPlayer(int team, std::string_view uni);
+    // Looks the shown player up again and refills both texts; the caption stays.
+    void RefreshPlayer();
+    // Follows one zoom step of the viewer (+1 or -1).
+    void zoom(int step);
+
+    void FormShow();
+    void btnPrintClick();
+    void btnCopyClick();
+    void btnDoneClick() { close(); }
+    // Paints the window's client area as one page, scaled to the printer's resolution; false when
+    // the printer could not be started.
+    bool printWindowImage(QPrinter& printer);
+
+    const PlayerWindowState& state() const { return state_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void createControls();
+    void connectSignals();
+    void showResult(const ShowPlayerResult& result);
+    void showTexts(const PlayerTexts& texts);
+    void zoomControl(QWidget* control, int step, double factor, bool fixHeight);
+
+    GameModel& model_;
+    const TformLoadSeason& season_;
+    const TformLoadCareer& career_;
+    PlayerWindowState state_;
+    std::function<QColor()> pageColor_;
+
+    QPushButton* btnDone_ = nullptr;
+    QPushButton* btnPrint_ = nullptr;
+    QLabel* lblGameStats_ = nullptr;
+    QPlainTextEdit* memoStats_ = nullptr;
+    QPushButton* btnCopy_ = nullptr;
+    QLabel* lblPlays_ = nullptr;
+    QPlainTextEdit* memoPlays_ = nullptr;
+};
+
+}  // namespace kelvo

@@ -1,0 +1,159 @@
+#pragma once
+
+// The program's viewer side as the live tests need it: one model, the game reader, the viewer,
+// the player window, the fetch and the monitor, working in a fresh current directory. The tests
+// call the tick themselves; the timer is never started.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "career_reader.h"
+#include "game_model.h"
+#include "game_reader.h"
+#include "http_fetcher.h"
+#include "live_monitor.h"
+#include "message.h"
+#include "season_reader.h"
+#include "settings_store.h"
+#include "tform_player.h"
+#include "tform_viewer.h"
+
+namespace kelvo::test_support {
+
+// A small game whose version shows in the caption (as the date), the home score, the goals of
+// home player No. 9 and the texts of the plays. playsInLast: plays of the current period.
+struct GameSpec {
+    int version = 1;
+    int period = 2;
+    int playsInLast = 2;
+};
+
+inline std::string gameXml(const GameSpec& spec) {
+    const std::string v = std::to_string(spec.version);
+    std::string xml =
+        "<sogame>\n"
+        " <venue visid=\"GST\" visname=\"Guests\" homeid=\"HST\" homename=\"Hosts\" date=\"v" +
+        v +
+        "\" location=\"Brook Field\" start=\"7:00\" attend=\"0\">\n"
+        " </venue>\n"
+        " <status period=\"" +
+        std::to_string(spec.period) +
+        "\"></status>\n"
+        " <team vh=\"V\" id=\"GST\" name=\"Guests\" record=\"1-0-0\">\n"
+        "  <linescore line=\"0,0\" score=\"0\" shots=\"2\"></linescore>\n"
+        "  <player uni=\"1\" name=\"Keeper, Ada\" gp=\"1\">\n"
+        "   <goalie minutes=\"90:00\" ga=\"" +
+        v +
+        "\" saves=\"4\"></goalie>\n"
+        "  </player>\n"
+        "  <player uni=\"5\" name=\"Vale, Bo\" gp=\"1\"><shots sh=\"2\" "
+        "sog=\"1\"></shots></player>\n"
+        " </team>\n"
+        " <team vh=\"H\" id=\"HST\" name=\"Hosts\" record=\"0-1-0\">\n"
+        "  <linescore line=\"" +
+        v + ",0\" score=\"" + v +
+        "\" shots=\"5\"></linescore>\n"
+        "  <player uni=\"9\" name=\"Lee, Ann\" gp=\"1\">\n"
+        "   <shots g=\"" +
+        v +
+        "\" a=\"1\" sh=\"5\" sog=\"3\"></shots>\n"
+        "  </player>\n"
+        " </team>\n"
+        " <plays>\n"
+        "  <period number=\"1\">\n"
+        "   <play vh=\"H\" clock=\"10:00\" text=\"Shot by Lee, Ann\"></play>\n"
+        "  </period>\n";
+    if (spec.period > 1) {
+        xml += "  <period number=\"" + std::to_string(spec.period) + "\">\n";
+        for (int k = 1; k <= spec.playsInLast; ++k)
+            xml += "   <play vh=\"H\" clock=\"" + std::to_string(50 + k) + ":00\" text=\"Play " +
+                   std::to_string(k) + " of v" + v + " by Lee, Ann\"></play>\n";
+        xml += "  </period>\n";
+    }
+    return xml + " </plays>\n</sogame>\n";
+}
+
+inline void writeText(const std::string& path, const std::string& text) {
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.data(), static_cast<qint64>(text.size()));
+}
+
+inline std::string readText(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "<missing>";
+}
+
+class LiveRig : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        previousDir_ = QDir::currentPath();
+        QDir::setCurrent(dir_.path());
+        settings_.setPath(path("ovraso.ini"));
+        reader_ = std::make_unique<TformLoadGame>(model_, path("1.xml"));
+        viewer_ = std::make_unique<TformViewer>(model_, settings_);
+        player_ = std::make_unique<TformPlayer>(model_, season_, career_, viewer_.get());
+        player_->setPageColor([this] { return viewer_->colors().ColorPageback; });
+        monitor_ = std::make_unique<LiveMonitor>(*viewer_, *reader_, *player_, fetcher_);
+        monitor_->setStartupValues(aliveFile_, gameFile_);
+        QObject::connect(viewer_.get(), &TformViewer::pagesComposed, [this] { ++compositions_; });
+    }
+    void TearDown() override {
+        monitor_.reset();
+        player_.reset();
+        viewer_.reset();
+        QDir::setCurrent(previousDir_);
+    }
+
+    std::string path(const std::string& name) const {
+        return dir_.path().toStdString() + "/" + name;
+    }
+    std::string gamePath() const { return path("game1.xml"); }
+    void writeGame(const GameSpec& spec) { writeText(gamePath(), gameXml(spec)); }
+    void tick(int n = 1) {
+        for (int k = 0; k < n; ++k) monitor_->timerMonitorTimer();
+    }
+    // The ticks (counted from 1) on which the pages were composed.
+    std::vector<int> composingTicks(int ticks) {
+        std::vector<int> found;
+        for (int k = 1; k <= ticks; ++k) {
+            const int before = compositions_;
+            monitor_->timerMonitorTimer();
+            if (compositions_ != before) found.push_back(k);
+        }
+        return found;
+    }
+    QString text(const char* labelName) const {
+        return viewer_->findChild<QLabel*>(QString::fromLatin1(labelName))->text();
+    }
+    // The version of the game the pages were last composed from ("v3"), from the caption.
+    QString shownVersion() const {
+        return viewer_->windowTitle().section(", ", 1, 1).section(' ', 0, 0);
+    }
+
+    QTemporaryDir dir_;
+    QString previousDir_;
+    MessageCapture messages_;
+    SettingsStore settings_;
+    GameModel model_;
+    TformLoadSeason season_;
+    TformLoadCareer career_;
+    HttpFetcher fetcher_;
+    std::unique_ptr<TformLoadGame> reader_;
+    std::unique_ptr<TformViewer> viewer_;
+    std::unique_ptr<TformPlayer> player_;
+    std::unique_ptr<LiveMonitor> monitor_;
+    std::string aliveFile_;
+    std::string gameFile_ = "game1.xml";
+    int compositions_ = 0;
+};
+
+}  // namespace kelvo::test_support
