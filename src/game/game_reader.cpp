@@ -1,9 +1,12 @@
 #include "game_reader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
 #include <iterator>
-#include <sstream>
 
 #include "name_match.h"
 #include "text_utils.h"
@@ -533,13 +536,42 @@ bool lowerInto(std::string_view name, char (&buffer)[kLongestName], std::string_
 }
 
 bool readWholeFile(const std::string& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream out;
-    out << in.rdbuf();
-    if (in.bad()) return false;
-    bytes = std::move(out).str();
-    return true;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0;
+    bytes.resize(ok ? static_cast<std::size_t>(info.st_size) + 1 : 0);
+    std::size_t used = 0;
+    // Read on to the end even if the file grew since its size was taken.
+    while (ok) {
+        if (used == bytes.size()) bytes.resize(bytes.size() * 2 + 4096);
+        const ssize_t got = ::read(fd, bytes.data() + used, bytes.size() - used);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        used += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    bytes.resize(used);
+    return ok;
+}
+
+// Overwritten in place and then cut to size: truncating first makes the file system flush the
+// file when it is closed, which costs milliseconds on every load.
+void writeWorkCopy(const std::string& path, std::string_view bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) break;
+        done += static_cast<std::size_t>(put);
+    }
+    if (done == bytes.size()) (void)::ftruncate(fd, static_cast<off_t>(done));
+    ::close(fd);
 }
 
 }  // namespace
@@ -557,7 +589,7 @@ bool TformLoadGame::loadGame(const std::string& path) {
     if (!fileExists(path)) return false;
     std::string bytes;
     const bool read = readWholeFile(path, bytes);
-    if (read) std::ofstream(workCopyPath_, std::ios::binary | std::ios::trunc) << bytes;
+    if (read) writeWorkCopy(workCopyPath_, bytes);
     model_.clearPlays();
     state_ = GameReadState{};
     if (!read) return false;
