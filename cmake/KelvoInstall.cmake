@@ -1,0 +1,45 @@
+# Install layout:
+#   bin/kelvo                      launcher: seeds the per-user start directory, starts Kelvo there
+#   bin/kelvo-text                 the command-line texts
+#   libexec/kelvo/Kelvo            the program
+#   share/kelvo/                   help documents, icon, samples: the seed of each start directory
+#   share/applications/kelvo.desktop, share/icons/hicolor/48x48/apps/kelvo.png
+include(GNUInstallDirs)
+
+set(KELVO_SHARE_DIR ${CMAKE_INSTALL_DATADIR}/kelvo)
+set(KELVO_PROGRAM_DIR ${CMAKE_INSTALL_LIBEXECDIR}/kelvo)
+
+if(TARGET Kelvo)
+    install(TARGETS Kelvo RUNTIME DESTINATION ${KELVO_PROGRAM_DIR})
+endif()
+if(TARGET kelvo-text)
+    install(TARGETS kelvo-text RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+
+foreach(file hsetup.rtf hviewer.rtf soccer.ico)
+    install(FILES ${PROJECT_SOURCE_DIR}/data/${file} DESTINATION ${KELVO_SHARE_DIR} OPTIONAL)
+endforeach()
+file(GLOB KELVO_INSTALLED_SAMPLES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/samples/*.xml)
+install(FILES ${KELVO_INSTALLED_SAMPLES} DESTINATION ${KELVO_SHARE_DIR}/samples)
+
+# The launcher finds the program and the data relative to its own place, so a staged or relocated
+# install works as well as one in the prefix it was configured for.
+file(RELATIVE_PATH KELVO_BIN_TO_PREFIX /${CMAKE_INSTALL_BINDIR} /)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/kelvo.in ${PROJECT_BINARY_DIR}/packaging/kelvo @ONLY)
+install(PROGRAMS ${PROJECT_BINARY_DIR}/packaging/kelvo DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/kelvo.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/kelvo.png
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/48x48/apps OPTIONAL)
+
+# A Debian package: cpack -G DEB in the build directory.
+set(CPACK_PACKAGE_NAME kelvo)
+set(CPACK_PACKAGE_VENDOR "Kelvo")
+set(CPACK_PACKAGE_CONTACT "Kelvo developers <kelvo@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Viewer for live and finished soccer and field-hockey games")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_GENERATOR DEB)
+include(CPack)

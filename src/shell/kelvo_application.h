@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "career_reader.h"
+#include "season_reader.h"
+#include "settings_store.h"
+#include "startup_values.h"
+
+namespace kelvo {
+
+class GameModel;
+class HttpFetcher;
+class TformHelp;
+class TformLoadGame;
+class TformMain;
+class TformOptions;
+class TformPlayer;
+class TformViewer;
+
+// The program as a whole: the one model, the settings store, the start-up values and every
+// window, created once in a fixed order and kept until the program ends.
+class KelvoApplication {
+public:
+    // firstArgument: the first command-line argument, or an empty text.
+    explicit KelvoApplication(std::string firstArgument);
+    ~KelvoApplication();
+    KelvoApplication(const KelvoApplication&) = delete;
+    KelvoApplication& operator=(const KelvoApplication&) = delete;
+
+    // Shows the main window. On a failed start-up shows why and answers false: the program then
+    // ends with a failure status.
+    bool start();
+
+    StartupValues& values() { return values_; }
+    SettingsStore& settings() { return settings_; }
+    TformMain& formMain() { return *formMain_; }
+    TformOptions& formOptions() { return *formOptions_; }
+    TformViewer& formViewer() { return *formViewer_; }
+    TformHelp& formHelp() { return *formHelp_; }
+
+private:
+    void createWindows();
+    void connectWindows();
+    void OpenGame(const std::string& location);
+
+    std::string firstArgument_;
+    SettingsStore settings_;
+    StartupValues values_;
+    std::unique_ptr<GameModel> model_;
+    // The readers hold no window; the player window refers to them from its creation on.
+    TformLoadSeason formLoadSeason_;
+    TformLoadCareer formLoadCareer_;
+
+    std::unique_ptr<TformMain> formMain_;
+    std::unique_ptr<TformLoadGame> formLoadGame_;
+    std::unique_ptr<TformOptions> formOptions_;
+    std::unique_ptr<TformViewer> formViewer_;  // creates the colours window
+    std::unique_ptr<TformPlayer> formPlayer_;
+    std::unique_ptr<TformHelp> formHelp_;
+    std::unique_ptr<HttpFetcher> fetcher_;
+};
+
+}  // namespace kelvo

@@ -1,0 +1,62 @@
+#include "test_probe.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFile>
+#include <QLabel>
+#include <QSaveFile>
+#include <QTimer>
+#include <QWidget>
+
+namespace kelvo {
+
+namespace {
+
+constexpr const char* kProbedLabels[] = {"lblBoardHomeid", "lblBoardHscore", "lblBoardVisid",
+                                         "lblBoardVscore", "lblBoardPrd"};
+
+QByteArray probeReport() {
+    QByteArray report;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible()) continue;
+        report += "window " + window->objectName().toUtf8() + ": " +
+                  window->windowTitle().toUtf8() + "\n";
+        for (const char* name : kProbedLabels) {
+            if (const auto* label = window->findChild<QLabel*>(name)) {
+                report += QByteArray(name) + "=" + label->text().toUtf8() + "\n";
+            }
+        }
+    }
+    return report;
+}
+
+class ExitOnPaint : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) QTimer::singleShot(0, qApp, &QApplication::quit);
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
+
+void startTestProbe() {
+    const QString path = qEnvironmentVariable("KELVO_TEST_PROBE");
+    if (path.isEmpty()) return;
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, [path] {
+        QSaveFile out(path);
+        if (!out.open(QIODevice::WriteOnly)) return;
+        out.write(probeReport());
+        out.commit();
+    });
+    timer->start(200);
+}
+
+void exitWhenShown(QWidget& window) {
+    if (qEnvironmentVariableIsEmpty("KELVO_EXIT_WHEN_SHOWN")) return;
+    window.installEventFilter(new ExitOnPaint(&window));
+}
+
+}  // namespace kelvo

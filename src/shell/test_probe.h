@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace kelvo {
+
+// For tests driving the whole program from outside: every 200 ms, writes the captions of the
+// visible windows and the texts of the scoreboard to the file named by the environment variable
+// KELVO_TEST_PROBE. Does nothing when the variable is not set.
+void startTestProbe();
+
+// With KELVO_EXIT_WHEN_SHOWN set, ends the program as soon as the window has been painted once,
+// so that the start-up time can be measured from outside.
+void exitWhenShown(QWidget& window);
+
+}  // namespace kelvo

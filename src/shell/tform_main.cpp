@@ -1,0 +1,231 @@
+#include "tform_main.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTimer>
+
+#include "main_window_rules.h"
+#include "message.h"
+#include "settings_store.h"
+#include "text_utils.h"
+
+namespace kelvo {
+
+namespace {
+
+constexpr const char* kSection = "XML";
+
+std::string textOf(const QLineEdit* edit) {
+    return edit->text().toStdString();
+}
+
+}  // namespace
+
+TformMain::TformMain(SettingsStore& settings, StartupValues& values, std::string firstArgument,
+                     QWidget* parent)
+    : QMainWindow(parent),
+      settings_(settings),
+      values_(values),
+      firstArgument_(std::move(firstArgument)) {
+    fields_[0] = {nullptr, nullptr, &values_.gameFile, "Game"};
+    fields_[1] = {nullptr, nullptr, &careerFile_[0], "Career-V"};
+    fields_[2] = {nullptr, nullptr, &careerFile_[1], "Career-H"};
+    fields_[3] = {nullptr, nullptr, &seasonFile_[0], "Season-V"};
+    fields_[4] = {nullptr, nullptr, &seasonFile_[1], "Season-H"};
+    setObjectName("formMain");
+    setWindowTitle(kInitialCaption);
+    createMenu();
+    createControls();
+    setFocusOrder();
+    connectSignals();
+    startUp();
+}
+
+TformMain::~TformMain() = default;
+
+void TformMain::setLinks(MainWindowLinks links) {
+    links_ = std::move(links);
+}
+
+void TformMain::startUp() {
+    values_.startDir = QDir::currentPath().toStdString();
+    settings_.setPath(values_.startDir + "/ovraso.ini");
+    const QString iconPath = QString::fromStdString(values_.startDir + "/soccer.ico");
+    QImageReader icon(iconPath);
+    const QImage image = icon.read();
+    if (image.isNull()) {
+        startupError_ = "Cannot load the icon " + iconPath + ": " + icon.errorString();
+        return;
+    }
+    QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(image)));
+    QGuiApplication::setApplicationName("Game Viewer");
+    const std::string run = settings_.readSetting(kSection, "Sequence", "1");
+    values_.localCopyName = run + ".xml";
+    settings_.writeSetting(kSection, "Sequence", nextRunNumber(run));
+    const std::string alive = settings_.readSetting(kSection, "Alive", "");
+    values_.aliveFile = alive.substr(0, alive.find_last_not_of(' ') + 1);
+    values_.viewOnly = firstArgument_ == "-v";
+    values_.fetchSucceeded = false;
+    lblInfo_->clear();
+}
+
+void TformMain::FormActivate() {
+    setWindowTitle(kCaption);
+    for (FileField& field : fields_) {
+        *field.state = settings_.readSetting(kSection, field.key, "");
+        // setText signals a change only when the text differs, as the field's change handler
+        // expects.
+        field.edit->setText(QString::fromStdString(*field.state));
+    }
+}
+
+void TformMain::fieldChanged(const FileField& field) {
+    *field.state = trimField(textOf(field.edit));
+    if (!values_.viewOnly) settings_.writeSetting(kSection, field.key, *field.state);
+}
+
+void TformMain::browseFor(const FileField& field) {
+    const QString folder = QString::fromStdString(browseInitialFolder(textOf(field.edit)));
+    const QString chosen =
+        links_.chooseXmlFile ? links_.chooseXmlFile(folder) : chooseXmlFile(folder);
+    if (!chosen.isEmpty()) field.edit->setText(chosen);
+    btnView_->setFocus();
+}
+
+void TformMain::btnViewClick(bool fromButton) {
+    readSeasonFiles();
+    readCareerFiles();
+    if (fromButton) values_.gameFile = textOf(gameField_.edit);
+    if (values_.gameFile.empty()) return;
+    if (values_.gameFile.starts_with('@') && !resolveLookup()) return;
+    hide();
+    if (links_.openGame) links_.openGame(values_.gameFile);
+    show();
+    activateWindow();
+}
+
+bool TformMain::readSeasonFileOf(int team) {
+    const std::string& file = seasonFile_[team];
+    if (!links_.readSeasonFile) return false;
+    if (!isHttpAddress(file)) return links_.readSeasonFile(team, file);
+    if (links_.fetchHttpFile) links_.fetchHttpFile(file, "seas.xml", true);
+    return values_.fetchSucceeded && links_.readSeasonFile(team, "seas.xml");
+}
+
+void TformMain::readSeasonFiles() {
+    for (int team = 0; team < 2; ++team) {
+        if (seasonFile_[team].empty()) continue;
+        if (!readSeasonFileOf(team)) {
+            showMessage(
+                this, QString::fromStdString("Unable to locate season file " + seasonFile_[team]));
+        }
+    }
+}
+
+void TformMain::readCareerFiles() {
+    for (int team = 0; team < 2; ++team) {
+        const std::string& file = careerFile_[team];
+        if (file.empty() || !links_.readCareerFile) continue;
+        if (!isHttpAddress(file)) {
+            links_.readCareerFile(team, file);
+            continue;
+        }
+        if (links_.fetchHttpFile) links_.fetchHttpFile(file, "car.xml", true);
+        if (values_.fetchSucceeded) links_.readCareerFile(team, "car.xml");
+    }
+}
+
+bool TformMain::resolveLookup() {
+    const std::string name = values_.gameFile.substr(1);
+    const LookupResult lookup = resolveLookupFile(name);
+    switch (lookup.status) {
+        case LookupResult::Missing:
+            showMessage(this, QString::fromStdString("Cannot find lookup file " + name));
+            return false;
+        case LookupResult::Empty:
+            // The file has no first line to name a game file.
+            showMessage(this, QString::fromStdString(
+                                  "Cannot read the game file name from lookup file " + name));
+            return false;
+        case LookupResult::Resolved:
+            values_.gameFile = lookup.gameFile;
+            return true;
+    }
+    return false;
+}
+
+void TformMain::Sample1Click() {
+    const std::string samples = values_.startDir + "/samples/";
+    values_.gameFile = samples + "sogame.xml";
+    seasonFile_ = {samples + "vseas.xml", samples + "hseas.xml"};
+    careerFile_ = {values_.startDir, samples + "hcar.xml"};
+    btnViewClick(false);
+    for (FileField& field : fields_) *field.state = textOf(field.edit);
+}
+
+void TformMain::viewFromCommandLine() {
+    values_.gameFile = firstArgument_;
+    btnViewClick(false);
+    values_.gameFile = textOf(gameField_.edit);
+    close();
+}
+
+void TformMain::Setup1Click() {
+    if (links_.openHelp) links_.openHelp("hsetup.rtf");
+}
+
+void TformMain::Viewer1Click() {
+    if (links_.openHelp) links_.openHelp("hviewer.rtf");
+}
+
+void TformMain::Options1Click() {
+    if (links_.showOptions) links_.showOptions();
+}
+
+void TformMain::Exit1Click() {
+    close();
+}
+
+void TformMain::FormClose() {
+    const std::string workCopy = values_.startDir + "/" + values_.localCopyName;
+    if (!values_.localCopyName.empty() && fileExists(workCopy))
+        QFile::remove(QString::fromStdString(workCopy));
+}
+
+void TformMain::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+}
+
+void TformMain::paintEvent(QPaintEvent* event) {
+    QMainWindow::paintEvent(event);
+    if (firstArgument_.empty() || firstArgument_ == "-v" || !firstPaint_) return;
+    firstPaint_ = false;
+    // Leave the paint first: the viewer runs its own modal loop.
+    QTimer::singleShot(0, this, &TformMain::viewFromCommandLine);
+}
+
+void TformMain::closeEvent(QCloseEvent* event) {
+    FormClose();
+    QMainWindow::closeEvent(event);
+    emit closed();
+}
+
+void TformMain::keyPressEvent(QKeyEvent* event) {
+    // View is the window's default button: Enter presses it.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        btnView_->click();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+}  // namespace kelvo

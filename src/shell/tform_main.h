@@ -1,0 +1,126 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <array>
+#include <string>
+
+#include "main_window_links.h"
+#include "startup_values.h"
+
+class QAction;
+class QFileDialog;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QWidget;
+
+namespace kelvo {
+
+class SettingsStore;
+
+// The main window: names the game, season and career files, opens the viewer, and holds the
+// start-up values for the whole run.
+class TformMain : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // firstArgument: the first command-line argument ("-v", a game file, or empty).
+    TformMain(SettingsStore& settings, StartupValues& values, std::string firstArgument,
+              QWidget* parent = nullptr);
+    ~TformMain() override;
+
+    void setLinks(MainWindowLinks links);
+    // Why the start-up failed (the icon could not be loaded); empty when it succeeded.
+    const QString& startupError() const { return startupError_; }
+    // The status line, which the HTTP fetch writes while it runs.
+    QLabel* lblInfo() const { return lblInfo_; }
+
+    const std::string& seasonFile(int team) const { return seasonFile_[team]; }
+    const std::string& careerFile(int team) const { return careerFile_[team]; }
+
+    void FormActivate();
+    // The View procedure; fromButton tells whether the View button started it.
+    void btnViewClick(bool fromButton);
+    void Sample1Click();
+    void Setup1Click();
+    void Viewer1Click();
+    void Options1Click();
+    void Exit1Click();
+
+    void edXmlFileChange() { fieldChanged(fields_[0]); }
+    void edCareerXmlVisChange() { fieldChanged(fields_[1]); }
+    void edCareerXmlHomeChange() { fieldChanged(fields_[2]); }
+    void edSeasonXmlVisChange() { fieldChanged(fields_[3]); }
+    void edSeasonXmlHomeChange() { fieldChanged(fields_[4]); }
+    void btnBrowseGameClick() { browseFor(fields_[0]); }
+    void btnBrowseCarXmlVisClick() { browseFor(fields_[1]); }
+    void btnBrowseCarXmlHomeClick() { browseFor(fields_[2]); }
+    void btnBrowseSeasXmlVisClick() { browseFor(fields_[3]); }
+    void btnBrowseSeasXmlHomeClick() { browseFor(fields_[4]); }
+
+    static constexpr const char* kCaption =
+        "Ovra For Soccer/Field Hockey - Game Viewer Version 1.16.00";
+    static constexpr const char* kInitialCaption = "Kestrova For Soccer";
+
+signals:
+    // The window has closed: the program ends.
+    void closed();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    struct FileField {
+        QLineEdit* edit = nullptr;
+        QPushButton* browse = nullptr;
+        std::string* state = nullptr;
+        const char* key = nullptr;
+    };
+
+    void createMenu();
+    void createControls();
+    QWidget* createViewPage();
+    void addFileRow(QWidget* page, int top, FileField& field, const char* editName,
+                    const char* browseName);
+    void setFocusOrder();
+    void connectSignals();
+    void startUp();
+
+    void fieldChanged(const FileField& field);
+    void browseFor(const FileField& field);
+    QString chooseXmlFile(const QString& initialFolder);
+    void readSeasonFiles();
+    void readCareerFiles();
+    bool readSeasonFileOf(int team);
+    bool resolveLookup();
+    void viewFromCommandLine();
+    void FormClose();
+
+    SettingsStore& settings_;
+    StartupValues& values_;
+    std::string firstArgument_;
+    MainWindowLinks links_;
+    std::array<std::string, 2> seasonFile_;
+    std::array<std::string, 2> careerFile_;
+    bool firstPaint_ = true;
+    QString startupError_;
+
+    // The five file fields in the order of activation: Game, Career-V, Career-H, Season-V,
+    // Season-H.
+    std::array<FileField, 5> fields_;
+    FileField& gameField_ = fields_[0];
+    QFrame* pnlTop_ = nullptr;
+    QTabWidget* pgMain_ = nullptr;
+    QPushButton* btnView_ = nullptr;
+    QFrame* pnlBot_ = nullptr;
+    QLabel* lblInfo_ = nullptr;
+    QFileDialog* dlgOpenXml_ = nullptr;
+};
+
+}  // namespace kelvo
