@@ -101,7 +101,6 @@ protected:
         reader_ = std::make_unique<TformLoadGame>(model_, path("1.xml"));
         viewer_ = std::make_unique<TformViewer>(model_, settings_);
         player_ = std::make_unique<TformPlayer>(model_, season_, career_, viewer_.get());
-        player_->setPageColor([this] { return viewer_->colors().ColorPageback; });
         monitor_ = std::make_unique<LiveMonitor>(*viewer_, *reader_, *player_, fetcher_);
         monitor_->setStartupValues(aliveFile_, gameFile_);
         QObject::connect(viewer_.get(), &TformViewer::pagesComposed, [this] { ++compositions_; });

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -10,7 +11,6 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 
@@ -18,6 +18,7 @@
 #include "game_model.h"
 #include "message.h"
 #include "season_reader.h"
+#include "tform_viewer.h"
 #include "viewer_widgets.h"
 
 namespace kelvo {
@@ -70,6 +71,7 @@ TformPlayer::TformPlayer(GameModel& model, const TformLoadSeason& season,
     setWindowTitle(QStringLiteral("Player stats"));
     createControls();
     connectSignals();
+    followViewer(parent);
     resize(kDesignWidth, kDesignHeight);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -94,8 +96,22 @@ void TformPlayer::connectSignals() {
     connect(btnDone_, &QPushButton::clicked, this, &TformPlayer::btnDoneClick);
     connect(btnPrint_, &QPushButton::clicked, this, &TformPlayer::btnPrintClick);
     connect(btnCopy_, &QPushButton::clicked, this, &TformPlayer::btnCopyClick);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, btnDone_, &QPushButton::click);
+}
+
+void TformPlayer::followViewer(QWidget* parent) {
+    auto* viewer = qobject_cast<TformViewer*>(parent);
+    if (!viewer) return;
+    pageColor_ = [viewer] { return viewer->colors().ColorPageback; };
+    connect(viewer, &TformViewer::zoomed, this, [this](int step, double) { zoom(step); });
+}
+
+// Escape presses Done wherever the focus is: the buttons and the read-only texts pass it on.
+void TformPlayer::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        btnDone_->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TformPlayer::OpenPlayerFromLine(int team, std::string_view lineText) {
@@ -161,6 +177,10 @@ void TformPlayer::btnPrintClick() {
         return;
     }
     QPrinter printer(defaultPrinter, QPrinter::HighResolution);
+    printAndReport(printer);
+}
+
+void TformPlayer::printAndReport(QPrinter& printer) {
     if (!printWindowImage(printer)) {
         showMessage(this, QStringLiteral("The printer could not be started: the window was not "
                                          "printed."));

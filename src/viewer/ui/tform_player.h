@@ -23,7 +23,8 @@ class TformLoadCareer;
 class TformPlayer : public QWidget {
     Q_OBJECT
 public:
-    // parent: the viewer, so the window stays usable beside the modal viewer.
+    // parent: the viewer, so the window stays usable beside the modal viewer; the window then
+    // takes the viewer's page colour and follows its zoom.
     TformPlayer(GameModel& model, const TformLoadSeason& season, const TformLoadCareer& career,
                 QWidget* parent = nullptr);
 
@@ -40,6 +41,8 @@ public:
 
     void FormShow();
     void btnPrintClick();
+    // Prints the window on printer, then says so.
+    void printAndReport(QPrinter& printer);
     void btnCopyClick();
     void btnDoneClick() { close(); }
     // Paints the window's client area as one page, scaled to the printer's resolution; false when
@@ -50,10 +53,12 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void createControls();
     void connectSignals();
+    void followViewer(QWidget* parent);
     void showResult(const ShowPlayerResult& result);
     void showTexts(const PlayerTexts& texts);
     void zoomControl(QWidget* control, int step, double factor, bool fixHeight);
