@@ -1,0 +1,78 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "live_rig.h"
+
+namespace kelvo {
+namespace {
+
+using test_support::gameXml;
+using test_support::LiveRig;
+
+constexpr int kRewrites = 300;
+constexpr int kPieces = 4;
+
+// Rewrites the file as the scoring program does: truncated, then written in pieces with pauses,
+// so a reader can catch it empty or cut off anywhere.
+void rewriteInPieces(const std::string& path, const std::string& text) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    const std::size_t piece = text.size() / kPieces + 1;
+    for (std::size_t at = 0; at < text.size(); at += piece) {
+        const std::size_t n = std::min(piece, text.size() - at);
+        if (::write(fd, text.data() + at, n) != static_cast<ssize_t>(n)) break;
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+    ::close(fd);
+}
+
+using LiveWriterStressTest = LiveRig;
+
+TEST_F(LiveWriterStressTest, PagesComeOnlyFromWholeFilesAndEndOnTheLastOne) {
+    writeGame({.version = 0});
+    monitor_->OpenGame(gamePath());
+    int lastShown = 0;
+    int composed = 0;
+    QObject::connect(viewer_.get(), &TformViewer::pagesComposed, [&] {
+        // Every shown text must come from one and the same version of the file.
+        const QString version = shownVersion();
+        const int number = version.mid(1).toInt();
+        EXPECT_EQ(text("lblBoardHscore"), QString::number(number));
+        EXPECT_TRUE(text("lblBoardLastPlay").endsWith("Play 2 of " + version + " by Lee, Ann"))
+            << text("lblBoardLastPlay").toStdString();
+        EXPECT_GE(number, lastShown);
+        lastShown = number;
+        ++composed;
+    });
+
+    std::atomic<bool> writing = true;
+    std::thread writer([&] {
+        for (int v = 1; v <= kRewrites; ++v) {
+            rewriteInPieces(gamePath(), gameXml({.version = v}));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        writing = false;
+    });
+    int cutOff = 0;
+    while (writing) {
+        tick();
+        if (monitor_->gameStamp() == FileStamp{}) ++cutOff;
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    writer.join();
+    tick();
+
+    EXPECT_EQ(shownVersion(), "v" + QString::number(kRewrites));
+    EXPECT_EQ(text("lblBoardHscore"), QString::number(kRewrites));
+    EXPECT_GT(composed, 10);
+    fprintf(stderr, "composed %d cutoff %d\n", composed,
+            cutOff);  // the ticks really ran among the rewrites
+}
+
+}  // namespace
+}  // namespace kelvo
