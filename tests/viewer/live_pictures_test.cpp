@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QPlainTextEdit>
+
+#include "live_rig.h"
+
+namespace kelvo {
+namespace {
+
+using test_support::LiveRig;
+
+// Pictures of the scoreboard band and of the player window on the sample game, for a person to
+// look at: saved into $KELVO_PICTURES when set, else into the test's own folder.
+class LivePictures : public LiveRig {
+protected:
+    void SetUp() override {
+        LiveRig::SetUp();
+        folder_ = qEnvironmentVariableIsSet("KELVO_PICTURES")
+                      ? qEnvironmentVariable("KELVO_PICTURES")
+                      : dir_.filePath("pictures");
+        ASSERT_TRUE(QDir().mkpath(folder_));
+        const std::string samples = std::string(KELVO_SOURCE_DIR) + "/samples/";
+        ASSERT_TRUE(season_.readSeasonFile(kVisitor, samples + "vseas.xml"));
+        ASSERT_TRUE(season_.readSeasonFile(kHome, samples + "hseas.xml"));
+        career_.readCareerFile(kHome, samples + "hcar.xml");
+        monitor_->OpenGame(samples + "sogame.xml");
+        viewer_->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        player_->hide();
+        viewer_->hide();
+        LiveRig::TearDown();
+    }
+    QImage save(QWidget* widget, const char* name) {
+        const QImage image = widget->grab().toImage();
+        EXPECT_TRUE(image.save(folder_ + "/" + name + ".png")) << name;
+        return image;
+    }
+    QStringList statsLines() const {
+        return player_->findChild<QPlainTextEdit*>("memoStats")->toPlainText().split('\n');
+    }
+
+    QString folder_;
+};
+
+TEST_F(LivePictures, BandIsNavyAndGreyWhilePaused) {
+    QWidget* band = viewer_->findChild<QWidget*>("pnlTop");
+    EXPECT_EQ(save(band, "band").pixelColor(180, 2), QColor(0, 0, 128));
+    monitor_->btnPauseClick();
+    const QImage paused = save(band, "band-paused");
+    EXPECT_EQ(paused.pixelColor(180, 2), QColor(128, 128, 128));
+    // The red notice at the band's right edge.
+    EXPECT_FALSE(viewer_->findChild<QWidget*>("lblPaused")->isHidden());
+}
+
+TEST_F(LivePictures, PlayerWindowOfASkaterAndOfAGoalieWithSeasonAndCareer) {
+    player_->OpenPlayerFromLine(kHome, "9  Ann Lee");
+    QApplication::processEvents();
+    const QImage skater = save(player_.get(), "player-skater");
+    EXPECT_EQ(skater.pixelColor(300, 5), viewer_->colors().ColorPageback);
+    const QStringList skaterLines = statsLines();
+    ASSERT_GE(skaterLines.size(), 5);
+    EXPECT_TRUE(skaterLines[3].startsWith("Season")) << skaterLines.join('\n').toStdString();
+    EXPECT_TRUE(skaterLines[4].startsWith("Career")) << skaterLines.join('\n').toStdString();
+
+    player_->ShowPlayer(kHome, "00");
+    QApplication::processEvents();
+    save(player_.get(), "player-goalie");
+    const QString goalie = statsLines().join('\n');
+    EXPECT_TRUE(goalie.contains("\nGame     1 ")) << goalie.toStdString();
+    EXPECT_TRUE(goalie.contains("\nSeason  11 ")) << goalie.toStdString();
+    EXPECT_TRUE(goalie.contains("\nCareer ")) << goalie.toStdString();
+}
+
+}  // namespace
+}  // namespace kelvo
