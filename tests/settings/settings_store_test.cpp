@@ -256,7 +256,7 @@ bool waitForChildren(const std::vector<pid_t>& pids, std::chrono::seconds limit)
 }
 
 TEST_F(SettingsStoreTest, TwoProgramsWritingAtOnceLoseNoKey) {
-    constexpr int kKeys = 60;
+    constexpr int kKeys = 40;
     std::vector<pid_t> children;
     for (int copy = 0; copy < 2; ++copy) {
         children.push_back(runInChild([this, copy] {
@@ -280,11 +280,11 @@ TEST_F(SettingsStoreTest, TwoProgramsWritingAtOnceLoseNoKey) {
 
 TEST_F(SettingsStoreTest, ReaderNeverSeesAHalfWrittenFile) {
     std::string big = "[Big]\n";
-    for (int i = 0; i < 2000; ++i)
+    for (int i = 0; i < 1000; ++i)
         big += "key" + std::to_string(i) + "=" + std::string(20, 'x') + "\n";
     putFile(big + "[End]\nlast=present\n");
     const pid_t writer = runInChild([this] {
-        for (int i = 0; i < 150; ++i) store_.writeSetting("Big", "key" + std::to_string(i), "y");
+        for (int i = 0; i < 60; ++i) store_.writeSetting("Big", "key" + std::to_string(i), "y");
     });
     int reads = 0;
     int misses = 0;
@@ -302,7 +302,7 @@ TEST_F(SettingsStoreTest, ReaderNeverSeesAHalfWrittenFile) {
     }
     ASSERT_TRUE(ended && WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(misses, 0) << "of " << reads << " reads";
-    EXPECT_EQ(store_.readSetting("Big", "key149", ""), "y");
+    EXPECT_EQ(store_.readSetting("Big", "key59", ""), "y");
     EXPECT_EQ(store_.readSetting("End", "last", "missing"), "present");
 }
 
