@@ -19,7 +19,7 @@ public:
 
     void assign(std::string_view text) {
         const std::size_t n = text.size() < Capacity ? text.size() : Capacity;
-        std::memcpy(text_, text.data(), n);
+        if (n > 0) std::memcpy(text_, text.data(), n);  // an attribute without a value has no data
         text_[n] = '\0';
     }
     FixedText& operator=(std::string_view text) {
