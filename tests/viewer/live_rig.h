@@ -116,7 +116,10 @@ protected:
         return dir_.path().toStdString() + "/" + name;
     }
     std::string gamePath() const { return path("game1.xml"); }
-    void writeGame(const GameSpec& spec) { writeText(gamePath(), gameXml(spec)); }
+    // Each rewrite has a new size, so it is seen even within the file system's time granularity.
+    void writeGame(const GameSpec& spec) {
+        writeText(gamePath(), gameXml(spec) + std::string(rewrites_++, '\n'));
+    }
     void tick(int n = 1) {
         for (int k = 0; k < n; ++k) monitor_->timerMonitorTimer();
     }
@@ -153,6 +156,7 @@ protected:
     std::string aliveFile_;
     std::string gameFile_ = "game1.xml";
     int compositions_ = 0;
+    std::size_t rewrites_ = 0;
 };
 
 }  // namespace kelvo::test_support

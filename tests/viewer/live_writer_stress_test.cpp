@@ -53,7 +53,8 @@ TEST_F(LiveWriterStressTest, PagesComeOnlyFromWholeFilesAndEndOnTheLastOne) {
     std::atomic<bool> writing = true;
     std::thread writer([&] {
         for (int v = 1; v <= kRewrites; ++v) {
-            rewriteInPieces(gamePath(), gameXml({.version = v}));
+            // Growing, so that no two versions have the same size and stamp.
+            rewriteInPieces(gamePath(), gameXml({.version = v}) + std::string(v, '\n'));
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         writing = false;
