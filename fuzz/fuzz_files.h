@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kelvo::fuzz {
+
+// The readers take paths: each input is written to a file of this process's own folder, beside
+// the game reader's work copy. The folder is removed when the process ends.
+class FuzzFiles {
+public:
+    FuzzFiles();
+    ~FuzzFiles();
+    FuzzFiles(const FuzzFiles&) = delete;
+    FuzzFiles& operator=(const FuzzFiles&) = delete;
+
+    // Writes the input and returns its path.
+    const std::string& write(std::string_view bytes);
+    const std::string& workCopyPath() const { return workCopy_; }
+
+private:
+    std::string dir_;
+    std::string input_;
+    std::string workCopy_;
+};
+
+}  // namespace kelvo::fuzz

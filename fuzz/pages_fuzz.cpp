@@ -1,0 +1,52 @@
+// A game that loads complete is composed into every page and opens the player window, as the
+// viewer does after each reload.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "career_reader.h"
+#include "fuzz_files.h"
+#include "game_model.h"
+#include "game_reader.h"
+#include "player_texts.h"
+#include "season_reader.h"
+#include "viewer_texts.h"
+
+namespace {
+
+struct Viewer {
+    kelvo::fuzz::FuzzFiles files;
+    std::unique_ptr<kelvo::GameModel> model = std::make_unique<kelvo::GameModel>();
+    kelvo::TformLoadGame game{*model, files.workCopyPath()};
+    kelvo::TformLoadSeason season;
+    kelvo::TformLoadCareer career;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    static Viewer viewer;
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const std::string& path = viewer.files.write(bytes);
+    if (!viewer.game.loadGame(path)) return 0;
+    // The same bytes serve as both teams' season and career files, so names pair up.
+    viewer.season.readSeasonFile(0, path);
+    viewer.career.readCareerFile(1, path);
+    const int period = size > 0 ? data[0] % 9 : 1;
+    const kelvo::ViewerTexts texts =
+        kelvo::composeViewerTexts(*viewer.model, viewer.game.sourcePath(), period);
+    kelvo::PlayerWindowState state;
+    for (int team = 0; team < 2; ++team) {
+        for (const char* uni : {"9", "00", "TM", ""}) {
+            kelvo::ShowPlayer(*viewer.model, viewer.season, viewer.career, state, team, uni);
+        }
+        for (const std::string& line : texts.general.lbVroster) {
+            kelvo::OpenPlayerFromLine(*viewer.model, viewer.season, viewer.career, state, team,
+                                      line);
+        }
+    }
+    return 0;
+}
