@@ -1,0 +1,171 @@
+#include "tform_colors.h"
+
+#include <QColorDialog>
+#include <QEvent>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QStringListModel>
+
+#include "line_delegate.h"
+#include "viewer_widgets.h"
+
+namespace kelvo {
+
+namespace {
+
+struct ColorControl {
+    const char* button;
+    const char* caption;
+    const char* swatch;
+    int y;
+    void (TformColors::*click)();
+};
+
+constexpr std::array<ColorControl, 5> kColorControls{{
+    {"btnPageBack", "Page background color", "pnlPageback", 16, &TformColors::btnPageBackClick},
+    {"btnHomeText", "Home text color", "pnlHtext", 64, &TformColors::btnHomeTextClick},
+    {"btnHomeBack", "Home text background", "pnlHback", 96, &TformColors::btnHomeBackClick},
+    {"btnVisText", "Visitor text color", "pnlVtext", 144, &TformColors::btnVisTextClick},
+    {"btnVisBack", "Visitor text background", "pnlVback", 176, &TformColors::btnVisBackClick},
+}};
+
+const QStringList kSampleLines = {
+    "Player 1 statistics", "Player 2 statistics",  "Player 3 statistics",
+    "Player 4 statistics", "Player 5 statsistics", "Player 6 statistics",
+    "Player 7 statistics", "Player 8 statistics",  "Player 9 statistics",
+};
+
+}  // namespace
+
+TformColors::TformColors(DisplayColors& colors, SettingsStore& settings, QWidget* parent)
+    : QDialog(parent), colors_(colors), settings_(settings) {
+    setObjectName(QStringLiteral("formColors"));
+    setWindowTitle(QStringLiteral("Color settings"));
+    setFixedSize(474, 439);
+    setBackground(this, QColor(192, 192, 192));
+    createButtons();
+    createSample();
+}
+
+void TformColors::createButtons() {
+    for (const ColorControl& control : kColorControls) {
+        auto* button = new QPushButton(QString::fromLatin1(control.caption), this);
+        button->setObjectName(QString::fromLatin1(control.button));
+        button->setGeometry(8, control.y, 129, 25);
+        button->setFont(sansFont(11));
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, control.click);
+        auto* swatch = new QFrame(this);
+        swatch->setObjectName(QString::fromLatin1(control.swatch));
+        swatch->setGeometry(152, control.y, 121, 25);
+        swatch->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        swatch->installEventFilter(this);
+    }
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("btnOk"));
+    ok->setGeometry(344, 48, 97, 41);
+    ok->setFont(sansFont(16, true));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &TformColors::btnOkClick);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("btnCancel"));
+    cancel->setGeometry(344, 112, 97, 41);
+    cancel->setFont(sansFont(16, true));
+    cancel->setAutoDefault(false);
+    connect(cancel, &QPushButton::clicked, this, &TformColors::btnCancelClick);
+}
+
+void TformColors::createSample() {
+    auto* sample = new QWidget(this);
+    sample->setObjectName(QStringLiteral("pnlSample"));
+    sample->setGeometry(0, 232, width(), 207);
+    const QFont font = fixedFont(11);
+    makeLabel(sample, "lblSampleHeader", {69, 4, 300, 12}, font, QStringLiteral("Page Text"))
+        ->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    makeLabel(sample, "lblVsample", {13, 40, 204, 12}, font,
+              QStringLiteral(" Visitor stats heading"));
+    makeLabel(sample, "lblHsample", {245, 40, 204, 12}, font,
+              QStringLiteral(" Visitor stats heading"));
+    for (auto [name, x] : {std::pair{"lbVsample", 16}, std::pair{"lbHsample", 248}}) {
+        QListView* list = makeList(sample, name, {x, 52, 201, 93},
+                                   new LineDelegate(colors_, LineMarkers::None, 12));
+        static_cast<QStringListModel*>(list->model())->setStringList(kSampleLines);
+    }
+}
+
+bool TformColors::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::MouseButtonRelease) return false;
+    for (const ColorControl& control : kColorControls) {
+        if (watched->objectName() == QLatin1String(control.swatch)) {
+            (this->*control.click)();
+            return true;
+        }
+    }
+    return false;
+}
+
+void TformColors::paintColorSamples() {
+    const DisplayColors& c = colors_;
+    const std::tuple<const char*, QColor, QColor> looks[] = {
+        {"pnlPageback", c.ColorPageback, {}},
+        {"pnlSample", c.ColorPageback, {}},
+        {"lblSampleHeader", c.ColorPageback, {}},
+        {"pnlHtext", c.ColorHtext, {}},
+        {"pnlHback", c.ColorHback, {}},
+        {"pnlVtext", c.ColorVtext, {}},
+        {"pnlVback", c.ColorVback, {}},
+        {"lblVsample", c.ColorVtext, c.ColorVback},
+        {"lbVsample", c.ColorVback, c.ColorVtext},
+        {"lblHsample", c.ColorHtext, c.ColorHback},
+        {"lbHsample", c.ColorHback, c.ColorHtext},
+    };
+    for (const auto& [name, back, text] : looks)
+        setColors(findChild<QWidget*>(QString::fromLatin1(name)), back, text);
+}
+
+void TformColors::showColorsWindow() {
+    paintColorSamples();
+    openedWith_ = colors_;
+    const int result = execWindow ? execWindow(*this) : exec();
+    if (result == QDialog::Accepted)
+        saveColors();
+    else
+        colors_ = openedWith_;
+}
+
+void TformColors::saveColors() {
+    if (!viewOnly_) writeColors(settings_, colors_);
+}
+
+void TformColors::chooseColor(const char* prompt, QColor DisplayColors::*color) {
+    colorPrompt_ = QString::fromLatin1(prompt);
+    QColorDialog dialog(colors_.*color, this);
+    dlgColorShow(dialog);
+    const int result = execColorDialog ? execColorDialog(dialog) : dialog.exec();
+    if (result != QDialog::Accepted) return;
+    colors_.*color = dialog.currentColor();
+    paintColorSamples();
+}
+
+void TformColors::dlgColorShow(QColorDialog& dialog) {
+    dialog.setWindowTitle(colorPrompt_);
+}
+
+void TformColors::btnPageBackClick() {
+    chooseColor("Page background color", &DisplayColors::ColorPageback);
+}
+void TformColors::btnHomeTextClick() {
+    chooseColor("Home text color", &DisplayColors::ColorHtext);
+}
+void TformColors::btnHomeBackClick() {
+    chooseColor("Home text background color", &DisplayColors::ColorHback);
+}
+void TformColors::btnVisTextClick() {
+    chooseColor("Visitor text color", &DisplayColors::ColorVtext);
+}
+void TformColors::btnVisBackClick() {
+    chooseColor("Visitor text background color", &DisplayColors::ColorVback);
+}
+
+}  // namespace kelvo

@@ -1,0 +1,243 @@
+#include "tform_viewer.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListView>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "line_delegate.h"
+#include "message.h"
+#include "tform_colors.h"
+#include "viewer_widgets.h"
+
+namespace kelvo {
+
+namespace {
+
+struct BottomButton {
+    const char* name;
+    const char* caption;
+    int x;
+    int width;
+    int fontSize;
+};
+
+// Left to right, which is also the focus order.
+constexpr std::array<BottomButton, 8> kBottomButtons{{
+    {"btnHelp", "Help", 226, 50, 11},
+    {"btnPlus", "+", 282, 24, 13},
+    {"btnMinus", "-", 312, 24, 13},
+    {"btnCopy", "Copy", 342, 50, 11},
+    {"btnPrint", "Print", 400, 50, 11},
+    {"btnUpdate", "Update", 459, 50, 11},
+    {"btnColors", "Colors", 517, 50, 11},
+    {"btnPause", "Pause", 576, 50, 11},
+}};
+
+constexpr int kDesignWidth = 640;
+constexpr int kDesignHeight = 480;
+constexpr int kBandHeight = 77;
+constexpr int kBottomBarHeight = 21;
+
+}  // namespace
+
+TformViewer::TformViewer(GameModel& model, SettingsStore& settings, QWidget* parent)
+    : QDialog(parent), model_(model), settings_(settings) {
+    setObjectName(QStringLiteral("formViewer"));
+    setWindowTitle(QStringLiteral("Game viewer"));
+    setBackground(this, Qt::white);
+    createControls();
+    connectSignals();
+    ApplyColors();
+    colorsWindow_ = new TformColors(colors_, settings_, this);
+    qApp->installEventFilter(this);
+}
+
+TformViewer::~TformViewer() = default;
+
+void TformViewer::createControls() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    createBand();
+    pageControl_ = new QTabWidget(this);
+    pageControl_->setObjectName(QStringLiteral("pageControl"));
+    pageControl_->tabBar()->setFont(sansFont(11));
+    createGeneralPage();
+    createSummaryPage();
+    createTeamPage();
+    createStatsPage(kHome);
+    createStatsPage(kVisitor);
+    createPlaysPage();
+    createScoringPage();
+    createBottomBar();
+    layout->addWidget(pnlTop_);
+    layout->addWidget(pageControl_, 1);
+    layout->addWidget(findChild<QWidget*>(QStringLiteral("pnlBot")));
+    resize(kDesignWidth, kDesignHeight);
+}
+
+QWidget* TformViewer::addPage(const char* pageName, const QString& caption, const char* panelName) {
+    auto* page = new QWidget;
+    page->setObjectName(QString::fromLatin1(pageName));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* panel = new QWidget(page);
+    panel->setObjectName(QString::fromLatin1(panelName));
+    panel->setAutoFillBackground(true);
+    layout->addWidget(panel);
+    pageControl_->addTab(page, caption);
+    return panel;
+}
+
+QLabel* TformViewer::addLabel(QWidget* parent, const char* name, QRect rect, const QFont& font,
+                              const QString& text) {
+    QLabel* made = makeLabel(parent, name, rect, font, text);
+    zoomedLabels_.push_back(made);
+    return made;
+}
+
+QListView* TformViewer::addList(QWidget* parent, const char* name, QRect rect,
+                                LineDelegate* delegate, QLabel* heading) {
+    QListView* made = makeList(parent, name, rect, delegate);
+    zoomedLists_.push_back({made, heading});
+    return made;
+}
+
+void TformViewer::createBottomBar() {
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("pnlBot"));
+    bar->setFixedHeight(kBottomBarHeight);
+    setBackground(bar, palette().color(QPalette::Button));
+    makeLabel(bar, "lblInfo", {4, 3, 216, 15}, sansFont(11), QStringLiteral("No data"));
+    for (const BottomButton& spec : kBottomButtons) {
+        auto* button = new QPushButton(QString::fromLatin1(spec.caption), bar);
+        button->setObjectName(QString::fromLatin1(spec.name));
+        button->setGeometry(spec.x, 2, spec.width, 18);
+        button->setFont(sansFont(spec.fontSize));
+        button->setAutoDefault(false);
+    }
+}
+
+void TformViewer::connectSignals() {
+    connect(button("btnPlus"), &QPushButton::clicked, this, &TformViewer::btnPlusClick);
+    connect(button("btnMinus"), &QPushButton::clicked, this, &TformViewer::btnMinusClick);
+    connect(button("btnCopy"), &QPushButton::clicked, this, &TformViewer::btnCopyClick);
+    connect(button("btnPrint"), &QPushButton::clicked, this, &TformViewer::btnPrintClick);
+    connect(button("btnColors"), &QPushButton::clicked, this, &TformViewer::btnColorsClick);
+    for (int k = 1; k <= 7; ++k)
+        connect(periodButtons_[static_cast<std::size_t>(k - 1)], &QPushButton::clicked, this,
+                [this, k] { periodButtonClick(k); });
+    connectPlayerLists();
+}
+
+void TformViewer::setViewOnly(bool viewOnly) {
+    viewOnly_ = viewOnly;
+    colorsWindow_->setViewOnly(viewOnly);
+}
+
+bool TformViewer::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) FormActivate();
+    return QDialog::event(event);
+}
+
+bool TformViewer::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && watched == pnlTop_) placePausedNotice();
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+    auto* target = static_cast<QWidget*>(watched);
+    if (target != this && !isAncestorOf(target)) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    // Key preview: the window sees each typed character before the focused control, which still
+    // gets it afterwards. A key travels up the parents when a control ignores it: act once.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus ? target == focus : target == this) formKeyPress(key->text());
+    return playerListKeyDown(watched, key);
+}
+
+void TformViewer::formKeyPress(const QString& typed) {
+    if (typed.size() != 1) return;
+    const QChar key = typed.front().toUpper();
+    if (key == u'+' || key == u'=') {
+        Zoom(+1);
+    } else if (key == u'-') {
+        Zoom(-1);
+    } else {
+        static const QString kPageKeys = QStringLiteral("GSTHVPO");
+        const qsizetype page = kPageKeys.indexOf(key);
+        if (page >= 0) pageControl_->setCurrentIndex(static_cast<int>(page));
+    }
+}
+
+// The window stays open on Escape; only its frame's close box closes it.
+void TformViewer::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TformViewer::btnCopyClick() {
+    QApplication::clipboard()->setImage(grab().toImage());
+    showMessage(this, QStringLiteral("Window copied to the clipboard."));
+}
+
+void TformViewer::btnPrintClick() {
+    const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
+    if (defaultPrinter.isNull()) {
+        showMessage(this,
+                    QStringLiteral("There is no default printer: the window was not printed."));
+        return;
+    }
+    QPrinter printer(defaultPrinter, QPrinter::HighResolution);
+    if (!printWindowImage(printer)) {
+        showMessage(this, QStringLiteral("The printer could not be started: the window was not "
+                                         "printed."));
+        return;
+    }
+    showMessage(this, QStringLiteral("Printing to the default printer."));
+}
+
+bool TformViewer::printWindowImage(QPrinter& printer) {
+    const QPixmap image = grab();
+    QPainter painter;
+    if (!painter.begin(&printer)) return false;
+    // Same size on paper as on the screen: scale by the printer's dots per screen dot.
+    const double factor = static_cast<double>(printer.resolution()) / logicalDpiX();
+    painter.scale(factor, factor);
+    painter.drawPixmap(0, 0, image);
+    return painter.end();
+}
+
+void TformViewer::btnColorsClick() {
+    if (viewOnly_ && !colorsNoticeShown_) {
+        showMessage(this, QStringLiteral("Colors will be changed for your computer screen only -- "
+                                         "view-only mode is currently set."));
+        colorsNoticeShown_ = true;
+    }
+    colorsWindow_->showColorsWindow();
+    ApplyColors();
+}
+
+QLabel* TformViewer::label(const char* name) const {
+    return findChild<QLabel*>(QString::fromLatin1(name));
+}
+
+QListView* TformViewer::list(const char* name) const {
+    return findChild<QListView*>(QString::fromLatin1(name));
+}
+
+QPushButton* TformViewer::button(const char* name) const {
+    return findChild<QPushButton*>(QString::fromLatin1(name));
+}
+
+}  // namespace kelvo

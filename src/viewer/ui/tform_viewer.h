@@ -1,0 +1,165 @@
+#pragma once
+
+#include <QDialog>
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "display_colors.h"
+#include "viewer_texts.h"
+
+class QKeyEvent;
+class QLabel;
+class QListView;
+class QPlainTextEdit;
+class QPrinter;
+class QPushButton;
+class QTabWidget;
+
+namespace kelvo {
+
+class GameModel;
+class LineDelegate;
+class SettingsStore;
+class TformColors;
+
+// The viewer window: the scoreboard band, seven pages of the game and a bottom bar with the status
+// text and eight buttons. Every control carries its name as objectName.
+class TformViewer : public QDialog {
+    Q_OBJECT
+public:
+    TformViewer(GameModel& model, SettingsStore& settings, QWidget* parent = nullptr);
+    ~TformViewer() override;
+
+    GameModel& model() { return model_; }
+    SettingsStore& settings() { return settings_; }
+    TformColors& colorsWindow() { return *colorsWindow_; }
+
+    // Started with "-v": colours chosen apply to this run only.
+    void setViewOnly(bool viewOnly);
+    bool viewOnly() const { return viewOnly_; }
+
+    DisplayColors& colors() { return colors_; }
+    int zoomLevel() const { return zoomLevel_; }
+    int selectedPeriod() const { return selectedPeriod_; }
+    void setSelectedPeriod(int period) { selectedPeriod_ = period; }
+
+    // Shows a composition on every page, the caption, the status text and the band; then tells
+    // pagesComposed. Lists are replaced in one step each, so nothing shows a blank state.
+    void showTexts(const ViewerTexts& texts);
+    // Composes every text from the model in the fixed order and shows it.
+    void composeAndShow(std::string_view sourcePath);
+
+    // Called with the list's team (0 visitor, 1 home) and its selected line on a double-click or
+    // Enter in one of the six roster, player and goalie lists.
+    std::function<void(int team, const std::string& lineText)> openPlayerFromLine;
+
+    // Handlers and operations of the window.
+    void FormActivate();
+    void ApplyColors();
+    void Zoom(int step);
+    void btnPlusClick() { Zoom(+1); }
+    void btnMinusClick() { Zoom(-1); }
+    void btnCopyClick();
+    void btnPrintClick();
+    void btnColorsClick();
+    void setPeriodButtonCaptions();
+    void ComposePeriodButtons();
+    // Makes the line count - n the first visible line (or the first line).
+    static void ScrollToLast(QListView* list, int n);
+    // The lists that open the player window: double-click, or Enter (key code 13).
+    void lbVrosterDblClick() { openPlayerFromList("lbVroster", kVisitor); }
+    void lbHrosterDblClick() { openPlayerFromList("lbHroster", kHome); }
+    void lbStatsVstatsDblClick() { openPlayerFromList("lbStatsVstats", kVisitor); }
+    void lbStatsHstatsDblClick() { openPlayerFromList("lbStatsHstats", kHome); }
+    void lbStatsVgoalieDblClick() { openPlayerFromList("lbStatsVgoalie", kVisitor); }
+    void lbStatsHgoalieDblClick() { openPlayerFromList("lbStatsHgoalie", kHome); }
+    void lbVrosterKeyDown(int key) { listKeyDown("lbVroster", kVisitor, key); }
+    void lbHrosterKeyDown(int key) { listKeyDown("lbHroster", kHome, key); }
+    void lbStatsVstatsKeyDown(int key) { listKeyDown("lbStatsVstats", kVisitor, key); }
+    void lbStatsHstatsKeyDown(int key) { listKeyDown("lbStatsHstats", kHome, key); }
+    void lbStatsVgoalieKeyDown(int key) { listKeyDown("lbStatsVgoalie", kVisitor, key); }
+    void lbStatsHgoalieKeyDown(int key) { listKeyDown("lbStatsHgoalie", kHome, key); }
+
+    // Paints the window's client area as one page, scaled to the printer's resolution; false when
+    // the printer could not be started.
+    bool printWindowImage(QPrinter& printer);
+
+signals:
+    // After each composition shown, for windows that refresh with the pages.
+    void pagesComposed();
+    // After each zoom step that changed the sizes, with its factor.
+    void zoomed(int step, double factor);
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    struct HeadedList {
+        QListView* list;
+        QLabel* heading;  // nullptr: the list's top is scaled instead
+    };
+
+    void createControls();
+    void createBand();
+    void createBottomBar();
+    void createGeneralPage();
+    void createSummaryPage();
+    void createTeamPage();
+    void createStatsPage(int team);
+    void createPlaysPage();
+    void createScoringPage();
+    void connectSignals();
+    void connectPlayerLists();
+    QWidget* addPage(const char* pageName, const QString& caption, const char* panelName);
+    QListView* addList(QWidget* parent, const char* name, QRect rect, LineDelegate* delegate,
+                       QLabel* heading);
+    QLabel* addLabel(QWidget* parent, const char* name, QRect rect, const QFont& font,
+                     const QString& text = {});
+
+    void readControls();
+    void firstActivation();
+    void formKeyPress(const QString& typed);
+    void periodButtonClick(int period);
+    void openPlayerFromList(const char* name, int team);
+    void listKeyDown(const char* name, int team, int key);
+    bool playerListKeyDown(QObject* watched, QKeyEvent* event);
+    void placePausedNotice();
+
+    void showBoard(const ScoreboardTexts& board);
+    void showGeneralPage(const GeneralPageTexts& page);
+    void showScoringPage(const ScoringPageTexts& page);
+    void showTeamPage(const TeamPageTexts& page);
+    void showStatsPage(const StatsPageTexts& page, int team);
+    void showPlaysPage(const PlaysPageTexts& page);
+    void showSummaryPage(const SummaryPageTexts& page);
+
+    void zoomLabel(QLabel* label, int step, double factor);
+    void zoomList(const HeadedList& entry, int step, double factor);
+
+    QLabel* label(const char* name) const;
+    QListView* list(const char* name) const;
+    QPushButton* button(const char* name) const;
+
+    GameModel& model_;
+    SettingsStore& settings_;
+    DisplayColors colors_;
+    bool viewOnly_ = false;
+    bool firstActivationDone_ = false;
+    bool colorsNoticeShown_ = false;
+    int zoomLevel_ = 1;
+    int selectedPeriod_ = 1;
+
+    QWidget* pnlTop_ = nullptr;
+    QTabWidget* pageControl_ = nullptr;
+    QPlainTextEdit* memoStatsSummary_ = nullptr;
+    std::array<QPushButton*, 7> periodButtons_{};
+    std::vector<QLabel*> zoomedLabels_;
+    std::vector<HeadedList> zoomedLists_;
+    TformColors* colorsWindow_ = nullptr;
+};
+
+}  // namespace kelvo

@@ -1,0 +1,107 @@
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+
+#include "settings_store.h"
+#include "text_utils.h"
+#include "tform_viewer.h"
+#include "viewer_widgets.h"
+
+namespace kelvo {
+
+namespace {
+
+constexpr const char* kControlsSection = "Controls";
+
+struct ControlKey {
+    const char* button;
+    const char* key;
+};
+
+constexpr std::array<ControlKey, 8> kControlKeys{{
+    {"btnHelp", "Help"},
+    {"btnPlus", "Plus"},
+    {"btnMinus", "Minus"},
+    {"btnCopy", "Copy"},
+    {"btnPrint", "Print"},
+    {"btnUpdate", "Update"},
+    {"btnColors", "Colors"},
+    {"btnPause", "Pause"},
+}};
+
+}  // namespace
+
+void TformViewer::FormActivate() {
+    readColors(settings_, colors_);
+    ApplyColors();
+    QLabel* paused = label("lblPaused");
+    paused->hide();
+    paused->setText(labelText("\r *** PAUSED *** \r Press <Resume> to continue "));
+    readControls();
+    if (!firstActivationDone_) firstActivation();
+}
+
+void TformViewer::readControls() {
+    for (const ControlKey& control : kControlKeys) {
+        const std::string value = settings_.readSetting(kControlsSection, control.key, "1");
+        button(control.button)->setEnabled(value.empty() || value.front() != '0');
+    }
+}
+
+void TformViewer::firstActivation() {
+    firstActivationDone_ = true;
+    const std::string value = settings_.readSetting(kControlsSection, "Resize", "0");
+    const int32_t steps = toInt(value);
+    if (steps > 0) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+        for (int32_t i = 0; i < steps; ++i) Zoom(+1);
+    } else if (!value.empty() && value.front() == '*') {
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
+}
+
+void TformViewer::ApplyColors() {
+    const DisplayColors& c = colors_;
+    const QColor& page = c.ColorPageback;
+    for (const char* panel :
+         {"pnlSummary", "pnlRuns", "pnlScoring", "pnlTeam", "pnlVstats", "pnlHstats", "pnlPlays"})
+        setBackground(findChild<QWidget*>(QString::fromLatin1(panel)), page);
+    struct Scheme {
+        const char* name;
+        QColor back;
+        QColor text;  // invalid: the text keeps its colour
+    };
+    const Scheme scheme[] = {
+        {"lblSummaryVroster", c.ColorVtext, c.ColorVback},
+        {"lblSummaryHroster", c.ColorHtext, c.ColorHback},
+        {"lbVroster", c.ColorVback, c.ColorVtext},
+        {"lbHroster", c.ColorHback, c.ColorHtext},
+        {"lbScoringSummary", page, {}},
+        {"lblScoringSummary", Qt::black, Qt::white},
+        {"lblCautions", c.ColorHtext, c.ColorHback},
+        {"lbCautions", c.ColorHback, c.ColorHtext},
+        {"lblTeamV", c.ColorVtext, c.ColorVback},
+        {"lblTeamH", c.ColorHtext, c.ColorHback},
+        {"lblTeamVstats", c.ColorVback, c.ColorVtext},
+        {"lblTeamHstats", c.ColorHback, c.ColorHtext},
+        {"lblStatsVteam", page, {}},
+        {"lblStatsVstats", c.ColorVtext, c.ColorVback},
+        {"lblStatsVgoalie", c.ColorVtext, c.ColorVback},
+        {"lbStatsVstats", c.ColorVback, c.ColorVtext},
+        {"lbStatsVgoalie", c.ColorVback, c.ColorVtext},
+        {"lblStatsHteam", page, {}},
+        {"lblStatsHstats", c.ColorHtext, c.ColorHback},
+        {"lblStatsHgoalie", c.ColorHtext, c.ColorHback},
+        {"lbStatsHstats", c.ColorHback, c.ColorHtext},
+        {"lbStatsHgoalie", c.ColorHback, c.ColorHtext},
+        {"lblPlays", page, {}},
+        {"lbPlays", page, {}},
+    };
+    for (const Scheme& entry : scheme)
+        setColors(findChild<QWidget*>(QString::fromLatin1(entry.name)), entry.back, entry.text);
+    // The owner-drawn lines read the colours as they paint.
+    list("lbPlays")->viewport()->update();
+    list("lbScoringSummary")->viewport()->update();
+}
+
+}  // namespace kelvo

@@ -1,0 +1,96 @@
+#include <QLabel>
+
+#include "tform_viewer.h"
+#include "viewer_widgets.h"
+
+namespace kelvo {
+
+namespace {
+
+const QColor kNavy(0, 0, 128);
+const QColor kYellow(255, 255, 0);
+const QColor kAqua(0, 255, 255);
+constexpr int kPausedWidth = 47;
+
+// The possession markers were drawn with a symbol font whose "3" and "4" are triangles; the
+// triangles themselves are drawn instead, as that font is not on every system.
+QString markerGlyph(const std::string& text) {
+    if (text == "3") return QString(QChar(0x25C0));
+    if (text == "4") return QString(QChar(0x25B6));
+    return toQt(text);
+}
+
+}  // namespace
+
+void TformViewer::createBand() {
+    pnlTop_ = new QWidget(this);
+    pnlTop_->setObjectName(QStringLiteral("pnlTop"));
+    pnlTop_->setFixedHeight(77);
+    setBackground(pnlTop_, kNavy);
+    struct BandLabel {
+        const char* name;
+        QRect rect;
+        QFont font;
+        QColor text;
+        Qt::Alignment align;
+        QString design;
+    };
+    const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignTop;
+    const BandLabel labels[] = {
+        {"lblBoardHomeid", {8, 4, 64, 15}, fixedFont(13), kYellow, centred, "XXXXXXXX"},
+        {"lblBoardHscore", {18, 20, 42, 27}, fixedFont(24), Qt::white, centred, "000"},
+        {"lblBoardVhasball",
+         {60, 21, 20, 24},
+         arialLabelFont(19, true),
+         Qt::red,
+         left,
+         markerGlyph("3")},
+        {"lblBoardPrdHdg", {82, 10, 0, 0}, fixedFont(11), kYellow, left, "Prd"},
+        {"lblBoardPrd", {87, 24, 0, 0}, fixedFont(16), kAqua, centred, "4"},
+        {"lblBoardHhasball",
+         {103, 21, 20, 24},
+         arialLabelFont(19, true),
+         Qt::red,
+         left,
+         markerGlyph("4")},
+        {"lblBoardVisid", {112, 4, 64, 15}, fixedFont(13), kYellow, centred, "XXXXXXXX"},
+        {"lblBoardVscore", {123, 20, 42, 27}, fixedFont(24), Qt::white, centred, "000"},
+        {"lblBoardTmInfo", {188, 4, 429, 41}, fixedFont(11, false), kAqua, left, "TmInfo"},
+        {"lblBoardLastPlay", {8, 46, 625, 28}, arialLabelFont(11), kYellow, left, "Last play:"},
+        {"lblPaused", {0, 0, kPausedWidth, 77}, arialLabelFont(11, true), Qt::red, centred, {}},
+    };
+    for (const BandLabel& spec : labels) {
+        QLabel* made = addLabel(pnlTop_, spec.name, spec.rect, spec.font, spec.design);
+        made->setAlignment(spec.align);
+        setColors(made, kNavy, spec.text);
+        made->setAutoFillBackground(false);
+    }
+    for (const char* name : {"lblBoardTmInfo", "lblBoardLastPlay", "lblPaused"}) {
+        label(name)->setWordWrap(true);
+        label(name)->setAutoFillBackground(true);
+    }
+    label("lblPaused")->hide();
+}
+
+// The paused notice stays at the band's right edge, full height, whatever the band's size.
+void TformViewer::placePausedNotice() {
+    QLabel* notice = label("lblPaused");
+    notice->setGeometry(pnlTop_->width() - notice->width(), 0, notice->width(), pnlTop_->height());
+}
+
+void TformViewer::showBoard(const ScoreboardTexts& board) {
+    setWindowTitle(toQt(board.caption));
+    setLabelText(label("lblInfo"), labelText(board.lblInfo));
+    setLabelText(label("lblBoardVisid"), labelText(board.lblBoardVisid));
+    setLabelText(label("lblBoardHomeid"), labelText(board.lblBoardHomeid));
+    setLabelText(label("lblBoardVscore"), labelText(board.lblBoardVscore));
+    setLabelText(label("lblBoardHscore"), labelText(board.lblBoardHscore));
+    setLabelText(label("lblBoardPrd"), labelText(board.lblBoardPrd));
+    setLabelText(label("lblBoardVhasball"), markerGlyph(board.lblBoardVhasball));
+    setLabelText(label("lblBoardHhasball"), markerGlyph(board.lblBoardHhasball));
+    setLabelText(label("lblBoardLastPlay"), labelText(board.lblBoardLastPlay));
+    setLabelText(label("lblBoardTmInfo"), labelText(board.lblBoardTmInfo));
+}
+
+}  // namespace kelvo

@@ -1,0 +1,66 @@
+#include <QLabel>
+#include <QLayout>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include "line_delegate.h"
+#include "tform_viewer.h"
+#include "viewer_widgets.h"
+
+namespace kelvo {
+
+namespace {
+
+void stepFont(QWidget* widget, int step) {
+    QFont font = widget->font();
+    font.setPixelSize(pixelSizeAfterPointStep(font.pixelSize(), step));
+    widget->setFont(font);
+}
+
+}  // namespace
+
+void TformViewer::Zoom(int step) {
+    zoomLevel_ += step;
+    if (zoomLevel_ < 0) {
+        zoomLevel_ = 0;
+        return;
+    }
+    const double factor = step > 0 ? 1.1 : 0.92;
+    move(0, 0);
+    resize(scaled(width(), factor), scaled(height(), factor));
+    stepFont(pageControl_->tabBar(), step);
+    pnlTop_->setFixedHeight(scaled(pnlTop_->height(), factor));
+    for (QLabel* shown : zoomedLabels_) zoomLabel(shown, step, factor);
+    stepFont(memoStatsSummary_, step);
+    // Lists follow their headings, so the headings are sized first.
+    for (const HeadedList& entry : zoomedLists_) zoomList(entry, step, factor);
+    layout()->activate();
+    placePausedNotice();
+    emit zoomed(step, factor);
+}
+
+void TformViewer::zoomLabel(QLabel* shown, int step, double factor) {
+    const QRect old = shown->geometry();
+    const int height = scaled(old.height(), factor) + (step < 0 ? 1 : 0);
+    shown->setGeometry(scaled(old.x(), factor), scaled(old.y(), factor),
+                       scaled(old.width(), factor), height);
+    stepFont(shown, step);
+    fitLabel(shown);
+}
+
+void TformViewer::zoomList(const HeadedList& entry, int step, double factor) {
+    QListView* shown = entry.list;
+    const QRect old = shown->geometry();
+    const int top =
+        entry.heading ? entry.heading->y() + entry.heading->height() : scaled(old.y(), factor);
+    shown->setGeometry(scaled(old.x(), factor), top, scaled(old.width(), factor),
+                       scaled(old.height(), factor));
+    stepFont(shown, step);
+    auto* delegate = static_cast<LineDelegate*>(shown->itemDelegate());
+    delegate->setLineHeight(scaled(delegate->lineHeight(), factor) + (step < 0 ? 1 : 0));
+    shown->doItemsLayout();
+}
+
+}  // namespace kelvo
