@@ -4,11 +4,15 @@
 
 namespace kelvo {
 
-void TformLoadCareer::readCareerFile(int team, const std::string& path) {
+void TformLoadCareer::readCareerText(int team, std::string_view text) {
     team_ = team;
     rows_[team_].clear();
-    if (!fileExists(path)) return;
-    if (const auto text = readLinesAsText(path)) scanXml(*text, *this);
+    scanXml(text, *this);
+}
+
+void TformLoadCareer::readCareerFile(int team, const std::string& path) {
+    const auto text = fileExists(path) ? readLinesAsText(path) : std::nullopt;
+    readCareerText(team, text ? std::string_view(*text) : std::string_view());
 }
 
 bool TformLoadCareer::combineWithCareer(int team, const StatLine& gameLine,

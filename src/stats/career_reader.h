@@ -26,6 +26,8 @@ class TformLoadCareer : public XmlEventHandler {
 public:
     // The team's list is emptied first; a missing or unreadable file leaves it empty.
     void readCareerFile(int team, const std::string& path);
+    // The same reading over a text already in memory.
+    void readCareerText(int team, std::string_view text);
     // False, with combined untouched, when no total row of the team has the game name's key.
     bool combineWithCareer(int team, const StatLine& gameLine, StatLine& combined) const;
     const CareerTotals& careerTotals(int team) const { return rows_[team]; }

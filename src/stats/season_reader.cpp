@@ -4,15 +4,23 @@
 
 namespace kelvo {
 
-bool TformLoadSeason::readSeasonFile(int team, const std::string& path) {
+void TformLoadSeason::startRead(int team) {
     seasonComplete_ = false;
     team_ = team;
     players_[team_].clear();
-    if (!fileExists(path)) return false;
-    const auto text = readLinesAsText(path);
-    if (!text) return false;
-    scanXml(*text, *this);
+}
+
+bool TformLoadSeason::readSeasonText(int team, std::string_view text) {
+    startRead(team);
+    scanXml(text, *this);
     return seasonComplete_;
+}
+
+bool TformLoadSeason::readSeasonFile(int team, const std::string& path) {
+    const auto text = fileExists(path) ? readLinesAsText(path) : std::nullopt;
+    if (text) return readSeasonText(team, *text);
+    startRead(team);
+    return false;
 }
 
 bool TformLoadSeason::combineWithSeason(int team, const StatLine& gameLine,

@@ -19,6 +19,8 @@ public:
     // True when the file was read through the end of its root element. The team's list is emptied
     // first; a file cut off keeps the players completed before the cut.
     bool readSeasonFile(int team, const std::string& path);
+    // The same reading over a text already in memory.
+    bool readSeasonText(int team, std::string_view text);
     // False, with combined untouched, when no season line of the team has the game name's key.
     bool combineWithSeason(int team, const StatLine& gameLine, StatLine& combined) const;
     const SeasonPlayers& seasonPlayers(int team) const { return players_[team]; }
@@ -28,6 +30,7 @@ public:
     void emptyElement(std::string_view name, XmlAttributes attributes) override;
 
 private:
+    void startRead(int team);
     void onTotals(XmlAttributes attributes);
     void onPlayer(XmlAttributes attributes);
 
