@@ -7,6 +7,7 @@
 #include "game_model.h"
 #include "game_reader.h"
 #include "http_fetcher.h"
+#include "live_monitor.h"
 #include "message.h"
 #include "test_probe.h"
 #include "tform_help.h"
@@ -37,6 +38,8 @@ void KelvoApplication::createWindows() {
         std::make_unique<TformPlayer>(*model_, formLoadSeason_, formLoadCareer_, formViewer_.get());
     formHelp_ = std::make_unique<TformHelp>(formMain_.get());
     fetcher_ = std::make_unique<HttpFetcher>();
+    monitor_ = std::make_unique<LiveMonitor>(*formViewer_, *formLoadGame_, *formPlayer_, *fetcher_);
+    monitor_->setStartupValues(values_.aliveFile, values_.gameFile);
     connectWindows();
 }
 
@@ -70,16 +73,13 @@ void KelvoApplication::connectWindows() {
     formViewer_->openPlayerFromLine = [this](int team, const std::string& line) {
         formPlayer_->OpenPlayerFromLine(team, line);
     };
-    QObject::connect(formViewer_.get(), &TformViewer::pagesComposed, formPlayer_.get(), [this] {
-        if (formPlayer_->isVisible()) formPlayer_->RefreshPlayer();
-    });
     // Closing the main window ends the program, even with the help or options window open.
     QObject::connect(formMain_.get(), &TformMain::closed, qApp, &QApplication::quit,
                      Qt::QueuedConnection);
 }
 
 void KelvoApplication::OpenGame(const std::string& location) {
-    if (formLoadGame_->loadGame(location)) formViewer_->composeAndShow(formLoadGame_->sourcePath());
+    monitor_->OpenGame(location);
     formViewer_->exec();
 }
 
@@ -88,6 +88,7 @@ bool KelvoApplication::start() {
         showMessage(nullptr, formMain_->startupError());
         return false;
     }
+    monitor_->startMonitoring();
     startTestProbe();
     exitWhenShown(*formMain_);
     formMain_->show();

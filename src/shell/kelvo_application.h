@@ -12,6 +12,7 @@ namespace kelvo {
 
 class GameModel;
 class HttpFetcher;
+class LiveMonitor;
 class TformHelp;
 class TformLoadGame;
 class TformMain;
@@ -60,6 +61,7 @@ private:
     std::unique_ptr<TformPlayer> formPlayer_;
     std::unique_ptr<TformHelp> formHelp_;
     std::unique_ptr<HttpFetcher> fetcher_;
+    std::unique_ptr<LiveMonitor> monitor_;
 };
 
 }  // namespace kelvo

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSaveFile>
 #include <QTimer>
 #include <QWidget>
@@ -21,6 +22,11 @@ QByteArray probeReport() {
         if (!window->isVisible()) continue;
         report += "window " + window->objectName().toUtf8() + ": " +
                   window->windowTitle().toUtf8() + "\n";
+        for (const auto* edit : window->findChildren<QLineEdit*>()) {
+            if (edit->objectName().startsWith("ed")) {
+                report += edit->objectName().toUtf8() + "=" + edit->text().toUtf8() + "\n";
+            }
+        }
         for (const char* name : kProbedLabels) {
             if (const auto* label = window->findChild<QLabel*>(name)) {
                 report += QByteArray(name) + "=" + label->text().toUtf8() + "\n";

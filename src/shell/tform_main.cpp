@@ -46,6 +46,7 @@ TformMain::TformMain(SettingsStore& settings, StartupValues& values, std::string
     createControls();
     setFocusOrder();
     connectSignals();
+    gameField_.edit->setFocus();
     startUp();
 }
 
