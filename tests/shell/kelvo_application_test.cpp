@@ -1,0 +1,126 @@
+#include "kelvo_application.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QTimer>
+
+#include "message.h"
+#include "start_dir.h"
+#include "tform_help.h"
+#include "tform_main.h"
+#include "tform_options.h"
+#include "tform_viewer.h"
+
+namespace kelvo {
+namespace {
+
+// The program as a whole in a start directory laid out as installed: icon, help documents and
+// the samples.
+class Program : public testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"hsetup.rtf", "hviewer.rtf"}) copy("/data/", name);
+        QDir().mkdir("samples");
+        for (const char* name : {"sogame.xml", "vseas.xml", "hseas.xml", "hcar.xml"}) {
+            copy("/samples/", std::string("samples/") + name, name);
+        }
+    }
+    void copy(const std::string& from, const std::string& to, const std::string& name = "") {
+        const std::string source = KELVO_SOURCE_DIR + from + (name.empty() ? to : name);
+        QFile::remove(QString::fromStdString(to));
+        ASSERT_TRUE(QFile::copy(QString::fromStdString(source), QString::fromStdString(to)))
+            << source;
+    }
+    QString helpText() {
+        return program_->formHelp().findChild<QTextBrowser*>("memoHelp")->toPlainText();
+    }
+
+    StartDir dir_;
+    MessageCapture messages_;
+    std::unique_ptr<KelvoApplication> program_;
+};
+
+TEST_F(Program, StartsWithOnlyTheMainWindowShown) {
+    program_ = std::make_unique<KelvoApplication>("");
+    ASSERT_TRUE(program_->start());
+    EXPECT_TRUE(program_->formMain().isVisible());
+    EXPECT_FALSE(program_->formViewer().isVisible());
+    EXPECT_FALSE(program_->formHelp().isVisible());
+    EXPECT_FALSE(program_->formOptions().isVisible());
+    EXPECT_EQ(program_->values().localCopyName, "1.xml");
+    EXPECT_TRUE(messages_.messages().isEmpty());
+}
+
+TEST(ProgramStart, WithoutItsIconTheProgramShowsWhyAndFails) {
+    StartDir dir(false);
+    MessageCapture messages;
+    KelvoApplication program("");
+    EXPECT_FALSE(program.start());
+    ASSERT_EQ(messages.messages().size(), 1);
+    EXPECT_TRUE(messages.messages()[0].contains("soccer.ico"));
+    EXPECT_FALSE(program.formMain().isVisible());
+}
+
+TEST_F(Program, HelpMenuAndTheViewersHelpButtonOpenTheirDocuments) {
+    program_ = std::make_unique<KelvoApplication>("");
+    ASSERT_TRUE(program_->start());
+    program_->formMain().findChild<QAction*>("Setup1")->trigger();
+    EXPECT_TRUE(program_->formHelp().isVisible());
+    EXPECT_EQ(program_->formHelp().windowTitle(), "Game Viewer Help");
+    const QString setup = helpText();
+    EXPECT_FALSE(setup.isEmpty());
+
+    program_->formViewer().findChild<QPushButton*>("btnHelp")->click();
+    EXPECT_EQ(program_->formHelp().windowTitle(), "Game Viewer Help");
+    const QString viewer = helpText();
+    EXPECT_FALSE(viewer.isEmpty());
+    EXPECT_NE(viewer, setup);
+
+    program_->formMain().findChild<QAction*>("Viewer1")->trigger();
+    EXPECT_EQ(helpText(), viewer);
+    EXPECT_TRUE(messages_.messages().isEmpty());
+}
+
+TEST_F(Program, OptionsMenuShowsTheOptionsWindow) {
+    program_ = std::make_unique<KelvoApplication>("");
+    ASSERT_TRUE(program_->start());
+    program_->formMain().findChild<QAction*>("Options1")->trigger();
+    EXPECT_TRUE(program_->formOptions().isVisible());
+    EXPECT_EQ(program_->formOptions().windowTitle(), "Options");
+}
+
+TEST_F(Program, SampleOpensTheViewerOnTheSampleGameWithItsSeasonFiles) {
+    program_ = std::make_unique<KelvoApplication>("");
+    ASSERT_TRUE(program_->start());
+    QString homeScore;
+    bool mainHidden = false;
+    bool helpUsable = false;
+    // The viewer runs modally: look at it, then close it as the user would.
+    QTimer::singleShot(200, [&] {
+        TformViewer& viewer = program_->formViewer();
+        homeScore = viewer.findChild<QLabel*>("lblBoardHscore")->text();
+        mainHidden = !program_->formMain().isVisible();
+        viewer.findChild<QPushButton*>("btnHelp")->click();
+        helpUsable =
+            program_->formHelp().isVisible() && program_->formHelp().parentWidget() == &viewer;
+        viewer.close();
+    });
+    program_->formMain().findChild<QAction*>("Sample1")->trigger();
+    EXPECT_EQ(homeScore, "7");
+    EXPECT_TRUE(mainHidden);
+    EXPECT_TRUE(helpUsable);  // opened from the modal viewer, it belongs to the viewer
+    EXPECT_TRUE(program_->formMain().isVisible());
+    EXPECT_TRUE(messages_.messages().isEmpty()) << messages_.messages().join("\n").toStdString();
+    EXPECT_TRUE(dir_.exists("1.xml"));
+    program_->formMain().close();
+    EXPECT_FALSE(dir_.exists("1.xml"));
+}
+
+}  // namespace
+}  // namespace kelvo
