@@ -16,7 +16,7 @@
 namespace kelvo {
 namespace {
 
-using test_support::GameSpec;
+using test_support::GameShape;
 using test_support::gameXml;
 using test_support::HttpAnswer;
 using test_support::LiveRig;
@@ -229,7 +229,7 @@ TEST_F(LiveMonitorTest, FtpAddressTickDoesNothing) {
 
 struct LastPlayCase {
     const char* name;
-    GameSpec game;
+    GameShape game;
     const char* lastPlay;
 };
 

@@ -29,14 +29,14 @@ namespace kelvo::test_support {
 
 // A small game whose version shows in the caption (as the date), the home score, the goals of
 // home player No. 9 and the texts of the plays. playsInLast: plays of the current period.
-struct GameSpec {
+struct GameShape {
     int version = 1;
     int period = 2;
     int playsInLast = 2;
 };
 
-inline std::string gameXml(const GameSpec& spec) {
-    const std::string v = std::to_string(spec.version);
+inline std::string gameXml(const GameShape& shape) {
+    const std::string v = std::to_string(shape.version);
     std::string xml =
         "<sogame>\n"
         " <venue visid=\"GST\" visname=\"Guests\" homeid=\"HST\" homename=\"Hosts\" date=\"v" +
@@ -44,7 +44,7 @@ inline std::string gameXml(const GameSpec& spec) {
         "\" location=\"Brook Field\" start=\"7:00\" attend=\"0\">\n"
         " </venue>\n"
         " <status period=\"" +
-        std::to_string(spec.period) +
+        std::to_string(shape.period) +
         "\"></status>\n"
         " <team vh=\"V\" id=\"GST\" name=\"Guests\" record=\"1-0-0\">\n"
         "  <linescore line=\"0,0\" score=\"0\" shots=\"2\"></linescore>\n"
@@ -70,9 +70,9 @@ inline std::string gameXml(const GameSpec& spec) {
         "  <period number=\"1\">\n"
         "   <play vh=\"H\" clock=\"10:00\" text=\"Shot by Lee, Ann\"></play>\n"
         "  </period>\n";
-    if (spec.period > 1) {
-        xml += "  <period number=\"" + std::to_string(spec.period) + "\">\n";
-        for (int k = 1; k <= spec.playsInLast; ++k)
+    if (shape.period > 1) {
+        xml += "  <period number=\"" + std::to_string(shape.period) + "\">\n";
+        for (int k = 1; k <= shape.playsInLast; ++k)
             xml += "   <play vh=\"H\" clock=\"" + std::to_string(50 + k) + ":00\" text=\"Play " +
                    std::to_string(k) + " of v" + v + " by Lee, Ann\"></play>\n";
         xml += "  </period>\n";
@@ -117,8 +117,8 @@ protected:
     }
     std::string gamePath() const { return path("game1.xml"); }
     // Each rewrite has a new size, so it is seen even within the file system's time granularity.
-    void writeGame(const GameSpec& spec) {
-        writeText(gamePath(), gameXml(spec) + std::string(rewrites_++, '\n'));
+    void writeGame(const GameShape& shape) {
+        writeText(gamePath(), gameXml(shape) + std::string(rewrites_++, '\n'));
     }
     void tick(int n = 1) {
         for (int k = 0; k < n; ++k) monitor_->timerMonitorTimer();

@@ -17,7 +17,7 @@
 namespace kelvo {
 namespace {
 
-using test_support::GameSpec;
+using test_support::GameShape;
 using test_support::LiveRig;
 using test_support::readText;
 using test_support::writeText;
