@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -38,6 +40,30 @@ protected:
         TformLoadGame reader(*model, dir.filePath("1.xml").toStdString());
         ASSERT_TRUE(reader.loadGame(kSampleGame));
         viewer->composeAndShow(reader.sourcePath());
+    }
+
+    // A model as a load leaves it before reading any element, for games built in the test.
+    GameModel& freshModel() {
+        model->reset();
+        model->clearPlays();
+        return *model;
+    }
+
+    PlayEntry& addPlay(int period, char kind, int vh, const char* text, bool highlight = false) {
+        PlayEntry entry;
+        entry.kind = kind;
+        entry.vh = vh;
+        entry.highlight = highlight;
+        entry.line = static_cast<int32_t>(model->playLines.count());
+        model->playLines.addText(text);
+        return model->periodPlays[static_cast<std::size_t>(period)].emplace_back(entry);
+    }
+
+    // Sends a typed character to the control that has the focus (or the window), as typing does.
+    void type(const QString& character) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : viewer.get();
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, character);
+        QApplication::sendEvent(target, &press);
     }
 
     template <typename T = QWidget>

@@ -53,8 +53,10 @@ void TformViewer::firstActivation() {
     const std::string value = settings_.readSetting(kControlsSection, "Resize", "0");
     const int32_t steps = toInt(value);
     if (steps > 0) {
-        setWindowState(windowState() | Qt::WindowMaximized);
+        // Maximised last: a maximised window keeps the screen's size, and resizing it would
+        // give that state up, so the steps scale the contents and the normal size.
         for (int32_t i = 0; i < steps; ++i) Zoom(+1);
+        setWindowState(windowState() | Qt::WindowMaximized);
     } else if (!value.empty() && value.front() == '*') {
         setWindowState(windowState() | Qt::WindowMaximized);
     }

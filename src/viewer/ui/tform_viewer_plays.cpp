@@ -81,6 +81,7 @@ void TformViewer::showPlaysPage(const PlaysPageTexts& page) {
 }
 
 void TformViewer::showScoringPage(const ScoringPageTexts& page) {
+    setLabelText(label("lblScoringSummary"), labelText(page.lblScoringSummary));
     QListView* scoring = list("lbScoringSummary");
     setListLines(scoring, page.lbScoringSummary);
     ScrollToLast(scoring, 13);
