@@ -20,6 +20,13 @@ const std::string& gamePath(int which) {
     return which == 0 ? sampleGamePath() : largeGamePath();
 }
 
+// False, with the benchmark skipped, when the file could not be read (no large game was made).
+bool haveBytes(benchmark::State& state, int which) {
+    if (!fileBytes(gamePath(which)).empty()) return true;
+    state.SkipWithError(("cannot read " + gamePath(which)).c_str());
+    return false;
+}
+
 void setLabel(benchmark::State& state, const std::string& bytes) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(bytes.size()));
@@ -28,6 +35,7 @@ void setLabel(benchmark::State& state, const std::string& bytes) {
 
 // The viewer's load: reset, work copy, scan and fill the model.
 void BM_LoadGame(benchmark::State& state) {
+    if (!haveBytes(state, static_cast<int>(state.range(0)))) return;
     const std::string& path = gamePath(static_cast<int>(state.range(0)));
     const std::string& bytes = fileBytes(path);
     auto model = std::make_unique<GameModel>();
@@ -53,6 +61,7 @@ private:
 
 // The scanner alone, over bytes in memory.
 void BM_ScanXml(benchmark::State& state) {
+    if (!haveBytes(state, static_cast<int>(state.range(0)))) return;
     const std::string& bytes = fileBytes(gamePath(static_cast<int>(state.range(0))));
     for (auto _ : state) {
         EmptyHandler handler;
@@ -80,6 +89,7 @@ const char* expatEncoding(const std::string& bytes) {
 
 // expat with element handlers that do as little as ours.
 void BM_Expat(benchmark::State& state) {
+    if (!haveBytes(state, static_cast<int>(state.range(0)))) return;
     const std::string& bytes = fileBytes(gamePath(static_cast<int>(state.range(0))));
     const char* encoding = expatEncoding(bytes);
     for (auto _ : state) {
