@@ -1,0 +1,64 @@
+// Recomposing every page of the viewer from a loaded game, widgets included, off screen: the
+// page texts, then every label and list of the window, as after each reload.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+
+#include "bench_data.h"
+#include "game_model.h"
+#include "game_reader.h"
+#include "settings_store.h"
+#include "tform_viewer.h"
+
+namespace kelvo::bench {
+
+namespace {
+
+// Arg 0: the sample game or the large generated game; arg 1: also paint the shown page.
+void BM_ComposeEveryPageOfTheViewer(benchmark::State& state) {
+    const std::string& path = state.range(0) == 0 ? sampleGamePath() : largeGamePath();
+    const bool paint = state.range(1) != 0;
+    QTemporaryDir dir;
+    SettingsStore settings(dir.filePath("ovraso.ini").toStdString());
+    auto model = std::make_unique<GameModel>();
+    TformLoadGame reader(*model, benchWorkCopyPath());
+    if (!reader.loadGame(path)) {
+        state.SkipWithError(("cannot load " + path).c_str());
+        return;
+    }
+    TformViewer viewer(*model, settings);
+    if (paint) viewer.show();
+    for (auto _ : state) {
+        viewer.composeAndShow(reader.sourcePath());
+        if (paint) viewer.repaint();
+    }
+    state.SetLabel(std::string(state.range(0) == 0 ? "sample" : "large") +
+                   (paint ? ", painted" : ""));
+}
+
+BENCHMARK(BM_ComposeEveryPageOfTheViewer)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
+
+}  // namespace kelvo::bench
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
