@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -47,6 +48,8 @@ bool TformHelp::openDocument(const QString& name) {
         return false;
     }
     readRtf(file.readAll(), *memoHelp_->document());
+    memoHelp_->moveCursor(QTextCursor::Start);
+    memoHelp_->verticalScrollBar()->setValue(0);
     setWindowTitle(kCaption);
     showOverOwner();
     return true;

@@ -2,10 +2,12 @@
 #include <QFileDialog>
 #include <QFont>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <array>
@@ -59,6 +61,9 @@ void TformMain::createMenu() {
 
 void TformMain::createControls() {
     resize(640, 480);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
     setStyleSheet("QMainWindow, QTabWidget > QWidget { background: white; }");
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
