@@ -127,6 +127,25 @@ TEST_F(TformColorsTest, ViewOnlyShowsTheNoticeOnceAndStoresNothing) {
     EXPECT_FALSE(QFile::exists(QString::fromStdString(settings.path())));
 }
 
+TEST_F(TformColorsTest, ComingBackFromTheColoursWindowIsNoActivation) {
+    writeSettings("[Colors]\nColorPageback=0x000000ff\n");
+    viewer->show();
+    QApplication::setActiveWindow(viewer.get());
+    EXPECT_EQ(viewer->colors().ColorPageback, QColor(255, 0, 0));
+    viewer->colors().ColorPageback = kGreen;  // chosen in view-only mode, not stored
+    window.show();
+    QApplication::setActiveWindow(&window);
+    window.hide();
+    QApplication::setActiveWindow(viewer.get());
+    EXPECT_EQ(viewer->colors().ColorPageback, kGreen);
+    // Coming back from any other window of the program reads the stored colours again.
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QApplication::setActiveWindow(viewer.get());
+    EXPECT_EQ(viewer->colors().ColorPageback, QColor(255, 0, 0));
+}
+
 TEST_F(TformColorsTest, ActivationReadsStoredColoursInAnyHexadecimalForm) {
     struct Case {
         const char* stored;

@@ -13,6 +13,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "line_delegate.h"
 #include "message.h"
@@ -146,12 +147,21 @@ void TformViewer::setViewOnly(bool viewOnly) {
 }
 
 bool TformViewer::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) FormActivate();
+    // Coming back from the colours window is no activation: colours chosen there but not stored
+    // (view-only) stay in effect.
+    if (event->type() == QEvent::WindowActivate && !std::exchange(backFromColors_, false))
+        FormActivate();
     return QDialog::event(event);
+}
+
+void TformViewer::noteOtherWindowActivated(QObject* watched) {
+    if (watched != this && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+        backFromColors_ = watched == colorsWindow_;
 }
 
 bool TformViewer::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Resize && watched == pnlTop_) placePausedNotice();
+    if (event->type() == QEvent::WindowActivate) noteOtherWindowActivated(watched);
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
     auto* target = static_cast<QWidget*>(watched);
     if (target != this && !isAncestorOf(target)) return false;

@@ -128,6 +128,7 @@ private:
     void listKeyDown(const char* name, int team, int key);
     bool playerListKeyDown(QObject* watched, QKeyEvent* event);
     void placePausedNotice();
+    void noteOtherWindowActivated(QObject* watched);
 
     void showBoard(const ScoreboardTexts& board);
     void showGeneralPage(const GeneralPageTexts& page);
@@ -150,6 +151,7 @@ private:
     bool viewOnly_ = false;
     bool firstActivationDone_ = false;
     bool colorsNoticeShown_ = false;
+    bool backFromColors_ = false;
     int zoomLevel_ = 1;
     int selectedPeriod_ = 1;
 
