@@ -1,6 +1,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <vector>
 
 #include "settings_store.h"
 #include "text_utils.h"
@@ -62,44 +63,58 @@ void TformViewer::firstActivation() {
     }
 }
 
-void TformViewer::ApplyColors() {
-    const DisplayColors& c = colors_;
+namespace {
+
+// One element's colours; an invalid text colour leaves the text as it was.
+struct SchemeEntry {
+    const char* name;
+    QColor back;
+    QColor text;
+};
+
+// Headings take their side's text colour as background and its background as text, so they
+// read inverted against the lists below them.
+std::vector<SchemeEntry> colorScheme(const DisplayColors& c) {
     const QColor& page = c.ColorPageback;
-    for (const char* panel :
-         {"pnlSummary", "pnlRuns", "pnlScoring", "pnlTeam", "pnlVstats", "pnlHstats", "pnlPlays"})
-        setBackground(findChild<QWidget*>(QString::fromLatin1(panel)), page);
-    struct Scheme {
-        const char* name;
-        QColor back;
-        QColor text;  // invalid: the text keeps its colour
-    };
-    const Scheme scheme[] = {
+    return {
+        {"pnlSummary", page, {}},
         {"lblSummaryVroster", c.ColorVtext, c.ColorVback},
         {"lblSummaryHroster", c.ColorHtext, c.ColorHback},
         {"lbVroster", c.ColorVback, c.ColorVtext},
         {"lbHroster", c.ColorHback, c.ColorHtext},
+        {"pnlScoring", page, {}},
         {"lbScoringSummary", page, {}},
         {"lblScoringSummary", Qt::black, Qt::white},
         {"lblCautions", c.ColorHtext, c.ColorHback},
         {"lbCautions", c.ColorHback, c.ColorHtext},
+        {"pnlTeam", page, {}},
         {"lblTeamV", c.ColorVtext, c.ColorVback},
         {"lblTeamH", c.ColorHtext, c.ColorHback},
         {"lblTeamVstats", c.ColorVback, c.ColorVtext},
         {"lblTeamHstats", c.ColorHback, c.ColorHtext},
+        {"pnlVstats", page, {}},
         {"lblStatsVteam", page, {}},
         {"lblStatsVstats", c.ColorVtext, c.ColorVback},
         {"lblStatsVgoalie", c.ColorVtext, c.ColorVback},
         {"lbStatsVstats", c.ColorVback, c.ColorVtext},
         {"lbStatsVgoalie", c.ColorVback, c.ColorVtext},
+        {"pnlHstats", page, {}},
         {"lblStatsHteam", page, {}},
         {"lblStatsHstats", c.ColorHtext, c.ColorHback},
         {"lblStatsHgoalie", c.ColorHtext, c.ColorHback},
         {"lbStatsHstats", c.ColorHback, c.ColorHtext},
         {"lbStatsHgoalie", c.ColorHback, c.ColorHtext},
+        {"pnlRuns", page, {}},
+        {"pnlPlays", page, {}},
         {"lblPlays", page, {}},
         {"lbPlays", page, {}},
     };
-    for (const Scheme& entry : scheme)
+}
+
+}  // namespace
+
+void TformViewer::ApplyColors() {
+    for (const SchemeEntry& entry : colorScheme(colors_))
         setColors(findChild<QWidget*>(QString::fromLatin1(entry.name)), entry.back, entry.text);
     // The owner-drawn lines read the colours as they paint.
     list("lbPlays")->viewport()->update();

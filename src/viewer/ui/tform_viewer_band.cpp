@@ -1,4 +1,5 @@
 #include <QLabel>
+#include <vector>
 
 #include "tform_viewer.h"
 #include "viewer_widgets.h"
@@ -20,6 +21,35 @@ QString markerGlyph(const std::string& text) {
     return toQt(text);
 }
 
+struct BandLabel {
+    const char* name;
+    QRect rect;  // an empty size: the label fits its text
+    QFont font;
+    QColor text;
+    Qt::Alignment align;
+    QString design;
+};
+
+// The home team on the left, the visitor to its right, with their design texts.
+std::vector<BandLabel> bandLabels() {
+    const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignTop;
+    const QFont marker = arialLabelFont(19, true);
+    return {
+        {"lblBoardHomeid", {8, 4, 64, 15}, fixedFont(13), kYellow, centred, "XXXXXXXX"},
+        {"lblBoardHscore", {18, 20, 42, 27}, fixedFont(24), Qt::white, centred, "000"},
+        {"lblBoardVhasball", {60, 21, 20, 24}, marker, Qt::red, left, markerGlyph("3")},
+        {"lblBoardPrdHdg", {82, 10, 0, 0}, fixedFont(11), kYellow, left, "Prd"},
+        {"lblBoardPrd", {87, 24, 0, 0}, fixedFont(16), kAqua, centred, "4"},
+        {"lblBoardHhasball", {103, 21, 20, 24}, marker, Qt::red, left, markerGlyph("4")},
+        {"lblBoardVisid", {112, 4, 64, 15}, fixedFont(13), kYellow, centred, "XXXXXXXX"},
+        {"lblBoardVscore", {123, 20, 42, 27}, fixedFont(24), Qt::white, centred, "000"},
+        {"lblBoardTmInfo", {188, 4, 429, 41}, fixedFont(11, false), kAqua, left, "TmInfo"},
+        {"lblBoardLastPlay", {8, 46, 625, 28}, arialLabelFont(11), kYellow, left, "Last play:"},
+        {"lblPaused", {0, 0, kPausedWidth, 77}, arialLabelFont(11, true), Qt::red, centred, {}},
+    };
+}
+
 }  // namespace
 
 void TformViewer::createBand() {
@@ -27,45 +57,14 @@ void TformViewer::createBand() {
     pnlTop_->setObjectName(QStringLiteral("pnlTop"));
     pnlTop_->setFixedHeight(77);
     setBackground(pnlTop_, kNavy);
-    struct BandLabel {
-        const char* name;
-        QRect rect;
-        QFont font;
-        QColor text;
-        Qt::Alignment align;
-        QString design;
-    };
-    const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
-    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignTop;
-    const BandLabel labels[] = {
-        {"lblBoardHomeid", {8, 4, 64, 15}, fixedFont(13), kYellow, centred, "XXXXXXXX"},
-        {"lblBoardHscore", {18, 20, 42, 27}, fixedFont(24), Qt::white, centred, "000"},
-        {"lblBoardVhasball",
-         {60, 21, 20, 24},
-         arialLabelFont(19, true),
-         Qt::red,
-         left,
-         markerGlyph("3")},
-        {"lblBoardPrdHdg", {82, 10, 0, 0}, fixedFont(11), kYellow, left, "Prd"},
-        {"lblBoardPrd", {87, 24, 0, 0}, fixedFont(16), kAqua, centred, "4"},
-        {"lblBoardHhasball",
-         {103, 21, 20, 24},
-         arialLabelFont(19, true),
-         Qt::red,
-         left,
-         markerGlyph("4")},
-        {"lblBoardVisid", {112, 4, 64, 15}, fixedFont(13), kYellow, centred, "XXXXXXXX"},
-        {"lblBoardVscore", {123, 20, 42, 27}, fixedFont(24), Qt::white, centred, "000"},
-        {"lblBoardTmInfo", {188, 4, 429, 41}, fixedFont(11, false), kAqua, left, "TmInfo"},
-        {"lblBoardLastPlay", {8, 46, 625, 28}, arialLabelFont(11), kYellow, left, "Last play:"},
-        {"lblPaused", {0, 0, kPausedWidth, 77}, arialLabelFont(11, true), Qt::red, centred, {}},
-    };
-    for (const BandLabel& spec : labels) {
+    for (const BandLabel& spec : bandLabels()) {
         QLabel* made = addLabel(pnlTop_, spec.name, spec.rect, spec.font, spec.design);
         made->setAlignment(spec.align);
         setColors(made, kNavy, spec.text);
         made->setAutoFillBackground(false);
     }
+    // These three paint their own background (the last play and team information turn grey with
+    // the band while paused; the notice stays navy).
     for (const char* name : {"lblBoardTmInfo", "lblBoardLastPlay", "lblPaused"}) {
         label(name)->setWordWrap(true);
         label(name)->setAutoFillBackground(true);
