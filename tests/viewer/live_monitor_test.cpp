@@ -174,9 +174,10 @@ TEST_F(LiveMonitorTest, HeartbeatEverySixthTickWhileOpenAlsoPausedNotAfterClosin
     EXPECT_EQ(lines[1], QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
     EXPECT_EQ(lines[2], "games/final.xml");
     EXPECT_EQ(lines[3], "");
-    if (QLocale::system().name() == "C")
+    if (QLocale::system().name() == "C") {
         EXPECT_TRUE(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d$").match(lines[0]).hasMatch())
             << lines[0].toStdString();
+    }
 
     viewer_->reject();  // closing the viewer
     EXPECT_FALSE(monitor_->viewerOpen());
