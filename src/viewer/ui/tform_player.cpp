@@ -20,10 +20,13 @@
 #include "season_reader.h"
 #include "tform_viewer.h"
 #include "viewer_widgets.h"
+#include "window_printing.h"
 
 namespace kelvo {
 
 namespace {
+
+const QString kPrintedMessage = QStringLiteral("Printing screen to the default printer.");
 
 constexpr int kDesignWidth = 640;
 constexpr int kDesignHeight = 480;
@@ -170,34 +173,15 @@ void TformPlayer::btnCopyClick() {
 }
 
 void TformPlayer::btnPrintClick() {
-    const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
-    if (defaultPrinter.isNull()) {
-        showMessage(this,
-                    QStringLiteral("There is no default printer: the window was not printed."));
-        return;
-    }
-    QPrinter printer(defaultPrinter, QPrinter::HighResolution);
-    printAndReport(printer);
+    printToDefaultPrinter(*this, kPrintedMessage);
 }
 
 void TformPlayer::printAndReport(QPrinter& printer) {
-    if (!printWindowImage(printer)) {
-        showMessage(this, QStringLiteral("The printer could not be started: the window was not "
-                                         "printed."));
-        return;
-    }
-    showMessage(this, QStringLiteral("Printing screen to the default printer."));
+    kelvo::printAndReport(*this, printer, kPrintedMessage);
 }
 
 bool TformPlayer::printWindowImage(QPrinter& printer) {
-    const QPixmap image = grab();
-    QPainter painter;
-    if (!painter.begin(&printer)) return false;
-    // Same size on paper as on the screen: scale by the printer's dots per screen dot.
-    const double factor = static_cast<double>(printer.resolution()) / logicalDpiX();
-    painter.scale(factor, factor);
-    painter.drawPixmap(0, 0, image);
-    return painter.end();
+    return kelvo::printWindowImage(*this, printer);
 }
 
 void TformPlayer::zoom(int step) {

@@ -19,6 +19,7 @@
 #include "message.h"
 #include "tform_colors.h"
 #include "viewer_widgets.h"
+#include "window_printing.h"
 
 namespace kelvo {
 
@@ -202,30 +203,11 @@ void TformViewer::btnCopyClick() {
 }
 
 void TformViewer::btnPrintClick() {
-    const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
-    if (defaultPrinter.isNull()) {
-        showMessage(this,
-                    QStringLiteral("There is no default printer: the window was not printed."));
-        return;
-    }
-    QPrinter printer(defaultPrinter, QPrinter::HighResolution);
-    if (!printWindowImage(printer)) {
-        showMessage(this, QStringLiteral("The printer could not be started: the window was not "
-                                         "printed."));
-        return;
-    }
-    showMessage(this, QStringLiteral("Printing to the default printer."));
+    printToDefaultPrinter(*this, QStringLiteral("Printing to the default printer."));
 }
 
 bool TformViewer::printWindowImage(QPrinter& printer) {
-    const QPixmap image = grab();
-    QPainter painter;
-    if (!painter.begin(&printer)) return false;
-    // Same size on paper as on the screen: scale by the printer's dots per screen dot.
-    const double factor = static_cast<double>(printer.resolution()) / logicalDpiX();
-    painter.scale(factor, factor);
-    painter.drawPixmap(0, 0, image);
-    return painter.end();
+    return kelvo::printWindowImage(*this, printer);
 }
 
 void TformViewer::btnColorsClick() {
