@@ -574,6 +574,32 @@ void writeWorkCopy(const std::string& path, std::string_view bytes) {
     ::close(fd);
 }
 
+// The file is read as text lines, each given to the scanner followed by "\r\n": a lone "\r" or
+// "\n" inside a value thus arrives as "\r\n", as in the season and career files. Text whose line
+// ends are all "\r\n" already needs no copy.
+std::string_view asCrLfLines(std::string_view bytes, std::string& copy) {
+    bool crLfOnly = true;
+    for (std::size_t i = 0; i < bytes.size() && crLfOnly; ++i) {
+        if (bytes[i] == '\r')
+            crLfOnly = i + 1 < bytes.size() && bytes[++i] == '\n';
+        else if (bytes[i] == '\n')
+            crLfOnly = false;
+    }
+    if (crLfOnly) return bytes;
+    copy.clear();
+    copy.reserve(bytes.size() + bytes.size() / 16 + 2);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c != '\r' && c != '\n') {
+            copy += c;
+            continue;
+        }
+        copy += "\r\n";
+        if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    }
+    return copy;
+}
+
 }  // namespace
 
 TformLoadGame::TformLoadGame(GameModel& model, std::string workCopyPath)
@@ -593,7 +619,8 @@ bool TformLoadGame::loadGame(const std::string& path) {
     model_.clearPlays();
     state_ = GameReadState{};
     if (!read) return false;
-    scanXml(bytes, *this);
+    std::string lines;
+    scanXml(asCrLfLines(bytes, lines), *this);
     return complete_;
 }
 

@@ -359,6 +359,25 @@ TEST_F(GameReaderTest, EntriesWithoutTextHaveNoLine) {
               (std::vector<std::string>{"p 0 - 90:00  End of the game.", "p 1 - <none>"}));
 }
 
+// The file is taken as text lines, each ending in "\r\n", whatever its own line ends are.
+TEST_F(GameReaderTest, LineEndsInsideValuesArriveAsCrLf) {
+    const struct {
+        const char* file;
+        const char* line;
+    } cases[] = {
+        {"<sogame>\n<plays><play text=\"one\ntwo\"/></plays>\n</sogame>", "-      one\r\ntwo"},
+        {"<sogame>\r<plays><play text=\"one\rtwo\"/></plays>\r</sogame>", "-      one\r\ntwo"},
+        {"<sogame>\r\n<plays><play text=\"one\r\ntwo\"/></plays></sogame>", "-      one\r\ntwo"},
+        {"<sogame><plays><play text=\"one\n\rtwo\"/></plays></sogame>", "-      one\r\n\r\ntwo"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(load(c.file)) << c.file;
+        ASSERT_EQ(model.periodPlays[0].size(), 1u) << c.file;
+        EXPECT_EQ(lineOf(model.periodPlays[0][0]), c.line) << c.file;
+        EXPECT_EQ(test::readBytes(dir.file("1.xml")), c.file);  // the copy keeps the file's bytes
+    }
+}
+
 TEST_F(GameReaderTest, PeriodsWithoutAListAreIgnored) {
     ASSERT_TRUE(
         load(sogame("<plays><period number=\"7\"><play text=\"seven\"/>"
