@@ -36,6 +36,7 @@ TEST(WrappedText, Cases) {
     const std::string x100(100, 'x');
     const std::string a80(80, 'A');
     const std::string spaced = "Goal" + std::string(90, ' ') + "Now";
+    const std::string led = "  " + std::string(79, 'A') + " B";
     struct Case {
         const char* name;
         std::string text;
@@ -49,6 +50,7 @@ TEST(WrappedText, Cases) {
         {"exactly the width", a80, {a80}},
         {"the blank at the break is dropped", a80 + " B", {a80, "B"}},
         {"a run of blanks between pieces", spaced, {"Goal", "Now"}},
+        {"leading blanks before a long text break off first", led, {"", std::string(79, 'A'), "B"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
