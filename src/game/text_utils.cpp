@@ -168,7 +168,11 @@ std::string dataPath(std::string_view name) {
     return rtrimmed(std::string("./") + std::string(name));
 }
 
+// A name beginning with '.' is this platform's hidden file.
 bool fileExists(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    if (nameStart < path.size() && path[nameStart] == '.') return false;
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }

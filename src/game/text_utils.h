@@ -38,7 +38,7 @@ std::string decodeEntities(std::string_view text);
 // The data directory (the current directory) joined with name, trailing blanks removed.
 std::string dataPath(std::string_view name);
 
-// True for a regular file (not a directory).
+// True for a regular file that is not hidden (its name does not begin with '.'), not a directory.
 bool fileExists(const std::string& path);
 
 // The last-write stamp of a file: full-resolution modification time and size, so a rewrite

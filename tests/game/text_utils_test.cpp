@@ -156,6 +156,9 @@ TEST(FileHelpers, FileExistsOnlyForRegularFiles) {
     EXPECT_TRUE(fileExists(file));
     EXPECT_FALSE(fileExists(dir.path().string()));
     EXPECT_FALSE(fileExists(dir.file("missing.xml")));
+    EXPECT_FALSE(fileExists(dir.write(".hidden.xml", "<sogame/>")));
+    std::filesystem::create_directory(dir.file(".folder"));
+    EXPECT_TRUE(fileExists(dir.write(".folder/g.xml", "<sogame/>")));
 }
 
 void setModified(const std::string& path, time_t seconds, long nanoseconds) {
