@@ -170,8 +170,9 @@ int32_t points(const StatLine& line) {
 }
 
 float goalsAgainstAverage(const GameModel& model, const StatLine& line) {
-    const float played = static_cast<float>(
-        wrappingAdd(wrappingMul(line[kGoalieMinutes], 60), line[kGoalieSeconds]));
+    // The time played is summed as a float: huge minute counts lose precision, never the sign.
+    const float played =
+        static_cast<float>(line[kGoalieMinutes]) * 60.0f + static_cast<float>(line[kGoalieSeconds]);
     if (played == 0.0f) return 0.0f;
     const int32_t gameSeconds =
         wrappingMul(wrappingMul(model.rulesPrds(), model.rulesMinutes()), 60);

@@ -130,6 +130,13 @@ TEST_F(StatisticsTest, GoalsAgainstAverageInSinglePrecision) {
     StatLine idle;
     idle[kGoalieGa] = 4;
     EXPECT_EQ(goalsAgainstAverage(model, idle), 0.0f);
+
+    // The seconds played are a float too: a count past the integer range stays positive.
+    StatLine endless;
+    endless[kGoalieGa] = 1;
+    endless[kGoalieMinutes] = 50000000;
+    endless[kGoalieSeconds] = 30;
+    EXPECT_EQ(goalsAgainstAverage(model, endless), 5400.0f / 3.0e9f);
 }
 
 TEST(DisplayNameTest, NameOrUniformWhenBlank) {
