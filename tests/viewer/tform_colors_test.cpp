@@ -3,6 +3,7 @@
 #include <QColorDialog>
 #include <QFile>
 #include <QMouseEvent>
+#include <QScreen>
 
 #include "viewer_fixture.h"
 
@@ -52,6 +53,19 @@ TEST_F(TformColorsTest, DesignLayout) {
     EXPECT_EQ(listLines(sample).size(), 9);
     EXPECT_EQ(listLines(sample).at(4), "Player 5 statsistics");
     EXPECT_EQ(window.findChild<QLabel*>("lblHsample")->text(), " Visitor stats heading");
+}
+
+TEST_F(TformColorsTest, OpensInTheMiddleOfTheDesktopWhereverTheViewerIs) {
+    viewer->show();
+    viewer->Zoom(+1);  // the viewer now sits in the top-left corner
+    QPoint centre;
+    window.execWindow = [&centre](TformColors& shown) {
+        centre = shown.geometry().center();
+        return int(QDialog::Rejected);
+    };
+    viewer->btnColorsClick();
+    const QPoint desktop = window.screen()->availableGeometry().center();
+    EXPECT_LE((centre - desktop).manhattanLength(), 2) << centre.x() << "," << centre.y();
 }
 
 TEST_F(TformColorsTest, OkStoresAllFiveColoursInOrder) {

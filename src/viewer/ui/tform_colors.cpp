@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QScreen>
 #include <QStringListModel>
 
 #include "line_delegate.h"
@@ -125,6 +126,9 @@ void TformColors::paintColorSamples() {
 }
 
 void TformColors::showColorsWindow() {
+    // In the middle of the desktop, not over the viewer, which a zoom step puts in the corner.
+    if (const QScreen* desktop = screen())
+        move(desktop->availableGeometry().center() - rect().center());
     paintColorSamples();
     openedWith_ = colors_;
     const int result = execWindow ? execWindow(*this) : exec();
