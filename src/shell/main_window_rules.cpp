@@ -10,7 +10,8 @@ namespace kelvo {
 namespace {
 
 bool isBlankOrControl(char c) {
-    return static_cast<unsigned char>(c) <= ' ';
+    const auto byte = static_cast<unsigned char>(c);
+    return byte <= ' ' || byte == 0x7f;
 }
 
 // The first line of a text file as a line reader splits it: ended by CR, LF or CR LF.

@@ -17,6 +17,7 @@ TEST(MainWindowRules, FieldsLoseOuterBlanksAndControlCharacters) {
         {"   ", ""},
         {"  /games/g.xml \t\r\n", "/games/g.xml"},
         {"\x01@lookup.txt\x1f", "@lookup.txt"},
+        {"\x7f/games/g.xml\x7f\x7f", "/games/g.xml"},
         {"a b", "a b"},
         {"caf\xc3\xa9 ", "caf\xc3\xa9"},
     };
