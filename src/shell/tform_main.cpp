@@ -79,6 +79,7 @@ void TformMain::startUp() {
 }
 
 void TformMain::FormActivate() {
+    activated_ = true;
     setWindowTitle(kCaption);
     for (FileField& field : fields_) {
         *field.state = settings_.readSetting(kSection, field.key, "");
@@ -173,6 +174,9 @@ void TformMain::Sample1Click() {
 }
 
 void TformMain::viewFromCommandLine() {
+    // The stored season and career files must be in the fields even when the window manager has
+    // not activated the window before its first paint.
+    if (!activated_) FormActivate();
     values_.gameFile = firstArgument_;
     btnViewClick(false);
     values_.gameFile = textOf(gameField_.edit);

@@ -297,26 +297,44 @@ TEST_F(MainWindow, SampleViewsTheShippedFilesAndThenFollowsTheFieldsAgain) {
     EXPECT_EQ(form_->careerFile(1), "");
 }
 
+// Keeps a window from learning that it became active, as under a window manager that does not
+// activate new windows.
+class IgnoreActivation : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        return event->type() == QEvent::ActivationChange;
+    }
+};
+
 TEST_F(MainWindow, AGameOnTheCommandLineIsViewedOnTheFirstPaintAndClosesTheWindow) {
     settings_.setPath(dir_.file("ovraso.ini"));
     settings_.writeSetting("XML", "Season-V", "vseas.xml");
     settings_.writeSetting("XML", "Game", "stored.xml");
     dir_.write("vseas.xml", kSeasonFile);
-    start("/share/g.xml");
-    dir_.write(values_.localCopyName, "<sogame/>");
-    bool closed = false;
-    QObject::connect(form_.get(), &TformMain::closed, [&] { closed = true; });
-    form_->show();
-    form_->FormActivate();
-    EXPECT_TRUE(waitUntil([&] { return closed; }));
-    EXPECT_EQ(opened_, std::vector<std::string>{"/share/g.xml"});
-    using Reads = std::vector<std::pair<int, std::string>>;
-    EXPECT_EQ(seasonReads_, (Reads{{0, "vseas.xml"}}));
-    EXPECT_EQ(values_.gameFile, "stored.xml");
-    EXPECT_FALSE(dir_.exists(values_.localCopyName));
-    form_->update();
-    waitUntil([] { return false; }, 50);
-    EXPECT_EQ(opened_.size(), 1u);
+    // Whether or not the window manager activates the window before its first paint, the view
+    // uses the stored season file.
+    for (const bool activatedFirst : {true, false}) {
+        SCOPED_TRACE(activatedFirst);
+        opened_.clear();
+        seasonReads_.clear();
+        start("/share/g.xml");
+        dir_.write(values_.localCopyName, "<sogame/>");
+        bool closed = false;
+        QObject::connect(form_.get(), &TformMain::closed, [&] { closed = true; });
+        IgnoreActivation ignore;
+        if (!activatedFirst) form_->installEventFilter(&ignore);
+        form_->show();
+        if (activatedFirst) form_->FormActivate();
+        EXPECT_TRUE(waitUntil([&] { return closed; }));
+        EXPECT_EQ(opened_, std::vector<std::string>{"/share/g.xml"});
+        using Reads = std::vector<std::pair<int, std::string>>;
+        EXPECT_EQ(seasonReads_, (Reads{{0, "vseas.xml"}}));
+        EXPECT_EQ(values_.gameFile, "stored.xml");
+        EXPECT_FALSE(dir_.exists(values_.localCopyName));
+        form_->update();
+        waitUntil([] { return false; }, 50);
+        EXPECT_EQ(opened_.size(), 1u);
+    }
 }
 
 TEST_F(MainWindow, EnterInAFieldPressesView) {
