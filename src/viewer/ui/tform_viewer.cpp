@@ -121,11 +121,11 @@ void TformViewer::createBottomBar() {
     bar->setFixedHeight(kBottomBarHeight);
     setBackground(bar, palette().color(QPalette::Button));
     makeLabel(bar, "lblInfo", {4, 3, 216, 15}, sansFont(11), QStringLiteral("No data"));
-    for (const BottomButton& spec : kBottomButtons) {
-        auto* button = new QPushButton(QString::fromLatin1(spec.caption), bar);
-        button->setObjectName(QString::fromLatin1(spec.name));
-        button->setGeometry(spec.x, 2, spec.width, 18);
-        button->setFont(sansFont(spec.fontSize));
+    for (const BottomButton& entry : kBottomButtons) {
+        auto* button = new QPushButton(QString::fromLatin1(entry.caption), bar);
+        button->setObjectName(QString::fromLatin1(entry.name));
+        button->setGeometry(entry.x, 2, entry.width, 18);
+        button->setFont(sansFont(entry.fontSize));
         button->setAutoDefault(false);
     }
 }

@@ -57,10 +57,10 @@ void TformViewer::createBand() {
     pnlTop_->setObjectName(QStringLiteral("pnlTop"));
     pnlTop_->setFixedHeight(77);
     setBackground(pnlTop_, kNavy);
-    for (const BandLabel& spec : bandLabels()) {
-        QLabel* made = addLabel(pnlTop_, spec.name, spec.rect, spec.font, spec.design);
-        made->setAlignment(spec.align);
-        setColors(made, kNavy, spec.text);
+    for (const BandLabel& entry : bandLabels()) {
+        QLabel* made = addLabel(pnlTop_, entry.name, entry.rect, entry.font, entry.design);
+        made->setAlignment(entry.align);
+        setColors(made, kNavy, entry.text);
         made->setAutoFillBackground(false);
     }
     // These three paint their own background (the last play and team information turn grey with
