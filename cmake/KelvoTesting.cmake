@@ -6,6 +6,7 @@ function(kelvo_add_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/common)
     target_compile_definitions(${name} PRIVATE
         KELVO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
         KELVO_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")

@@ -12,43 +12,12 @@
 #include <string_view>
 #include <vector>
 
+#include "temp_dir.h"
+
 namespace kelvo::test {
 
 inline const std::string kSourceDir = KELVO_SOURCE_DIR;
 inline const std::string kSampleGame = kSourceDir + "/samples/sogame.xml";
-
-// A fresh directory removed with everything in it when the test ends.
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "kelvo-cli-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    std::string file(std::string_view name) const { return (path_ / name).string(); }
-    std::string write(std::string_view name, std::string_view bytes) const {
-        const std::string target = file(name);
-        std::ofstream(target, std::ios::binary | std::ios::trunc) << bytes;
-        return target;
-    }
-    bool empty() const { return std::filesystem::is_empty(path_); }
-
-private:
-    std::filesystem::path path_;
-};
-
-inline std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 struct CliResult {
     std::string out;
@@ -58,9 +27,9 @@ struct CliResult {
 
 // Runs kelvo-text with args in the directory cwd, with TMPDIR set to tmpDir; stdout and stderr go
 // to files beside them, so large outputs never block.
-inline CliResult runCli(const std::vector<std::string>& args, const ScratchDir& cwd,
-                        const ScratchDir& tmpDir) {
-    ScratchDir capture;
+inline CliResult runCli(const std::vector<std::string>& args, const TempDir& cwd,
+                        const TempDir& tmpDir) {
+    TempDir capture;
     const std::string outPath = capture.file("out");
     const std::string errPath = capture.file("err");
     const pid_t pid = fork();
@@ -91,8 +60,8 @@ inline CliResult runCli(const std::vector<std::string>& args, const ScratchDir& 
 
 // The same in scratch directories of its own.
 inline CliResult runCli(const std::vector<std::string>& args) {
-    ScratchDir cwd;
-    ScratchDir tmp;
+    TempDir cwd;
+    TempDir tmp;
     return runCli(args, cwd, tmp);
 }
 

@@ -76,7 +76,7 @@ TEST(KelvoTextTest, ExitStatusAndMessages) {
 TEST(KelvoTextTest, IncompleteGameFile) {
     const std::string sample = readBytes(kSampleGame);
     const std::size_t lastPlay = sample.rfind("</play>") + std::string_view("</play>").size();
-    ScratchDir files;
+    TempDir files;
     const struct {
         const char* name;
         std::string path;
@@ -101,7 +101,7 @@ TEST(KelvoTextTest, IncompleteGameFile) {
 // The model listing shows what a cut-off load left in the model, then the run still fails.
 TEST(KelvoTextTest, ModelListingOfAnIncompleteLoad) {
     const std::string sample = readBytes(kSampleGame);
-    ScratchDir files;
+    TempDir files;
     const std::string cut = files.write("cut.xml", sample.substr(0, sample.rfind("</play>") + 7));
     const CliResult r = runCli({"--model", cut});
     EXPECT_EQ(r.status, 1);
@@ -151,8 +151,8 @@ TEST(KelvoTextTest, PagesPrintedAndTheirOrder) {
 
 // The run leaves nothing behind: its work copy lives in the temporary folder and is removed.
 TEST(KelvoTextTest, LeavesNoFilesBehind) {
-    ScratchDir cwd;
-    ScratchDir tmp;
+    TempDir cwd;
+    TempDir tmp;
     const std::string before = readBytes(kSampleGame);
     for (const std::string& game : {kSampleGame, kMissing}) {
         runCli({"--model", game}, cwd, tmp);

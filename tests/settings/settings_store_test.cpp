@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "temp_dir.h"
+
 namespace kelvo {
 namespace {
 
@@ -23,16 +25,7 @@ namespace fs = std::filesystem;
 
 class SettingsStoreTest : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "kelvo-settings-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        store_.setPath((dir_ / "ovraso.ini").string());
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
+    void SetUp() override { store_.setPath(temp_.file("ovraso.ini")); }
 
     void putFile(const std::string& text) {
         std::ofstream(store_.path(), std::ios::binary) << text;
@@ -48,7 +41,8 @@ protected:
         return names;
     }
 
-    fs::path dir_;
+    test::TempDir temp_;
+    const fs::path& dir_ = temp_.path();
     SettingsStore store_;
 };
 

@@ -30,6 +30,7 @@ public:
         std::ofstream(target, std::ios::binary | std::ios::trunc) << bytes;
         return target;
     }
+    bool empty() const { return std::filesystem::is_empty(path_); }
 
 private:
     std::filesystem::path path_;
