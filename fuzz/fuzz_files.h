@@ -1,7 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "career_reader.h"
+#include "game_model.h"
+#include "game_reader.h"
+#include "season_reader.h"
 
 namespace kelvo::fuzz {
 
@@ -22,6 +28,15 @@ private:
     std::string dir_;
     std::string input_;
     std::string workCopy_;
+};
+
+// The three readers over one model, as the program holds them.
+struct FuzzReaders {
+    FuzzFiles files;
+    std::unique_ptr<GameModel> model = std::make_unique<GameModel>();
+    TformLoadGame game{*model, files.workCopyPath()};
+    TformLoadSeason season;
+    TformLoadCareer career;
 };
 
 }  // namespace kelvo::fuzz

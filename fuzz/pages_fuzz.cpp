@@ -3,32 +3,15 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 
-#include "career_reader.h"
 #include "fuzz_files.h"
-#include "game_model.h"
-#include "game_reader.h"
 #include "player_texts.h"
-#include "season_reader.h"
 #include "viewer_texts.h"
 
-namespace {
-
-struct Viewer {
-    kelvo::fuzz::FuzzFiles files;
-    std::unique_ptr<kelvo::GameModel> model = std::make_unique<kelvo::GameModel>();
-    kelvo::TformLoadGame game{*model, files.workCopyPath()};
-    kelvo::TformLoadSeason season;
-    kelvo::TformLoadCareer career;
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    static Viewer viewer;
+    static kelvo::fuzz::FuzzReaders viewer;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const std::string& path = viewer.files.write(bytes);
     if (!viewer.game.loadGame(path)) return 0;

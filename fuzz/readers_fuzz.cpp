@@ -2,14 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string_view>
 
-#include "career_reader.h"
 #include "fuzz_files.h"
-#include "game_model.h"
-#include "game_reader.h"
-#include "season_reader.h"
 #include "xml_scanner.h"
 
 namespace {
@@ -32,18 +27,10 @@ private:
     std::size_t count_ = 0;
 };
 
-struct Readers {
-    kelvo::fuzz::FuzzFiles files;
-    std::unique_ptr<kelvo::GameModel> model = std::make_unique<kelvo::GameModel>();
-    kelvo::TformLoadGame game{*model, files.workCopyPath()};
-    kelvo::TformLoadSeason season;
-    kelvo::TformLoadCareer career;
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    static Readers readers;
+    static kelvo::fuzz::FuzzReaders readers;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     CountingHandler handler;
     kelvo::scanXml(bytes, handler);
