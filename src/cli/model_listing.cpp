@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "page_format.h"
+#include "text_format.h"
 #include "text_utils.h"
 
 namespace kelvo::cli {

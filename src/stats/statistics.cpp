@@ -37,7 +37,7 @@ void sortEachTeam(GameModel& model, Key key) {
 std::string nameColumn(const StatLine& line, bool emptyNetForTeam) {
     const std::string shown =
         emptyNetForTeam && line.uni == "TM" ? std::string("EMPTY NET") : displayName(line);
-    std::string column = formatText("%2s ", rtrimmed(line.uni.view()).c_str());
+    std::string column = printfText("%2s ", rtrimmed(line.uni.view()).c_str());
     column += shown.substr(0, 17);
     column = rtrimmed(column);
     column.resize(20, '.');
@@ -45,19 +45,19 @@ std::string nameColumn(const StatLine& line, bool emptyNetForTeam) {
 }
 
 std::string goalieLine(const StatLine& line) {
-    return formatText("%-*s %2i %2i %3i:%02i", 20, nameColumn(line, true).c_str(),
+    return printfText("%-*s %2i %2i %3i:%02i", 20, nameColumn(line, true).c_str(),
                       line[kGoalieSaves], line[kGoalieGa], line[kGoalieMinutes],
                       line[kGoalieSeconds]);
 }
 
 std::string skaterLine(const StatLine& line) {
-    return formatText("%-*s %2i%2i%2i %3i %2i-%-2i", 20, nameColumn(line, false).c_str(),
+    return printfText("%-*s %2i%2i%2i %3i %2i-%-2i", 20, nameColumn(line, false).c_str(),
                       line[kShotsSh], line[kShotsG], line[kShotsA], line[kShotsSog],
                       line[kPenaltyYellow], line[kPenaltyRed]);
 }
 
 std::string joinHalves(const std::string& visitor, const std::string& home) {
-    return formatText("%-40s%-40s", visitor.c_str(), home.c_str());
+    return printfText("%-40s%-40s", visitor.c_str(), home.c_str());
 }
 
 // Appends the visitor and home rows side by side, skipping pairs that are all blank.
@@ -78,22 +78,22 @@ void appendTeamTables(const GameModel& model, TextLines& lines) {
     lines.push_back(joinHalves(goals[0] + "   SOG", shots[0] + "   Foul Corn Offs"));
     for (int t = kVisitor; t <= kHome; ++t) {
         const TeamPeriods& rows = model.periods[t];
-        lines.push_back(joinHalves(goals[t + 1] + formatText("   %3i", model.totals[t][kShotsSog]),
-                                   shots[t + 1] + formatText("   %4i %4i %4i", rows.fouls[0],
+        lines.push_back(joinHalves(goals[t + 1] + printfText("   %3i", model.totals[t][kShotsSog]),
+                                   shots[t + 1] + printfText("   %4i %4i %4i", rows.fouls[0],
                                                              rows.corners[0], rows.offsides[0])));
     }
 }
 
 void appendGoalies(GameModel& model, TextLines& lines) {
     static constexpr const char* kHeader = "%-*.*s Sv GA    Min";
-    lines.push_back(joinHalves(formatText(kHeader, 20, 20, model.team[kVisitor].name.c_str()),
-                               formatText(kHeader, 20, 20, model.team[kHome].name.c_str())));
+    lines.push_back(joinHalves(printfText(kHeader, 20, 20, model.team[kVisitor].name.c_str()),
+                               printfText(kHeader, 20, 20, model.team[kHome].name.c_str())));
     sortPlayersByUniform(model);
     std::array<std::vector<std::string>, 2> rows;
     for (int t = kVisitor; t <= kHome; ++t) {
         rows[t].resize(2);
         if (const StatLine* teamLine = model.findOrClaimPlayerByUni(t, "TM"))
-            rows[t][0] = formatText("%s %s", teamLine->uni.c_str(), teamLine->name.c_str());
+            rows[t][0] = printfText("%s %s", teamLine->uni.c_str(), teamLine->name.c_str());
         std::size_t next = 0;
         for (const StatLine& line : model.players[t]) {
             if (next == 2) break;
@@ -105,8 +105,8 @@ void appendGoalies(GameModel& model, TextLines& lines) {
 
 void appendSkaters(GameModel& model, TextLines& lines) {
     static constexpr const char* kHeader = "%-*.*s Sh G A SOG YC-RC";
-    lines.push_back(joinHalves(formatText(kHeader, 20, 20, model.team[kVisitor].name.c_str()),
-                               formatText(kHeader, 20, 20, model.team[kHome].name.c_str())));
+    lines.push_back(joinHalves(printfText(kHeader, 20, 20, model.team[kVisitor].name.c_str()),
+                               printfText(kHeader, 20, 20, model.team[kHome].name.c_str())));
     sortPlayersByUniform(model);
     std::array<std::vector<std::string>, 2> rows;
     for (int t = kVisitor; t <= kHome; ++t) {
@@ -144,7 +144,7 @@ void sortPlayersByGoalieOrder(GameModel& model) {
 }
 
 std::string formatRate(float value) {
-    std::string text = formatText("%.3f", static_cast<double>(value));
+    std::string text = printfText("%.3f", static_cast<double>(value));
     if (text.starts_with('0'))
         text[0] = ' ';
     else if (text.starts_with("-0"))
@@ -190,14 +190,14 @@ void buildPeriodTable(const GameModel& model, TextLines& lines, PeriodTableKind 
     // The by-period rows hold six periods: a later period adds no column.
     const int shown = std::min<int>(model.statusPeriod, kMaxPeriod);
     std::string header = kind == PeriodTableKind::Goals ? "Goals " : "Shots ";
-    for (int p = 1; p <= shown; ++p) header += formatText("%2s ", periodLabel(p).c_str());
+    for (int p = 1; p <= shown; ++p) header += printfText("%2s ", periodLabel(p).c_str());
     lines.push_back(header + " Tot");
     for (int t = kVisitor; t <= kHome; ++t) {
         const PeriodRow& row =
             kind == PeriodTableKind::Goals ? model.periods[t].goals : model.periods[t].shots;
-        std::string text = formatText("%4.4s ", model.team[t].id.c_str()) + " ";
-        for (int p = 1; p <= shown; ++p) text += formatText("%2i ", row[p]);
-        lines.push_back(text + formatText("-%3i", row[0]));
+        std::string text = printfText("%4.4s ", model.team[t].id.c_str()) + " ";
+        for (int p = 1; p <= shown; ++p) text += printfText("%2i ", row[p]);
+        lines.push_back(text + printfText("-%3i", row[0]));
     }
     lines.emplace_back();
 }

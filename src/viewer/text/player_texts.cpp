@@ -12,30 +12,30 @@ namespace {
 
 std::string statsHeading(bool fieldHockey) {
     std::string text =
-        formatText("%-6s %5s %3s %6s %5s %5s %5s %5s %5s %2s-%-2s", "", "Goals", "Ast", "Points",
+        printfText("%-6s %5s %3s %6s %5s %5s %5s %5s %5s %2s-%-2s", "", "Goals", "Ast", "Points",
                    "Shots", "Shot%", "SOG", "SOG%", "Fouls", "RC", "YC");
-    if (fieldHockey) text += formatText("-%2s %5s ", "GC", "DSave");
-    return text + formatText(" %2s-%-3s", fieldHockey ? "PS" : "PK", "ATT");
+    if (fieldHockey) text += printfText("-%2s %5s ", "GC", "DSave");
+    return text + printfText(" %2s-%-3s", fieldHockey ? "PS" : "PK", "ATT");
 }
 
 std::string skaterLine(const char* title, const StatLine& line, bool fieldHockey) {
-    std::string text = formatText(
+    std::string text = printfText(
         "%-6s %5i %3i %6i %5i %5s %5i %5s %5i %2i %2i", title, line[kShotsG], line[kShotsA],
         points(line), line[kShotsSh], formatRate(ratio(line[kShotsG], line[kShotsSh])).c_str(),
         line[kShotsSog], formatRate(ratio(line[kShotsG], line[kShotsSog])).c_str(),
         line[kPenaltyFouls], line[kPenaltyRed], line[kPenaltyYellow]);
-    if (fieldHockey) text += formatText(" %2i %5i ", line[kPenaltyGreen], line[kMiscDsave]);
-    return text + formatText(" %2i-%-3i", line[kShotsPs], line[kShotsPsatt]);
+    if (fieldHockey) text += printfText(" %2i %5i ", line[kPenaltyGreen], line[kMiscDsave]);
+    return text + printfText(" %2i-%-3i", line[kShotsPs], line[kShotsPsatt]);
 }
 
 std::string goalieHeading() {
-    return formatText("%-6s %3s %8s %3s %5s %5s %8s %3s", "", "GP", "Minutes", "GA", "GAAvg",
+    return printfText("%-6s %3s %8s %3s %5s %5s %8s %3s", "", "GP", "Minutes", "GA", "GAAvg",
                       "Saves", "Record", "Sho");
 }
 
 // A single game has no record and no shutouts.
 std::string gameGoalieLine(const GameModel& model, const StatLine& line) {
-    return formatText("%-6s %3i %5i:%02i %3i %5.2f %5i %8s %3s", "Game", line.gp,
+    return printfText("%-6s %3i %5i:%02i %3i %5.2f %5i %8s %3s", "Game", line.gp,
                       goalieMinutes(line), goalieSeconds(line), line[kGoalieGa],
                       static_cast<double>(goalsAgainstAverage(model, line)), line[kGoalieSaves], "",
                       "");
@@ -43,8 +43,8 @@ std::string gameGoalieLine(const GameModel& model, const StatLine& line) {
 
 std::string seasonGoalieLine(const GameModel& model, const char* title, const StatLine& line) {
     const std::string record =
-        formatText("%i-%i-%i", line[kGoalieWin], line[kGoalieLoss], line[kGoalieTie]);
-    return formatText("%-6s %3i %5i:%02i %3i %5.2f %5i %8s %3i", title, line.gp,
+        printfText("%i-%i-%i", line[kGoalieWin], line[kGoalieLoss], line[kGoalieTie]);
+    return printfText("%-6s %3i %5i:%02i %3i %5.2f %5i %8s %3i", title, line.gp,
                       goalieMinutes(line), goalieSeconds(line), line[kGoalieGa],
                       static_cast<double>(goalsAgainstAverage(model, line)), line[kGoalieSaves],
                       record.c_str(), line[kGoalieSho]);
@@ -56,7 +56,7 @@ void ComposePlayerStats(const GameModel& model, const TformLoadSeason& season,
                         const TformLoadCareer& career, int team, const StatLine& line,
                         PlayerTexts& texts) {
     texts.lblGameStats =
-        formatText("Game statistics for #%s - %s", line.uni.c_str(), line.name.c_str());
+        printfText("Game statistics for #%s - %s", line.uni.c_str(), line.name.c_str());
     TextLines& memo = texts.memoStats;
     memo.clear();
     StatLine seasonLine;
@@ -83,13 +83,13 @@ void ComposePlayerStats(const GameModel& model, const TformLoadSeason& season,
 }
 
 void ComposePlayerPlays(const GameModel& model, const StatLine& line, PlayerTexts& texts) {
-    texts.lblPlays = formatText("Plays involving #%s - %s", line.uni.c_str(), line.name.c_str());
+    texts.lblPlays = printfText("Plays involving #%s - %s", line.uni.c_str(), line.name.c_str());
     texts.memoPlays.clear();
     const std::string key = rtrimmed(line.name.view());
     // The play lists hold periods 0 to 6: a later current period adds nothing.
     const int lastPeriod = std::min<int>(model.statusPeriod, kMaxPeriod);
     for (int period = 1; period <= lastPeriod; ++period) {
-        texts.memoPlays.push_back(formatText("%s period", periodName(period).c_str()));
+        texts.memoPlays.push_back(printfText("%s period", periodName(period).c_str()));
         for (const PlayEntry& entry : model.periodPlays[period]) {
             const char* text = model.playText(entry);
             if (text != nullptr && std::string_view(text).find(key) != std::string_view::npos)
@@ -106,14 +106,14 @@ ShowPlayerResult ShowPlayer(GameModel& model, const TformLoadSeason& season,
         team == kVisitor || team == kHome ? model.findOrClaimPlayerByUni(team, uni) : nullptr;
     if (line == nullptr) {
         result.message =
-            formatText("Could not locate team=%i uni=%s", team, std::string(uni).c_str());
+            printfText("Could not locate team=%i uni=%s", team, std::string(uni).c_str());
         return result;
     }
     state.playerTeam = team;
     state.playerUni = std::string(uni);
     ComposePlayerStats(model, season, career, team, *line, result.texts);
     ComposePlayerPlays(model, *line, result.texts);
-    result.texts.caption = formatText("#%s - %s", line->uni.c_str(), line->name.c_str());
+    result.texts.caption = printfText("#%s - %s", line->uni.c_str(), line->name.c_str());
     result.shown = true;
     return result;
 }

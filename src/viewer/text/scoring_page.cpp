@@ -1,4 +1,4 @@
-#include "page_format.h"
+#include "text_format.h"
 #include "text_utils.h"
 #include "viewer_texts.h"
 

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "page_format.h"
+#include "text_format.h"
 #include "text_utils.h"
 #include "viewer_texts.h"
 

@@ -1,11 +1,11 @@
-#include "page_format.h"
+#include "text_format.h"
 
 #include <gtest/gtest.h>
 
 namespace kelvo {
 namespace {
 
-TEST(PageFormat, FormatsTextsOfAnyLength) {
+TEST(TextFormat, FormatsTextsOfAnyLength) {
     const std::string longName(300, 'x');
     EXPECT_EQ(printfText("%-3s|%3i", "OT", 7), "OT |  7");
     EXPECT_EQ(printfText("%s", ""), "");

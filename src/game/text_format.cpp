@@ -1,12 +1,12 @@
-#include "page_format.h"
+#include "text_format.h"
 
 #include <cstdarg>
 #include <cstdio>
 
 namespace kelvo {
 
+// Page lines are short: one pass into a stack buffer, a second only for longer texts.
 static void vappendf(std::string& out, const char* format, va_list args) {
-    // Most page lines fit the buffer, so they are formatted once.
     char buffer[256];
     va_list again;
     va_copy(again, args);
