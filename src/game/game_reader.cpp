@@ -535,29 +535,6 @@ bool lowerInto(std::string_view name, char (&buffer)[kLongestName], std::string_
     return true;
 }
 
-bool readWholeFile(const std::string& path, std::string& bytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat info {};
-    bool ok = ::fstat(fd, &info) == 0;
-    bytes.resize(ok ? static_cast<std::size_t>(info.st_size) + 1 : 0);
-    std::size_t used = 0;
-    // Read on to the end even if the file grew since its size was taken.
-    while (ok) {
-        if (used == bytes.size()) bytes.resize(bytes.size() * 2 + 4096);
-        const ssize_t got = ::read(fd, bytes.data() + used, bytes.size() - used);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
-            ok = got == 0;
-            break;
-        }
-        used += static_cast<std::size_t>(got);
-    }
-    ::close(fd);
-    bytes.resize(used);
-    return ok;
-}
-
 // Overwritten in place and then cut to size: truncating first makes the file system flush the
 // file when it is closed, which costs milliseconds on every load.
 void writeWorkCopy(const std::string& path, std::string_view bytes) {
@@ -572,32 +549,6 @@ void writeWorkCopy(const std::string& path, std::string_view bytes) {
     }
     if (done == bytes.size()) (void)::ftruncate(fd, static_cast<off_t>(done));
     ::close(fd);
-}
-
-// The file is read as text lines, each given to the scanner followed by "\r\n": a lone "\r" or
-// "\n" inside a value thus arrives as "\r\n", as in the season and career files. Text whose line
-// ends are all "\r\n" already needs no copy.
-std::string_view asCrLfLines(std::string_view bytes, std::string& copy) {
-    bool crLfOnly = true;
-    for (std::size_t i = 0; i < bytes.size() && crLfOnly; ++i) {
-        if (bytes[i] == '\r')
-            crLfOnly = i + 1 < bytes.size() && bytes[++i] == '\n';
-        else if (bytes[i] == '\n')
-            crLfOnly = false;
-    }
-    if (crLfOnly) return bytes;
-    copy.clear();
-    copy.reserve(bytes.size() + bytes.size() / 16 + 2);
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c != '\r' && c != '\n') {
-            copy += c;
-            continue;
-        }
-        copy += "\r\n";
-        if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    }
-    return copy;
 }
 
 }  // namespace

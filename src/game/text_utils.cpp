@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -191,6 +192,52 @@ bool fileStampChanged(const std::string& path, FileStamp& stamp) {
     if (current == stamp) return false;
     stamp = current;
     return true;
+}
+
+bool readWholeFile(const std::string& path, std::string& bytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0;
+    bytes.resize(ok ? static_cast<std::size_t>(info.st_size) + 1 : 0);
+    std::size_t used = 0;
+    // Read on to the end even if the file grew since its size was taken.
+    while (ok) {
+        if (used == bytes.size()) bytes.resize(bytes.size() * 2 + 4096);
+        const ssize_t got = ::read(fd, bytes.data() + used, bytes.size() - used);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        used += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    bytes.resize(used);
+    return ok;
+}
+
+std::string_view asCrLfLines(std::string_view bytes, std::string& copy) {
+    bool crLfOnly = true;
+    for (std::size_t i = 0; i < bytes.size() && crLfOnly; ++i) {
+        if (bytes[i] == '\r')
+            crLfOnly = i + 1 < bytes.size() && bytes[++i] == '\n';
+        else if (bytes[i] == '\n')
+            crLfOnly = false;
+    }
+    if (crLfOnly) return bytes;
+    copy.clear();
+    copy.reserve(bytes.size() + bytes.size() / 16 + 2);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c != '\r' && c != '\n') {
+            copy += c;
+            continue;
+        }
+        copy += "\r\n";
+        if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    }
+    return copy;
 }
 
 }  // namespace kelvo

@@ -53,4 +53,11 @@ struct FileStamp {
 // that cannot be opened counts as unchanged.
 bool fileStampChanged(const std::string& path, FileStamp& stamp);
 
+// Reads the whole file, also what was added to it while it was read; false when it cannot be read.
+bool readWholeFile(const std::string& path, std::string& bytes);
+
+// The text as lines each ended by CR LF, the form the readers scan: a lone CR or LF becomes CR LF.
+// Text whose line ends are all CR LF is returned as it is; otherwise the result is built in copy.
+std::string_view asCrLfLines(std::string_view bytes, std::string& copy);
+
 }  // namespace kelvo

@@ -2,8 +2,6 @@
 
 #include <array>
 #include <cctype>
-#include <fstream>
-#include <iterator>
 #include <span>
 
 #include "name_match.h"
@@ -98,21 +96,12 @@ void readStatAttribute(const StatAttribute& target, std::string_view value, Stat
 }  // namespace
 
 std::optional<std::string> readLinesAsText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    const std::string raw{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    std::string text;
-    text.reserve(raw.size() + raw.size() / 16 + 2);
-    std::size_t start = 0;
-    while (start < raw.size()) {
-        std::size_t end = raw.find_first_of("\r\n", start);
-        if (end == std::string::npos) end = raw.size();
-        text.append(raw, start, end - start).append("\r\n");
-        if (end < raw.size() && raw[end] == '\r' && end + 1 < raw.size() && raw[end + 1] == '\n')
-            ++end;
-        start = end + 1;
-    }
-    return text;
+    std::string bytes;
+    if (!readWholeFile(path, bytes)) return std::nullopt;
+    std::string lines;
+    const std::string_view text = asCrLfLines(bytes, lines);
+    if (text.data() == bytes.data()) return bytes;
+    return lines;
 }
 
 std::string lowerName(std::string_view name) {
