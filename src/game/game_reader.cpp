@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <cerrno>
 #include <iterator>
 
@@ -559,20 +560,38 @@ TformLoadGame::TformLoadGame(GameModel& model, std::string workCopyPath)
 // The file is read once and its bytes are both parsed and left as the work copy. When the copy
 // cannot be written the game is still read from the bytes of the source, never from an older
 // copy, so a stale game is never shown as current.
-bool TformLoadGame::loadGame(const std::string& path) {
+LoadResult TformLoadGame::loadGame(const std::string& path) {
     complete_ = false;
     model_.reset();
     sourcePath_ = path;
-    if (!fileExists(path)) return false;
+    LoadResult result;
+    if (!fileExists(path)) return result;
     std::string bytes;
-    const bool read = readWholeFile(path, bytes);
+    const bool read = readWholeFile(path, bytes, &result.reason);
     if (read) writeWorkCopy(workCopyPath_, bytes);
     model_.clearPlays();
     state_ = GameReadState{};
-    if (!read) return false;
+    if (!read) {
+        result.status = LoadResult::Status::kUnreadable;
+        return result;
+    }
     std::string lines;
     scanXml(asCrLfLines(bytes, lines), *this);
-    return complete_;
+    result.contentHash = std::hash<std::string_view>{}(bytes);
+    result.offset = bytes.size();
+    result.status = complete_ ? LoadResult::Status::kComplete : LoadResult::Status::kIncomplete;
+    return result;
+}
+
+std::string LoadResult::description() const {
+    switch (status) {
+        case Status::kComplete: return "complete";
+        case Status::kIncomplete:
+            return "incomplete: the file ends at byte " + std::to_string(offset);
+        case Status::kNotFound: return "not found";
+        case Status::kUnreadable: return "unreadable: " + reason;
+    }
+    return {};
 }
 
 void TformLoadGame::beginElement(std::string_view name, XmlAttributes attributes) {

@@ -23,6 +23,18 @@ struct GameReadState {
     int32_t linesAdded = 0;
 };
 
+// How one load ended. Converts to true only for a complete game.
+struct LoadResult {
+    enum class Status { kComplete, kIncomplete, kNotFound, kUnreadable };
+    Status status = Status::kNotFound;
+    std::size_t offset = 0;  // kIncomplete: the bytes read before the file ended
+    std::string reason;      // kUnreadable: the system's reason
+    std::uint64_t contentHash = 0;  // of the bytes read, when any were
+
+    operator bool() const { return status == Status::kComplete; }  // NOLINT: reads as the old bool
+    std::string description() const;
+};
+
 // Reads a game file (root "sogame") into the game model. Every load resets the model and rebuilds
 // it from the file, leaving a work copy of what it read.
 class TformLoadGame : public XmlEventHandler {
@@ -30,8 +42,8 @@ public:
     // workCopyPath: the start directory, "/" and this run's work copy name.
     TformLoadGame(GameModel& model, std::string workCopyPath);
 
-    // True only when the end tag of the root element was seen.
-    bool loadGame(const std::string& path);
+    // Complete only when the end tag of the root element was seen.
+    LoadResult loadGame(const std::string& path);
     const std::string& sourcePath() const { return sourcePath_; }
     const std::string& workCopyPath() const { return workCopyPath_; }
     void setWorkCopyPath(std::string path) { workCopyPath_ = std::move(path); }

@@ -194,9 +194,12 @@ bool fileStampChanged(const std::string& path, FileStamp& stamp) {
     return true;
 }
 
-bool readWholeFile(const std::string& path, std::string& bytes) {
+bool readWholeFile(const std::string& path, std::string& bytes, std::string* reason) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        if (reason) *reason = std::strerror(errno);
+        return false;
+    }
     struct stat info {};
     bool ok = ::fstat(fd, &info) == 0;
     bytes.resize(ok ? static_cast<std::size_t>(info.st_size) + 1 : 0);
@@ -208,6 +211,7 @@ bool readWholeFile(const std::string& path, std::string& bytes) {
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) {
             ok = got == 0;
+            if (!ok && reason) *reason = std::strerror(errno);
             break;
         }
         used += static_cast<std::size_t>(got);

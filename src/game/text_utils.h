@@ -53,8 +53,9 @@ struct FileStamp {
 // that cannot be opened counts as unchanged.
 bool fileStampChanged(const std::string& path, FileStamp& stamp);
 
-// Reads the whole file, also what was added to it while it was read; false when it cannot be read.
-bool readWholeFile(const std::string& path, std::string& bytes);
+// Reads the whole file, also what was added to it while it was read; false when it cannot be read,
+// with the system's reason in *reason when asked for.
+bool readWholeFile(const std::string& path, std::string& bytes, std::string* reason = nullptr);
 
 // The text as lines each ended by CR LF, the form the readers scan: a lone CR or LF becomes CR LF.
 // Text whose line ends are all CR LF is returned as it is; otherwise the result is built in copy.

@@ -1,0 +1,20 @@
+#include "game_snapshot.h"
+
+namespace kelvo {
+
+SnapshotPtr makeGameSnapshot(std::unique_ptr<GameModel> model, std::string_view sourcePath,
+                             std::uint64_t contentHash, const GameSnapshot* previous,
+                             GameSnapshot::Clock::time_point loadedAt) {
+    auto snapshot = std::make_shared<GameSnapshot>();
+    snapshot->sequence = previous ? previous->sequence + 1 : 1;
+    snapshot->loadedAt = loadedAt;
+    const bool sameBytes = previous && previous->contentHash == contentHash;
+    snapshot->changedAt = sameBytes ? previous->changedAt : loadedAt;
+    snapshot->contentHash = contentHash;
+    snapshot->sourcePath = std::string(sourcePath);
+    snapshot->model = std::move(*model);
+    snapshot->texts = composeViewerTexts(snapshot->model, sourcePath, 1);
+    return snapshot;
+}
+
+}  // namespace kelvo
