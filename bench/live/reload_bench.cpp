@@ -1,10 +1,13 @@
-// From a rewrite of the game file to recomposed pages: the tick that sees the new stamp, loads
-// the game and shows every page of the (offscreen) viewer.
+// From a rewrite of the game file to recomposed pages: the tick that sees the new stamp, or the
+// file watch, loads the game into a new snapshot and every page of the (offscreen) viewer shows it.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 #include <memory>
@@ -12,10 +15,9 @@
 
 #include "bench_data.h"
 #include "career_reader.h"
-#include "game_model.h"
-#include "game_reader.h"
+#include "game_source.h"
 #include "http_fetcher.h"
-#include "live_monitor.h"
+#include "live_views.h"
 #include "season_reader.h"
 #include "settings_store.h"
 #include "tform_player.h"
@@ -32,23 +34,33 @@ bool writeGame(const std::string& path, const std::string& bytes) {
            static_cast<qint64>(bytes.size());
 }
 
+// The viewer side of the program on one game file in a folder of its own.
+struct LiveViewer {
+    QTemporaryDir dir;
+    std::string game = dir.filePath("game.xml").toStdString();
+    SettingsStore settings{dir.filePath("ovraso.ini").toStdString()};
+    TformLoadSeason season;
+    TformLoadCareer career;
+    TformViewer viewer{settings};
+    TformPlayer player{season, career, &viewer};
+    HttpFetcher fetcher;
+    GameSource source{benchWorkCopyPath(), fetcher};
+    int composed = 0;
+
+    LiveViewer() {
+        connectLiveViews(source, viewer, player);
+        QObject::connect(&viewer, &TformViewer::pagesComposed, [this] { ++composed; });
+    }
+};
+
 // Arg 0: the sample game; arg 1: the large generated game.
 void BM_RewriteToRecomposedPages(benchmark::State& state) {
     const std::string& source = state.range(0) == 0 ? sampleGamePath() : largeGamePath();
     const std::string& bytes = fileBytes(source);
-    QTemporaryDir dir;
-    const std::string game = dir.filePath("game.xml").toStdString();
-    SettingsStore settings(dir.filePath("ovraso.ini").toStdString());
-    auto model = std::make_unique<GameModel>();
-    TformLoadGame reader(*model, benchWorkCopyPath());
-    TformLoadSeason season;
-    TformLoadCareer career;
-    TformViewer viewer(*model, settings);
-    TformPlayer player(*model, season, career, &viewer);
-    HttpFetcher fetcher;
-    LiveMonitor monitor(viewer, reader, player, fetcher);
-    int composed = 0;
-    QObject::connect(&viewer, &TformViewer::pagesComposed, [&] { ++composed; });
+    LiveViewer live;
+    const std::string& game = live.game;
+    GameSource& monitor = live.source;
+    const int& composed = live.composed;
     if (!writeGame(game, bytes)) {
         state.SkipWithError("cannot write the game file");
         return;
@@ -68,6 +80,42 @@ void BM_RewriteToRecomposedPages(benchmark::State& state) {
     }
     state.SetLabel(std::to_string(bytes.size() / 1024) + " KB");
 }
+
+// The same without the tick: the file watch reports the write, the event loop runs the change
+// check. Timed from the end of the write to the pages shown; a run that is not seen within 2 s
+// fails.
+void BM_RewriteSeenByTheWatch(benchmark::State& state) {
+    const std::string& bytes = fileBytes(state.range(0) == 0 ? sampleGamePath() : largeGamePath());
+    LiveViewer live;
+    if (!writeGame(live.game, bytes)) {
+        state.SkipWithError("cannot write the game file");
+        return;
+    }
+    live.source.OpenGame(live.game);
+    const std::string longer = bytes + "\n";
+    bool odd = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QCoreApplication::processEvents();  // notifications of the previous round
+        odd = !odd;
+        const int before = live.composed;
+        writeGame(live.game, odd ? longer : bytes);
+        state.ResumeTiming();
+        QElapsedTimer waited;
+        waited.start();
+        while (live.composed == before && waited.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        if (live.composed == before) state.SkipWithError("the watch did not report the rewrite");
+    }
+    state.SetLabel(std::to_string(bytes.size() / 1024) + " KB");
+}
+
+BENCHMARK(BM_RewriteSeenByTheWatch)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 BENCHMARK(BM_RewriteToRecomposedPages)
     ->Arg(0)

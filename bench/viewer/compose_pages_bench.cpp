@@ -11,6 +11,7 @@
 #include "bench_data.h"
 #include "game_model.h"
 #include "game_reader.h"
+#include "game_snapshot.h"
 #include "settings_store.h"
 #include "tform_viewer.h"
 
@@ -30,10 +31,19 @@ void BM_ComposeEveryPageOfTheViewer(benchmark::State& state) {
         state.SkipWithError(("cannot load " + path).c_str());
         return;
     }
-    TformViewer viewer(*model, settings);
+    TformViewer viewer(settings);
     if (paint) viewer.show();
+    SnapshotPtr shown;
     for (auto _ : state) {
-        viewer.composeAndShow(reader.sourcePath());
+        // Each round a snapshot of a fresh load: composing freezes the model it composes.
+        state.PauseTiming();
+        auto fresh = std::make_unique<GameModel>();
+        TformLoadGame again(*fresh, benchWorkCopyPath());
+        again.loadGame(path);
+        state.ResumeTiming();
+        shown = makeGameSnapshot(std::move(fresh), reader.sourcePath(), 0, shown.get(),
+                                 GameSnapshot::Clock::now());
+        viewer.showGame(shown);
         if (paint) viewer.repaint();
     }
     state.SetLabel(std::string(state.range(0) == 0 ? "sample" : "large") +

@@ -2,12 +2,15 @@
 
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <string_view>
 #include <vector>
 
 namespace kelvo {
 
-// An ordered list of owned byte blocks. The slot array grows in steps of 50; blocks never move.
+// An ordered list of owned byte blocks. The slot count grows in steps of 50; blocks never move.
+// The bytes live in a few large arena chunks, so a list of many short texts costs a handful of
+// allocations, and the slot array grows geometrically underneath: adding stays linear.
 class BlockList {
 public:
     static constexpr std::size_t kGrowth = 50;
@@ -25,11 +28,29 @@ public:
     void clear();
 
 private:
+    // Chunks double from the first size to the last, so a short list stays small.
+    static constexpr std::size_t kFirstChunkBytes = 4 * 1024;
+    static constexpr std::size_t kLastChunkBytes = 4 * 1024 * 1024;
+
     struct Block {
-        std::unique_ptr<char[]> bytes;
+        char* bytes = nullptr;
         std::size_t size = 0;
     };
+    // Room for size bytes that stays where it is for the life of the list.
+    char* allocate(std::size_t size);
+    void addSlot(char* bytes, std::size_t size);
+
+    struct ChunkFree {
+        std::align_val_t alignment;
+        void operator()(char* bytes) const;
+    };
+    using Chunk = std::unique_ptr<char[], ChunkFree>;
+    static Chunk newChunk(std::size_t size);
+
     std::vector<Block> blocks_;
+    std::vector<Chunk> chunks_;
+    std::size_t chunkBytes_ = 0;  // of the current chunk; no chunk yet: the first block opens one
+    std::size_t chunkUsed_ = 0;
     std::size_t capacity_ = 0;
 };
 

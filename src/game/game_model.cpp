@@ -96,6 +96,21 @@ StatLine* GameModel::findOrClaimPlayerByUni(int t, std::string_view uni) {
     return nullptr;
 }
 
+std::optional<StatLine> GameModel::lookUpPlayerByUni(int t, std::string_view uni) const {
+    const std::string wanted(uni.substr(0, 2));
+    for (const StatLine& line : players[t])
+        if (sameUni(line.uni.c_str(), wanted.c_str())) return line;
+    for (const StatLine& line : players[t]) {
+        if (isBlank(line.uni.view())) {
+            StatLine claimed = line;
+            claimed.uni = wanted;
+            return claimed;
+        }
+    }
+    if (wanted != "TM") return lookUpPlayerByUni(t, "TM");
+    return std::nullopt;
+}
+
 std::string GameModel::uniByName(int t, std::string_view name) const {
     const std::string wanted = rtrimmed(name);
     for (const StatLine& line : players[t]) {

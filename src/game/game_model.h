@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -207,6 +208,9 @@ public:
     // The roster slot whose name equals name exactly; nullptr when name is blank or none matches.
     StatLine* findPlayerByName(int team, std::string_view name);
     StatLine* findOrClaimPlayerByUni(int team, std::string_view uni);
+    // The line findOrClaimPlayerByUni would answer, without claiming: a free slot comes back with
+    // the uniform set. nullopt when it would answer nullptr.
+    std::optional<StatLine> lookUpPlayerByUni(int team, std::string_view uni) const;
     // The uniform of the first named slot whose trimmed name equals the trimmed name; "" if none.
     std::string uniByName(int team, std::string_view name) const;
     // The text of a play entry's line, or nullptr when the entry has no line.

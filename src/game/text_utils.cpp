@@ -1,11 +1,13 @@
 #include "text_utils.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -194,6 +196,19 @@ bool fileStampChanged(const std::string& path, FileStamp& stamp) {
     return true;
 }
 
+void adviseLargeBuffer(void* bytes, std::size_t size) {
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t kHugePage = 2 * 1024 * 1024;
+    const auto start = reinterpret_cast<std::uintptr_t>(bytes);
+    const std::uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t last = (start + size) & ~(kHugePage - 1);
+    if (last > first) (void)::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+    (void)bytes;
+    (void)size;
+#endif
+}
+
 bool readWholeFile(const std::string& path, std::string& bytes, std::string* reason) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -202,7 +217,11 @@ bool readWholeFile(const std::string& path, std::string& bytes, std::string* rea
     }
     struct stat info {};
     bool ok = ::fstat(fd, &info) == 0;
-    bytes.resize(ok ? static_cast<std::size_t>(info.st_size) + 1 : 0);
+    const std::size_t expected = ok ? static_cast<std::size_t>(info.st_size) + 1 : 0;
+    bytes.clear();
+    bytes.reserve(expected);
+    adviseLargeBuffer(bytes.data(), bytes.capacity());
+    bytes.resize(expected);
     std::size_t used = 0;
     // Read on to the end even if the file grew since its size was taken.
     while (ok) {
@@ -222,23 +241,28 @@ bool readWholeFile(const std::string& path, std::string& bytes, std::string* rea
 }
 
 std::string_view asCrLfLines(std::string_view bytes, std::string& copy) {
-    bool crLfOnly = true;
-    for (std::size_t i = 0; i < bytes.size() && crLfOnly; ++i) {
-        if (bytes[i] == '\r')
-            crLfOnly = i + 1 < bytes.size() && bytes[++i] == '\n';
-        else if (bytes[i] == '\n')
-            crLfOnly = false;
+    // A lone CR or LF each gains one byte; none means the text is already in its form.
+    std::size_t lone = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            ++i;
+        else if (bytes[i] == '\r' || bytes[i] == '\n')
+            ++lone;
     }
-    if (crLfOnly) return bytes;
+    if (lone == 0) return bytes;
     copy.clear();
-    copy.reserve(bytes.size() + bytes.size() / 16 + 2);
+    copy.reserve(bytes.size() + lone);
+    adviseLargeBuffer(copy.data(), copy.capacity());
+    copy.resize(bytes.size() + lone);
+    char* out = copy.data();
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const char c = bytes[i];
         if (c != '\r' && c != '\n') {
-            copy += c;
+            *out++ = c;
             continue;
         }
-        copy += "\r\n";
+        *out++ = '\r';
+        *out++ = '\n';
         if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
     }
     return copy;

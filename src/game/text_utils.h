@@ -57,6 +57,11 @@ bool fileStampChanged(const std::string& path, FileStamp& stamp);
 // with the system's reason in *reason when asked for.
 bool readWholeFile(const std::string& path, std::string& bytes, std::string* reason = nullptr);
 
+// Asks the system to back the large buffer [bytes, bytes + size) with huge pages before it is
+// first written: a game file of megabytes then costs a few page faults instead of thousands.
+// A hint only; it does nothing on a small buffer or where the system has no such pages.
+void adviseLargeBuffer(void* bytes, std::size_t size);
+
 // The text as lines each ended by CR LF, the form the readers scan: a lone CR or LF becomes CR LF.
 // Text whose line ends are all CR LF is returned as it is; otherwise the result is built in copy.
 std::string_view asCrLfLines(std::string_view bytes, std::string& copy);

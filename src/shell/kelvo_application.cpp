@@ -4,10 +4,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "game_model.h"
-#include "game_reader.h"
+#include "game_source.h"
 #include "http_fetcher.h"
-#include "live_monitor.h"
+#include "live_views.h"
 #include "message.h"
 #include "test_probe.h"
 #include "tform_help.h"
@@ -19,7 +18,7 @@
 namespace kelvo {
 
 KelvoApplication::KelvoApplication(std::string firstArgument)
-    : firstArgument_(std::move(firstArgument)), model_(std::make_unique<GameModel>()) {
+    : firstArgument_(std::move(firstArgument)) {
     createWindows();
 }
 
@@ -29,17 +28,15 @@ void KelvoApplication::createWindows() {
     formMain_ = std::make_unique<TformMain>(settings_, values_, firstArgument_);
     // A failed start-up ends the program before any other window exists.
     if (!formMain_->startupError().isEmpty()) return;
-    formLoadGame_ =
-        std::make_unique<TformLoadGame>(*model_, values_.startDir + "/" + values_.localCopyName);
     formOptions_ = std::make_unique<TformOptions>(settings_);
-    formViewer_ = std::make_unique<TformViewer>(*model_, settings_);
+    formViewer_ = std::make_unique<TformViewer>(settings_);
     formViewer_->setViewOnly(values_.viewOnly);
     formPlayer_ =
-        std::make_unique<TformPlayer>(*model_, formLoadSeason_, formLoadCareer_, formViewer_.get());
+        std::make_unique<TformPlayer>(formLoadSeason_, formLoadCareer_, formViewer_.get());
     formHelp_ = std::make_unique<TformHelp>(formMain_.get());
     fetcher_ = std::make_unique<HttpFetcher>();
-    monitor_ = std::make_unique<LiveMonitor>(*formViewer_, *formLoadGame_, *formPlayer_, *fetcher_);
-    monitor_->setStartupValues(values_.aliveFile, values_.gameFile);
+    source_ = std::make_unique<GameSource>(values_.startDir + "/" + values_.localCopyName, *fetcher_);
+    source_->setStartupValues(values_.aliveFile, values_.gameFile);
     connectWindows();
 }
 
@@ -70,16 +67,14 @@ void KelvoApplication::connectWindows() {
     if (auto* help = formViewer_->findChild<QPushButton*>("btnHelp")) {
         QObject::connect(help, &QPushButton::clicked, formHelp_.get(), &TformHelp::btnHelpClick);
     }
-    formViewer_->openPlayerFromLine = [this](int team, const std::string& line) {
-        formPlayer_->OpenPlayerFromLine(team, line);
-    };
+    connectLiveViews(*source_, *formViewer_, *formPlayer_);
     // Closing the main window ends the program, even with the help or options window open.
     QObject::connect(formMain_.get(), &TformMain::closed, qApp, &QApplication::quit,
                      Qt::QueuedConnection);
 }
 
 void KelvoApplication::OpenGame(const std::string& location) {
-    monitor_->OpenGame(location);
+    source_->OpenGame(location);
     formViewer_->exec();
 }
 
@@ -88,7 +83,7 @@ bool KelvoApplication::start() {
         showMessage(nullptr, formMain_->startupError());
         return false;
     }
-    monitor_->startMonitoring();
+    source_->startMonitoring();
     startTestProbe();
     exitWhenShown(*formMain_);
     formMain_->show();

@@ -10,17 +10,15 @@
 
 namespace kelvo {
 
-class GameModel;
+class GameSource;
 class HttpFetcher;
-class LiveMonitor;
 class TformHelp;
-class TformLoadGame;
 class TformMain;
 class TformOptions;
 class TformPlayer;
 class TformViewer;
 
-// The program as a whole: the one model, the settings store, the start-up values and every
+// The program as a whole: the settings store, the start-up values, the live game source and every
 // window, created once in a fixed order and kept until the program ends.
 class KelvoApplication {
 public:
@@ -40,6 +38,7 @@ public:
     TformOptions& formOptions() { return *formOptions_; }
     TformViewer& formViewer() { return *formViewer_; }
     TformHelp& formHelp() { return *formHelp_; }
+    GameSource& gameSource() { return *source_; }
 
 private:
     void createWindows();
@@ -49,19 +48,17 @@ private:
     std::string firstArgument_;
     SettingsStore settings_;
     StartupValues values_;
-    std::unique_ptr<GameModel> model_;
     // The readers hold no window; the player window refers to them from its creation on.
     TformLoadSeason formLoadSeason_;
     TformLoadCareer formLoadCareer_;
 
     std::unique_ptr<TformMain> formMain_;
-    std::unique_ptr<TformLoadGame> formLoadGame_;
     std::unique_ptr<TformOptions> formOptions_;
     std::unique_ptr<TformViewer> formViewer_;  // creates the colours window
     std::unique_ptr<TformPlayer> formPlayer_;
     std::unique_ptr<TformHelp> formHelp_;
     std::unique_ptr<HttpFetcher> fetcher_;
-    std::unique_ptr<LiveMonitor> monitor_;
+    std::unique_ptr<GameSource> source_;
 };
 
 }  // namespace kelvo

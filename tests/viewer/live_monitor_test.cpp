@@ -1,4 +1,4 @@
-#include "live_monitor.h"
+#include "game_source.h"
 
 #include <gtest/gtest.h>
 
@@ -139,7 +139,7 @@ TEST_P(PausedLookTest, BandCaptionAndNoticeFollowThePause) {
     auto* btnPause = viewer_->findChild<QPushButton*>("btnPause");
     auto* notice = viewer_->findChild<QLabel*>("lblPaused");
     for (int k = 0; k < c.pauseClicks; ++k) btnPause->click();
-    for (int k = 0; k < c.noticeClicks; ++k) monitor_->lblPausedClick();
+    for (int k = 0; k < c.noticeClicks; ++k) monitor_->resumeIfPaused();
 
     const QColor band = c.paused ? QColor(128, 128, 128) : QColor(0, 0, 128);
     EXPECT_EQ(monitor_->paused(), c.paused);
@@ -162,7 +162,7 @@ TEST_F(LiveMonitorTest, HeartbeatEverySixthTickWhileOpenAlsoPausedNotAfterClosin
     monitor_->OpenGame(gamePath());
     std::vector<int> written;
     for (int k = 1; k <= 13; ++k) {
-        if (k == 7) monitor_->btnPauseClick();
+        if (k == 7) monitor_->togglePause();
         QFile::remove(QString::fromStdString(aliveFile_));
         tick();
         if (QFile::exists(QString::fromStdString(aliveFile_))) written.push_back(k);
@@ -308,10 +308,10 @@ TEST_F(HttpGameTest, FetchesOnTheFirstTickAndShowsTheGameOnTheNext) {
 TEST_F(HttpGameTest, PausedFetchesNothingAndResumeFetchesAtOnce) {
     serve(1);
     monitor_->OpenGame(server_.url("/live/game.xml").toStdString());
-    monitor_->btnPauseClick();
+    monitor_->togglePause();
     tick(60);
     EXPECT_TRUE(server_.requests().isEmpty());
-    monitor_->btnPauseClick();
+    monitor_->togglePause();
     tick();
     EXPECT_EQ(server_.requests().size(), 1);
 }

@@ -50,7 +50,7 @@ protected:
 TEST_F(LivePictures, BandIsNavyAndGreyWhilePaused) {
     QWidget* band = viewer_->findChild<QWidget*>("pnlTop");
     EXPECT_EQ(save(band, "band").pixelColor(180, 2), QColor(0, 0, 128));
-    monitor_->btnPauseClick();
+    monitor_->togglePause();
     const QImage paused = save(band, "band-paused");
     EXPECT_EQ(paused.pixelColor(180, 2), QColor(128, 128, 128));
     // The red notice at the band's right edge.

@@ -1,12 +1,14 @@
 #pragma once
 
-// The program's viewer side as the live tests need it: one model, the game reader, the viewer,
-// the player window, the fetch and the monitor, working in a fresh current directory. The tests
-// call the tick themselves; the timer is never started.
+// The program's viewer side as the live tests need it: the viewer, the player window, the fetch
+// and the live game source, working in a fresh current directory. The tests call the tick
+// themselves; the timer is never started.
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -18,7 +20,8 @@
 #include "game_model.h"
 #include "game_reader.h"
 #include "http_fetcher.h"
-#include "live_monitor.h"
+#include "game_source.h"
+#include "live_views.h"
 #include "message.h"
 #include "season_reader.h"
 #include "settings_store.h"
@@ -98,11 +101,11 @@ protected:
         previousDir_ = QDir::currentPath();
         QDir::setCurrent(dir_.path());
         settings_.setPath(path("ovraso.ini"));
-        reader_ = std::make_unique<TformLoadGame>(model_, path("1.xml"));
-        viewer_ = std::make_unique<TformViewer>(model_, settings_);
-        player_ = std::make_unique<TformPlayer>(model_, season_, career_, viewer_.get());
-        monitor_ = std::make_unique<LiveMonitor>(*viewer_, *reader_, *player_, fetcher_);
+        viewer_ = std::make_unique<TformViewer>(settings_);
+        player_ = std::make_unique<TformPlayer>(season_, career_, viewer_.get());
+        monitor_ = std::make_unique<GameSource>(path("1.xml"), fetcher_);
         monitor_->setStartupValues(aliveFile_, gameFile_);
+        connectLiveViews(*monitor_, *viewer_, *player_);
         QObject::connect(viewer_.get(), &TformViewer::pagesComposed, [this] { ++compositions_; });
     }
     void TearDown() override {
@@ -121,14 +124,22 @@ protected:
         writeText(gamePath(), gameXml(shape) + std::string(rewrites_++, '\n'));
     }
     void tick(int n = 1) {
-        for (int k = 0; k < n; ++k) monitor_->timerMonitorTimer();
+        for (int k = 0; k < n; ++k) {
+            monitor_->timerMonitorTimer();
+            waitForFetch();
+        }
+    }
+    // The fetch runs in the event loop: lets a fetch the tick started end (bounded).
+    void waitForFetch() {
+        for (int k = 0; k < 3000 && fetcher_.fetchBusy(); ++k)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     // The ticks (counted from 1) on which the pages were composed.
     std::vector<int> composingTicks(int ticks) {
         std::vector<int> found;
         for (int k = 1; k <= ticks; ++k) {
             const int before = compositions_;
-            monitor_->timerMonitorTimer();
+            tick();
             if (compositions_ != before) found.push_back(k);
         }
         return found;
@@ -145,14 +156,12 @@ protected:
     QString previousDir_;
     MessageCapture messages_;
     SettingsStore settings_;
-    GameModel model_;
     TformLoadSeason season_;
     TformLoadCareer career_;
     HttpFetcher fetcher_;
-    std::unique_ptr<TformLoadGame> reader_;
     std::unique_ptr<TformViewer> viewer_;
     std::unique_ptr<TformPlayer> player_;
-    std::unique_ptr<LiveMonitor> monitor_;
+    std::unique_ptr<GameSource> monitor_;
     std::string aliveFile_;
     std::string gameFile_ = "game1.xml";
     int compositions_ = 0;

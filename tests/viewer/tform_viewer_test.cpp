@@ -75,7 +75,7 @@ TEST_F(TformViewerTest, ResizeActsAtTheFirstActivationOnly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("Resize=") + c.value);
-        TformViewer fresh(*model, settings);
+        TformViewer fresh(settings);
         writeSettings(std::string("[Controls]\nResize=") + c.value + "\n");
         fresh.FormActivate();
         EXPECT_EQ(fresh.windowState().testFlag(Qt::WindowMaximized), c.maximised);
@@ -210,9 +210,8 @@ TEST_F(TformViewerTest, EachCompositionIsAnnouncedOnce) {
 TEST_F(TformViewerTest, PlayerListsOpenTheSelectedLineOnDoubleClickOrEnter) {
     showSample();
     std::vector<std::pair<int, std::string>> opened;
-    viewer->openPlayerFromLine = [&](int team, const std::string& line) {
-        opened.emplace_back(team, line);
-    };
+    QObject::connect(viewer.get(), &TformViewer::playerRequested,
+                     [&](int team, const std::string& line) { opened.emplace_back(team, line); });
     viewer->lbVrosterDblClick();  // nothing selected yet
     EXPECT_TRUE(opened.empty());
     QListView* roster = list("lbVroster");

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "game_reader.h"
 #include "message.h"
@@ -29,7 +30,7 @@ protected:
     std::unique_ptr<GameModel> model = std::make_unique<GameModel>();
     SettingsStore settings{dir.filePath("ovraso.ini").toStdString()};
     MessageCapture messages;
-    std::unique_ptr<TformViewer> viewer = std::make_unique<TformViewer>(*model, settings);
+    std::unique_ptr<TformViewer> viewer = std::make_unique<TformViewer>(settings);
 
     void writeSettings(const std::string& text) {
         std::ofstream(settings.path(), std::ios::trunc) << text;
@@ -39,7 +40,15 @@ protected:
     void showSample() {
         TformLoadGame reader(*model, dir.filePath("1.xml").toStdString());
         ASSERT_TRUE(reader.loadGame(kSampleGame));
-        viewer->composeAndShow(reader.sourcePath());
+        showModel(reader.sourcePath());
+    }
+
+    // Shows the model built so far as a complete load of sourcePath; the fixture's model starts
+    // empty again.
+    void showModel(std::string_view sourcePath) {
+        viewer->showGame(makeGameSnapshot(std::exchange(model, std::make_unique<GameModel>()),
+                                          sourcePath, 0, viewer->shownGame().get(),
+                                          GameSnapshot::Clock::now()));
     }
 
     // A model as a load leaves it before reading any element, for games built in the test.

@@ -37,7 +37,7 @@ TEST_F(ViewerListsTest, PlayLinesTakeTheColoursOfTheirMarker) {
     addPlay(1, 'p', kVisitor, "12:00 GOAL by RVB Kell, Ada.", true);
     addPlay(1, 'c', kVisitor, "Hollin Larks 0, Riverbend Otters 1");
     addPlay(1, 'p', kHome, "");
-    viewer->composeAndShow("game.xml");
+    showModel("game.xml");
     const DisplayColors& c = viewer->colors();
     struct Case {
         int row;
@@ -66,7 +66,7 @@ TEST_F(ViewerListsTest, AGoalLineStaysBlackOnYellowWhenSelected) {
     freshModel().statusPeriod = 1;
     addPlay(1, 'p', kHome, "41:07 GOAL by HOL Hanne Duval.", true);
     addPlay(1, 'p', kHome, "42:30 Foul on RVB Falk, Jora.");
-    viewer->composeAndShow("game.xml");
+    showModel("game.xml");
     QListView* plays = list("lbPlays");
     plays->setCurrentIndex(plays->model()->index(0, 0));
     const QImage goal = drawnLine(plays, 0);
@@ -96,7 +96,7 @@ TEST_F(ViewerListsTest, PeriodButtonsFollowTheCurrentPeriod) {
     game.statusPeriod = 3;
     addPlay(3, 'p', kHome, "95:00 Shot by HOL Ann Lee.");
     addPlay(6, 'p', kVisitor, "131:00 Shot by RVB Kell, Ada.");
-    viewer->composeAndShow("game.xml");
+    showModel("game.xml");
     const char* names[] = {"btn1st", "btn2nd", "btn3rd", "btn4th", "btn5th", "btn6th", "btn7th"};
     const char* captions[] = {"1st", "2nd", "OT", "OT2", "OT3", "OT4", "OT5"};
     for (int k = 0; k < 7; ++k) {
@@ -124,7 +124,7 @@ TEST_F(ViewerListsTest, ListsOpenScrolledToTheirLastLines) {
         goal->scorerUni = "9";
     }
     for (int i = 0; i < 30; ++i) addPlay(1, 'p', kHome, "50:00 Shot by HOL Ann Lee.");
-    viewer->composeAndShow("game.xml");
+    showModel("game.xml");
     // The scoring list holds 13 whole lines, so goals 8 to 20 are in view; the plays list holds
     // 20 whole lines, so it stops at the end a line before the last 19 would be on top.
     struct Case {

@@ -98,13 +98,21 @@ void ComposePlayerPlays(const GameModel& model, const StatLine& line, PlayerText
     }
 }
 
-ShowPlayerResult ShowPlayer(GameModel& model, const TformLoadSeason& season,
+namespace {
+
+std::optional<StatLine> lookUpPlayer(const GameModel& model, int team, std::string_view uni) {
+    if (team != kVisitor && team != kHome) return std::nullopt;
+    return model.lookUpPlayerByUni(team, uni);
+}
+
+}  // namespace
+
+ShowPlayerResult ShowPlayer(const GameModel& model, const TformLoadSeason& season,
                             const TformLoadCareer& career, PlayerWindowState& state, int team,
                             std::string_view uni) {
     ShowPlayerResult result;
-    StatLine* line =
-        team == kVisitor || team == kHome ? model.findOrClaimPlayerByUni(team, uni) : nullptr;
-    if (line == nullptr) {
+    const std::optional<StatLine> line = lookUpPlayer(model, team, uni);
+    if (!line) {
         result.message =
             printfText("Could not locate team=%i uni=%s", team, std::string(uni).c_str());
         return result;
@@ -118,19 +126,18 @@ ShowPlayerResult ShowPlayer(GameModel& model, const TformLoadSeason& season,
     return result;
 }
 
-bool RefreshPlayer(GameModel& model, const TformLoadSeason& season, const TformLoadCareer& career,
-                   const PlayerWindowState& state, PlayerTexts& texts) {
+bool RefreshPlayer(const GameModel& model, const TformLoadSeason& season,
+                   const TformLoadCareer& career, const PlayerWindowState& state,
+                   PlayerTexts& texts) {
     const int team = state.playerTeam;
-    StatLine* line = team == kVisitor || team == kHome
-                         ? model.findOrClaimPlayerByUni(team, state.playerUni)
-                         : nullptr;
-    if (line == nullptr) return false;
+    const std::optional<StatLine> line = lookUpPlayer(model, team, state.playerUni);
+    if (!line) return false;
     ComposePlayerStats(model, season, career, team, *line, texts);
     ComposePlayerPlays(model, *line, texts);
     return true;
 }
 
-ShowPlayerResult OpenPlayerFromLine(GameModel& model, const TformLoadSeason& season,
+ShowPlayerResult OpenPlayerFromLine(const GameModel& model, const TformLoadSeason& season,
                                     const TformLoadCareer& career, PlayerWindowState& state,
                                     int team, std::string_view lineText) {
     const std::string_view name = lineText.size() > 3 ? lineText.substr(3, 20) : std::string_view();

@@ -38,17 +38,17 @@ void ComposePlayerStats(const GameModel& model, const TformLoadSeason& season,
 // Fills lblPlays and memoPlays: every play whose text names the player, by period.
 void ComposePlayerPlays(const GameModel& model, const StatLine& line, PlayerTexts& texts);
 
-// Looks the player up (claiming a free slot as the roster look-up does) and composes every text;
-// the state changes only when a slot was found.
-ShowPlayerResult ShowPlayer(GameModel& model, const TformLoadSeason& season,
+// Looks the player up (taking a free slot as the roster look-up does, without changing the model)
+// and composes every text; the state changes only when a slot was found.
+ShowPlayerResult ShowPlayer(const GameModel& model, const TformLoadSeason& season,
                             const TformLoadCareer& career, PlayerWindowState& state, int team,
                             std::string_view uni);
 // Recomposes the texts for the state's player; the caption is kept. False when no slot was found.
-bool RefreshPlayer(GameModel& model, const TformLoadSeason& season, const TformLoadCareer& career,
+bool RefreshPlayer(const GameModel& model, const TformLoadSeason& season, const TformLoadCareer& career,
                    const PlayerWindowState& state, PlayerTexts& texts);
 // Opens the player named by a roster or statistics list line ("%-2s %s": the name from the
 // fourth character).
-ShowPlayerResult OpenPlayerFromLine(GameModel& model, const TformLoadSeason& season,
+ShowPlayerResult OpenPlayerFromLine(const GameModel& model, const TformLoadSeason& season,
                                     const TformLoadCareer& career, PlayerWindowState& state,
                                     int team, std::string_view lineText);
 

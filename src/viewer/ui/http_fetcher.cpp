@@ -8,21 +8,13 @@
 #include <QTimer>
 #include <QUrl>
 #include <filesystem>
+#include <utility>
 
 #include "message.h"
 
 namespace kelvo {
 
 namespace {
-
-// The busy pointer for as long as the fetch runs, whichever way it ends.
-class BusyPointer {
-public:
-    BusyPointer() { QApplication::setOverrideCursor(QCursor(Qt::BusyCursor)); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
 
 QByteArray statusLine(const QNetworkReply& reply) {
     const int code = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -34,49 +26,48 @@ QByteArray statusLine(const QNetworkReply& reply) {
 
 }  // namespace
 
-HttpFetcher::HttpFetcher(QObject* parent) : QObject(parent) {}
+HttpFetcher::HttpFetcher(QObject* parent) : QObject(parent), deadline_(new QTimer(this)) {
+    deadline_->setSingleShot(true);
+}
 
-void HttpFetcher::FetchHttpFile(const QString& address, const QString& localName,
-                                bool reportFailure) {
+void HttpFetcher::startFetch(const QString& address, const QString& localName,
+                             bool reportFailure, Done done) {
     fetchSucceeded_ = false;
     if (fetchBusy_) return;
     // Set only for a fetch that runs: a dropped request must not silence the running one.
     fetchReportsFailure_ = reportFailure;
     fetchBusy_ = true;
-    {
-        BusyPointer busy;
-        showStatus(address);
-        fetchTarget_ = localName;
-        fetchAddress_ = address;
-        if (runGet(address)) {
-            httpXmlSuccess();
-        } else {
-            httpXmlFailure();
-        }
-        showStatus(localName);
+    done_ = std::move(done);
+    QApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
+    showStatus(address);
+    fetchTarget_ = localName;
+    fetchAddress_ = address;
+    QNetworkReply* reply = httpXml.get(QNetworkRequest{QUrl(address)});
+    connect(deadline_, &QTimer::timeout, reply, &QNetworkReply::abort);
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { finishGet(reply); });
+    deadline_->start(timeoutMs_);
+}
+
+void HttpFetcher::FetchHttpFile(const QString& address, const QString& localName,
+                                bool reportFailure) {
+    if (fetchBusy_) {
+        fetchSucceeded_ = false;
+        return;
     }
-    fetchBusy_ = false;
+    QEventLoop loop;
+    startFetch(address, localName, reportFailure, [&loop](bool) { loop.quit(); });
+    if (fetchBusy_) loop.exec();
 }
 
 void HttpFetcher::showStatus(const QString& text) {
     if (viewerStatus_) viewerStatus_(text);
     if (mainStatus_) mainStatus_(text);
-    QApplication::processEvents();
 }
 
-// Runs the get in a local event loop; true when the server answered with a success status.
-bool HttpFetcher::runGet(const QString& address) {
-    QNetworkRequest request{QUrl(address)};
-    QNetworkReply* reply = httpXml.get(request);
-    QEventLoop loop;
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    connect(&deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
-    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    deadline.start(timeoutMs_);
-    if (!reply->isFinished()) loop.exec();
-    deadline.stop();
-
+// Success: the server answered with a success status.
+void HttpFetcher::finishGet(QNetworkReply* reply) {
+    deadline_->stop();
+    disconnect(deadline_, nullptr, reply, nullptr);
     const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
     if (answered) {
         writeHeaderFile(*reply);
@@ -84,7 +75,15 @@ bool HttpFetcher::runGet(const QString& address) {
     }
     const bool ok = reply->error() == QNetworkReply::NoError && answered;
     reply->deleteLater();
-    return ok;
+    if (ok) {
+        httpXmlSuccess();
+    } else {
+        httpXmlFailure();
+    }
+    showStatus(fetchTarget_);
+    QApplication::restoreOverrideCursor();
+    fetchBusy_ = false;
+    if (Done done = std::exchange(done_, {})) done(ok);
 }
 
 void HttpFetcher::writeHeaderFile(QNetworkReply& reply) const {

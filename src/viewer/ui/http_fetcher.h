@@ -6,13 +6,13 @@
 #include <functional>
 
 class QNetworkReply;
+class QTimer;
 class QWidget;
 
 namespace kelvo {
 
-// Fetches one HTTP(S) document into a local file. The fetch blocks its caller but keeps the event
-// loop running, so timer ticks and clicks are handled meanwhile; a fetch asked for during a fetch
-// is dropped.
+// Fetches one HTTP(S) document into a local file. The fetch runs in the background of the event
+// loop and reports its end; a fetch asked for during a fetch is dropped.
 class HttpFetcher : public QObject {
     Q_OBJECT
 
@@ -33,9 +33,15 @@ public:
     void setTimeoutMs(int ms) { timeoutMs_ = ms; }
     int timeoutMs() const { return timeoutMs_; }
 
-    // Returns when the transfer has ended. On success "body.htm" is copied to localName and
-    // fetchSucceeded() turns true; on failure "Could not load: " and the address is shown only
-    // when reportFailure is set.
+    using Done = std::function<void(bool succeeded)>;
+
+    // Starts the transfer and returns at once; done runs when it has ended (not for a dropped
+    // fetch). On success "body.htm" is copied to localName and fetchSucceeded() turns true; on
+    // failure "Could not load: " and the address is shown only when reportFailure is set.
+    void startFetch(const QString& address, const QString& localName, bool reportFailure,
+                    Done done = {});
+    // The same, returning when the transfer has ended: for the main window, which reads the
+    // fetched season and career files before the viewer opens.
     void FetchHttpFile(const QString& address, const QString& localName, bool reportFailure);
 
     bool fetchSucceeded() const { return fetchSucceeded_; }
@@ -45,7 +51,7 @@ public:
 
 private:
     void showStatus(const QString& text);
-    bool runGet(const QString& address);
+    void finishGet(QNetworkReply* reply);
     void writeHeaderFile(QNetworkReply& reply) const;
     void writeBodyFile(QNetworkReply& reply) const;
     void httpXmlSuccess();
@@ -61,6 +67,8 @@ private:
     bool fetchReportsFailure_ = false;
     QString fetchTarget_;
     QString fetchAddress_;
+    QTimer* deadline_ = nullptr;
+    Done done_;
 };
 
 }  // namespace kelvo

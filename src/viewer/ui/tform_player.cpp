@@ -67,9 +67,9 @@ QString joinLines(const TextLines& lines) {
 
 }  // namespace
 
-TformPlayer::TformPlayer(GameModel& model, const TformLoadSeason& season,
-                         const TformLoadCareer& career, QWidget* parent)
-    : QWidget(parent, Qt::Window), model_(model), season_(season), career_(career) {
+TformPlayer::TformPlayer(const TformLoadSeason& season, const TformLoadCareer& career,
+                         QWidget* parent)
+    : QWidget(parent, Qt::Window), season_(season), career_(career) {
     setObjectName(QStringLiteral("formPlayer"));
     setWindowTitle(QStringLiteral("Player stats"));
     createControls();
@@ -117,12 +117,22 @@ void TformPlayer::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+void TformPlayer::showGame(SnapshotPtr game) {
+    shown_ = std::move(game);
+    if (isVisible()) RefreshPlayer();
+}
+
+const GameModel& TformPlayer::shownModel() const {
+    static const GameModel kNoGame;
+    return shown_ ? shown_->model : kNoGame;
+}
+
 void TformPlayer::OpenPlayerFromLine(int team, std::string_view lineText) {
-    showResult(kelvo::OpenPlayerFromLine(model_, season_, career_, state_, team, lineText));
+    showResult(kelvo::OpenPlayerFromLine(shownModel(), season_, career_, state_, team, lineText));
 }
 
 void TformPlayer::ShowPlayer(int team, std::string_view uni) {
-    showResult(kelvo::ShowPlayer(model_, season_, career_, state_, team, uni));
+    showResult(kelvo::ShowPlayer(shownModel(), season_, career_, state_, team, uni));
 }
 
 void TformPlayer::showResult(const ShowPlayerResult& result) {
@@ -139,7 +149,7 @@ void TformPlayer::showResult(const ShowPlayerResult& result) {
 
 void TformPlayer::RefreshPlayer() {
     PlayerTexts texts;
-    if (kelvo::RefreshPlayer(model_, season_, career_, state_, texts)) showTexts(texts);
+    if (kelvo::RefreshPlayer(shownModel(), season_, career_, state_, texts)) showTexts(texts);
 }
 
 void TformPlayer::showTexts(const PlayerTexts& texts) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string_view>
 
+#include "game_snapshot.h"
 #include "player_texts.h"
 
 class QLabel;
@@ -25,8 +26,11 @@ class TformPlayer : public QWidget {
 public:
     // parent: the viewer, so the window stays usable beside the modal viewer; the window then
     // takes the viewer's page colour and follows its zoom.
-    TformPlayer(GameModel& model, const TformLoadSeason& season, const TformLoadCareer& career,
+    TformPlayer(const TformLoadSeason& season, const TformLoadCareer& career,
                 QWidget* parent = nullptr);
+
+    // Takes the game the viewer shows; a visible window refreshes from it.
+    void showGame(SnapshotPtr game);
 
     // The viewer's page colour, read each time the window is shown.
     void setPageColor(std::function<QColor()> pageColor) { pageColor_ = std::move(pageColor); }
@@ -63,7 +67,9 @@ private:
     void showTexts(const PlayerTexts& texts);
     void zoomControl(QWidget* control, int step, double factor, bool fixHeight);
 
-    GameModel& model_;
+    const GameModel& shownModel() const;
+
+    SnapshotPtr shown_;
     const TformLoadSeason& season_;
     const TformLoadCareer& career_;
     PlayerWindowState state_;

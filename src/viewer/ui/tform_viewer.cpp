@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QListView>
 #include <QPainter>
@@ -52,8 +53,8 @@ constexpr int kBottomBarHeight = 21;
 
 }  // namespace
 
-TformViewer::TformViewer(GameModel& model, SettingsStore& settings, QWidget* parent)
-    : QDialog(parent), model_(model), settings_(settings) {
+TformViewer::TformViewer(SettingsStore& settings, QWidget* parent)
+    : QDialog(parent), settings_(settings) {
     setObjectName(QStringLiteral("formViewer"));
     setWindowTitle(QStringLiteral("Game viewer"));
     setBackground(this, Qt::white);
@@ -121,6 +122,7 @@ void TformViewer::createBottomBar() {
     bar->setFixedHeight(kBottomBarHeight);
     setBackground(bar, palette().color(QPalette::Button));
     makeLabel(bar, "lblInfo", {4, 3, 216, 15}, sansFont(11), QStringLiteral("No data"));
+    makeLabel(bar, "lblFreshness", {629, 5, 9, 9}, sansFont(11))->hide();
     for (const BottomButton& entry : kBottomButtons) {
         auto* button = new QPushButton(QString::fromLatin1(entry.caption), bar);
         button->setObjectName(QString::fromLatin1(entry.name));
@@ -136,6 +138,8 @@ void TformViewer::connectSignals() {
     connect(button("btnCopy"), &QPushButton::clicked, this, &TformViewer::btnCopyClick);
     connect(button("btnPrint"), &QPushButton::clicked, this, &TformViewer::btnPrintClick);
     connect(button("btnColors"), &QPushButton::clicked, this, &TformViewer::btnColorsClick);
+    connect(button("btnPause"), &QPushButton::clicked, this, &TformViewer::pauseToggled);
+    connect(button("btnUpdate"), &QPushButton::clicked, this, &TformViewer::updateRequested);
     for (int k = 1; k <= 7; ++k)
         connect(periodButtons_[static_cast<std::size_t>(k - 1)], &QPushButton::clicked, this,
                 [this, k] { periodButtonClick(k); });
@@ -163,6 +167,10 @@ void TformViewer::noteOtherWindowActivated(QObject* watched) {
 bool TformViewer::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Resize && watched == pnlTop_) placePausedNotice();
     if (event->type() == QEvent::WindowActivate) noteOtherWindowActivated(watched);
+    if (event->type() == QEvent::MouseButtonRelease && paused_ &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+        watched == label("lblPaused"))
+        emit pauseToggled();
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
     auto* target = static_cast<QWidget*>(watched);
     if (target != this && !isAncestorOf(target)) return false;

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "display_colors.h"
+#include "game_health.h"
+#include "game_snapshot.h"
 #include "viewer_texts.h"
 
 class QKeyEvent;
@@ -19,7 +21,6 @@ class QTabWidget;
 
 namespace kelvo {
 
-class GameModel;
 class LineDelegate;
 class SettingsStore;
 class TformColors;
@@ -29,10 +30,11 @@ class TformColors;
 class TformViewer : public QDialog {
     Q_OBJECT
 public:
-    TformViewer(GameModel& model, SettingsStore& settings, QWidget* parent = nullptr);
+    explicit TformViewer(SettingsStore& settings, QWidget* parent = nullptr);
     ~TformViewer() override;
 
-    GameModel& model() { return model_; }
+    // The game the pages show; null until a first complete load.
+    const SnapshotPtr& shownGame() const { return shown_; }
     SettingsStore& settings() { return settings_; }
     TformColors& colorsWindow() { return *colorsWindow_; }
 
@@ -48,12 +50,16 @@ public:
     // Shows a composition on every page, the caption, the status text and the band; then tells
     // pagesComposed. Lists are replaced in one step each, so nothing shows a blank state.
     void showTexts(const ViewerTexts& texts);
-    // Composes every text from the model in the fixed order and shows it.
-    void composeAndShow(std::string_view sourcePath);
-
-    // Called with the list's team (0 visitor, 1 home) and its selected line on a double-click or
-    // Enter in one of the six roster, player and goalie lists.
-    std::function<void(int team, const std::string& lineText)> openPlayerFromLine;
+    // Shows every page of a complete game, the Play-by-play page at the selected period.
+    void showGame(SnapshotPtr game);
+    // At every opening on a game: the period captions and the Summary page.
+    void prepareForGame();
+    void showStatus(const QString& text);
+    // The band's colour, the Pause button's caption and the notice follow the paused state.
+    void showPaused(bool paused);
+    // The freshness indicator beside the buttons: its colour, and when the game last changed
+    // (or why the newest file is not shown) as its tooltip.
+    void showHealth(const GameHealth& health);
 
     // Handlers and operations of the window.
     void FormActivate();
@@ -89,6 +95,12 @@ public:
 signals:
     // After each composition shown, for windows that refresh with the pages.
     void pagesComposed();
+    // A double-click or Enter in one of the six roster, player and goalie lists: the list's team
+    // (0 visitor, 1 home) and its selected line.
+    void playerRequested(int team, const std::string& lineText);
+    // Pause or Resume pressed, or the paused notice clicked while paused.
+    void pauseToggled();
+    void updateRequested();
     // After each zoom step that changed the sizes, with its factor.
     void zoomed(int step, double factor);
 
@@ -145,8 +157,11 @@ private:
     QListView* list(const char* name) const;
     QPushButton* button(const char* name) const;
 
-    GameModel& model_;
+    const GameModel& shownModel() const;
+
+    SnapshotPtr shown_;
     SettingsStore& settings_;
+    bool paused_ = false;
     DisplayColors colors_;
     bool viewOnly_ = false;
     bool firstActivationDone_ = false;

@@ -1,4 +1,5 @@
 #include <QLabel>
+#include <QPushButton>
 #include <vector>
 
 #include "tform_viewer.h"
@@ -9,6 +10,7 @@ namespace kelvo {
 namespace {
 
 const QColor kNavy(0, 0, 128);
+const QColor kPausedGrey(128, 128, 128);
 const QColor kYellow(255, 255, 0);
 const QColor kAqua(0, 255, 255);
 constexpr int kPausedWidth = 47;
@@ -76,6 +78,16 @@ void TformViewer::createBand() {
 void TformViewer::placePausedNotice() {
     QLabel* notice = label("lblPaused");
     notice->setGeometry(pnlTop_->width() - notice->width(), 0, notice->width(), pnlTop_->height());
+}
+
+void TformViewer::showPaused(bool paused) {
+    paused_ = paused;
+    const QColor band = paused ? kPausedGrey : kNavy;
+    setBackground(pnlTop_, band);
+    setBackground(label("lblBoardLastPlay"), band);
+    setBackground(label("lblBoardTmInfo"), band);
+    button("btnPause")->setText(paused ? QStringLiteral("Resume") : QStringLiteral("Pause"));
+    label("lblPaused")->setVisible(paused);
 }
 
 void TformViewer::showBoard(const ScoreboardTexts& board) {

@@ -68,7 +68,7 @@ void TformViewer::periodButtonClick(int period) {
 }
 
 void TformViewer::ComposePeriodButtons() {
-    showPlaysPage(kelvo::ComposePeriodButtons(model_, selectedPeriod_));
+    showPlaysPage(kelvo::ComposePeriodButtons(shownModel(), selectedPeriod_));
 }
 
 void TformViewer::showPlaysPage(const PlaysPageTexts& page) {
@@ -135,8 +135,8 @@ void TformViewer::listKeyDown(const char* name, int team, int key) {
 
 void TformViewer::openPlayerFromList(const char* name, int team) {
     const QModelIndexList selected = list(name)->selectionModel()->selectedIndexes();
-    if (selected.isEmpty() || !openPlayerFromLine) return;
-    openPlayerFromLine(team, selected.front().data().toString().toLatin1().toStdString());
+    if (selected.isEmpty()) return;
+    emit playerRequested(team, selected.front().data().toString().toLatin1().toStdString());
 }
 
 }  // namespace kelvo

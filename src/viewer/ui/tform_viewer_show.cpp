@@ -1,5 +1,10 @@
 #include "tform_viewer.h"
 
+#include <QLabel>
+#include <QTabWidget>
+
+#include "viewer_widgets.h"
+
 namespace kelvo {
 
 void TformViewer::showTexts(const ViewerTexts& texts) {
@@ -17,8 +22,26 @@ void TformViewer::showTexts(const ViewerTexts& texts) {
     emit pagesComposed();
 }
 
-void TformViewer::composeAndShow(std::string_view sourcePath) {
-    showTexts(composeViewerTexts(model_, sourcePath, selectedPeriod_));
+void TformViewer::showGame(SnapshotPtr game) {
+    shown_ = std::move(game);
+    ViewerTexts texts = shown_->texts;
+    texts.plays = kelvo::ComposePeriodButtons(shown_->model, selectedPeriod_);
+    showTexts(texts);
+}
+
+// Before the first complete load the period buttons compose from a game with nothing in it.
+const GameModel& TformViewer::shownModel() const {
+    static const GameModel kNoGame;
+    return shown_ ? shown_->model : kNoGame;
+}
+
+void TformViewer::prepareForGame() {
+    setPeriodButtonCaptions();
+    pageControl_->setCurrentWidget(findChild<QWidget*>(QStringLiteral("tbStats")));
+}
+
+void TformViewer::showStatus(const QString& text) {
+    setLabelText(label("lblInfo"), text);
 }
 
 }  // namespace kelvo
