@@ -6,6 +6,9 @@
 #include <chrono>
 #include <thread>
 
+#include <QPlainTextEdit>
+#include <QPushButton>
+
 #include "live_rig.h"
 
 namespace kelvo {
@@ -31,9 +34,12 @@ void rewriteInPieces(const std::string& path, const std::string& text) {
     ::close(fd);
 }
 
-using LiveWriterStressTest = LiveRig;
+// Without the watch the ticks alone follow the writer; with it the event loop also runs the
+// change checks that the file watch asks for.
+class LiveWriterStressTest : public LiveRig, public ::testing::WithParamInterface<bool> {};
 
-TEST_F(LiveWriterStressTest, PagesComeOnlyFromWholeFilesAndEndOnTheLastOne) {
+TEST_P(LiveWriterStressTest, PagesComeOnlyFromWholeFilesAndEndOnTheLastOne) {
+    const bool withWatch = GetParam();
     writeGame({.version = 0});
     monitor_->OpenGame(gamePath());
     int lastShown = 0;
@@ -59,8 +65,18 @@ TEST_F(LiveWriterStressTest, PagesComeOnlyFromWholeFilesAndEndOnTheLastOne) {
         }
         writing = false;
     });
+    player_->OpenPlayerFromLine(kHome, "9  Lee, Ann");
+    auto* secondPeriod = viewer_->findChild<QPushButton*>("btn2nd");
     int cutOff = 0;
-    while (writing) {
+    for (int round = 0; writing; ++round) {
+        if (withWatch) QCoreApplication::processEvents();
+        if (round % 5 == 0) {
+            // The views compose on their own from the shown game between loads.
+            secondPeriod->click();
+            player_->RefreshPlayer();
+            const QString plays = player_->findChild<QPlainTextEdit*>("memoPlays")->toPlainText();
+            EXPECT_TRUE(plays.contains("Play 2 of " + shownVersion() + " by")) << plays.toStdString();
+        }
         tick();
         if (monitor_->gameStamp() == FileStamp{}) ++cutOff;
         std::this_thread::sleep_for(std::chrono::microseconds(500));
@@ -74,6 +90,9 @@ TEST_F(LiveWriterStressTest, PagesComeOnlyFromWholeFilesAndEndOnTheLastOne) {
     fprintf(stderr, "composed %d cutoff %d\n", composed,
             cutOff);  // the ticks really ran among the rewrites
 }
+
+INSTANTIATE_TEST_SUITE_P(Triggers, LiveWriterStressTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "TickAndWatch" : "TickOnly"; });
 
 }  // namespace
 }  // namespace kelvo
