@@ -257,9 +257,67 @@ TEST_F(HttpSourceTest, AFetchInFlightWhenTheViewerClosesEndsNormally) {
     EXPECT_TRUE(fetcher_.fetchSucceeded());
     EXPECT_EQ(readText("game.xml"), gameXml({}));
     // A fetch asked for during a fetch is dropped.
-    monitor_->timerMonitorTimer();
+    fetcher_.startFetch(server_.url("/live/game.xml"), "first.xml", false);
     fetcher_.startFetch(server_.url("/live/game.xml"), "other.xml", false);
+    waitForFetch();
+    EXPECT_TRUE(QFile::exists("first.xml"));
     EXPECT_FALSE(QFile::exists("other.xml"));
+}
+
+struct BadAnswerCase {
+    const char* name;
+    HttpAnswer answer;
+};
+
+const BadAnswerCase kBadAnswers[] = {
+    {"HtmlPage", {200, "OK", "<html><body>Maintenance</body></html>"}},
+    {"CutOffGame", {200, "OK", QByteArray::fromStdString(gameXml({.version = 2}).substr(0, 300))}},
+    {"Empty", {200, "OK", ""}},
+};
+
+class BadAnswerTest : public HttpSourceTest,
+                      public ::testing::WithParamInterface<BadAnswerCase> {};
+
+// A success status with a body that is no complete game keeps the last good game on disk and on
+// screen, and says so in the status text.
+TEST_P(BadAnswerTest, KeepsTheLastGoodGame) {
+    const QString address = server_.url("/live/game.xml");
+    server_.answer("/live/game.xml", HttpAnswer{200, "OK", QByteArray::fromStdString(gameXml({}))});
+    monitor_->OpenGame(address.toStdString());
+    tick(2);
+    ASSERT_EQ(shownVersion(), "v1");
+    const std::string workCopy = readText(path("1.xml"));
+
+    server_.answer("/live/game.xml", GetParam().answer);
+    tick(16);
+    EXPECT_EQ(server_.requests().size(), 2);
+    EXPECT_EQ(readText("game.xml"), gameXml({}));
+    EXPECT_EQ(readText(path("1.xml")), workCopy);
+    EXPECT_EQ(text("lblInfo"), "Could not load: " + address);
+    tick();
+    EXPECT_EQ(shownVersion(), "v1");
+    EXPECT_TRUE(messages_.messages().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, BadAnswerTest, ::testing::ValuesIn(kBadAnswers),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Until a first game is shown the band holds no design placeholder, and the status says what is
+// awaited.
+TEST_F(HttpSourceTest, TheBandStaysEmptyAndTheStatusSaysWhatIsAwaited) {
+    const std::string full = gameXml({});
+    writeText(gamePath(), full.substr(0, 150));
+    monitor_->OpenGame(gamePath());
+    for (const char* name : {"lblBoardHomeid", "lblBoardHscore", "lblBoardPrd", "lblBoardVisid",
+                             "lblBoardVscore", "lblBoardTmInfo", "lblBoardLastPlay"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(text(name), "");
+    }
+    EXPECT_EQ(text("lblInfo"), QString::fromStdString("Waiting for the game file " + gamePath() +
+                                                      " (incomplete: the file ends at byte 150)"));
+    monitor_->OpenGame(server_.url("/nothing.xml").toStdString());
+    EXPECT_EQ(text("lblInfo"), "Waiting for the game file game.xml");
+    EXPECT_TRUE(messages_.messages().isEmpty());
 }
 
 }  // namespace

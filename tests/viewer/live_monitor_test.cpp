@@ -213,7 +213,7 @@ TEST_P(MissingGameTest, FirstOpeningShowsABoxThenTheStatusText) {
     EXPECT_EQ(messages_.messages(), QStringList{expected});
     EXPECT_EQ(text("lblInfo"), expected);
     EXPECT_EQ(monitor_->notFoundCount(), 2);
-    EXPECT_EQ(text("lblBoardHscore"), "000");  // still the design text
+    EXPECT_EQ(text("lblBoardHscore"), "");  // no design text: no game is shown yet
 }
 
 INSTANTIATE_TEST_SUITE_P(Locations, MissingGameTest, ::testing::ValuesIn(kMissingCases),

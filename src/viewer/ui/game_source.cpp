@@ -65,7 +65,8 @@ void GameSource::OpenGame(const std::string& location) {
     }
     gameStamp_ = FileStamp{};
     fileStampChanged(gamePath_, gameStamp_);
-    watch_.removePaths(watch_.files() + watch_.directories());
+    if (const QStringList watched = watch_.files() + watch_.directories(); !watched.isEmpty())
+        watch_.removePaths(watched);
     watchGameFile();
     ReloadGame();
     emit gameOpened();
@@ -111,8 +112,18 @@ void GameSource::ReloadGame() {
         // halfway through rewriting the file.
         gameStamp_ = FileStamp{};
         if (!failingSince_) failingSince_ = now;
+        if (!shown_) tellWhyNoGame();
     }
     tellHealth();
+}
+
+// A missing local file has its own message; anything else says what is awaited.
+void GameSource::tellWhyNoGame() {
+    if (lastLoad_.status == LoadResult::Status::kNotFound && gameUrl_.empty()) return;
+    QString text = "Waiting for the game file " + fileName(gamePath_);
+    if (lastLoad_.status != LoadResult::Status::kNotFound)
+        text += " (" + QString::fromStdString(lastLoad_.description()) + ")";
+    emit statusText(text);
 }
 
 void GameSource::checkForChange() {
@@ -148,9 +159,21 @@ void GameSource::timerMonitorTimer() {
     tellHealth();
 }
 
+// Only a complete game replaces the last good fetched one: a server may answer with an error
+// page or a cut-off file under a success status.
 void GameSource::fetchGame() {
-    httpFetcher_.startFetch(QString::fromStdString(gameUrl_), QString::fromLatin1(kFetchedGame),
-                            false);
+    const QString address = QString::fromStdString(gameUrl_);
+    auto completeGame = [this](const QString& body) {
+        GameModel scratch;
+        TformLoadGame loader(scratch, std::string());  // no work copy of a body on trial
+        return static_cast<bool>(loader.loadGame(body.toStdString()));
+    };
+    httpFetcher_.startFetch(
+        address, QString::fromLatin1(kFetchedGame), false,
+        [this, address](bool succeeded) {
+            if (!succeeded) emit statusText("Could not load: " + address);
+        },
+        completeGame);
 }
 
 void GameSource::writeHeartbeat() const {

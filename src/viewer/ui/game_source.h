@@ -87,6 +87,7 @@ private:
     void loadNow();
     void watchGameFile();
     void reportMissingGame();
+    void tellWhyNoGame();
     void writeHeartbeat() const;
     void fetchGame();
     void tellHealth();

@@ -3,11 +3,11 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFile>
+#include <QSaveFile>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
 #include <QUrl>
-#include <filesystem>
 #include <utility>
 
 #include "message.h"
@@ -30,14 +30,20 @@ HttpFetcher::HttpFetcher(QObject* parent) : QObject(parent), deadline_(new QTime
     deadline_->setSingleShot(true);
 }
 
+// A fetch still running ends with the program: its busy pointer goes with it.
+HttpFetcher::~HttpFetcher() {
+    if (fetchBusy_) QApplication::restoreOverrideCursor();
+}
+
 void HttpFetcher::startFetch(const QString& address, const QString& localName,
-                             bool reportFailure, Done done) {
+                             bool reportFailure, Done done, AcceptBody accept) {
     fetchSucceeded_ = false;
     if (fetchBusy_) return;
     // Set only for a fetch that runs: a dropped request must not silence the running one.
     fetchReportsFailure_ = reportFailure;
     fetchBusy_ = true;
     done_ = std::move(done);
+    acceptBody_ = std::move(accept);
     QApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
     showStatus(address);
     fetchTarget_ = localName;
@@ -73,7 +79,8 @@ void HttpFetcher::finishGet(QNetworkReply* reply) {
         writeHeaderFile(*reply);
         writeBodyFile(*reply);
     }
-    const bool ok = reply->error() == QNetworkReply::NoError && answered;
+    const bool ok = reply->error() == QNetworkReply::NoError && answered &&
+                    (!acceptBody_ || acceptBody_(QString::fromLatin1(kBodyFile)));
     reply->deleteLater();
     if (ok) {
         httpXmlSuccess();
@@ -86,27 +93,30 @@ void HttpFetcher::finishGet(QNetworkReply* reply) {
     if (Done done = std::exchange(done_, {})) done(ok);
 }
 
+namespace {
+
+// Written to a temporary file in the same folder and renamed over the old one: a reader sees the
+// old file or the new one, never a half-written or empty one.
+bool replaceFile(const QString& name, const QByteArray& bytes) {
+    QSaveFile file(name);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+}  // namespace
+
 void HttpFetcher::writeHeaderFile(QNetworkReply& reply) const {
-    QFile file(kHeaderFile);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
-    file.write(statusLine(reply));
-    for (const auto& [name, value] : reply.rawHeaderPairs()) {
-        file.write(name + ": " + value + "\r\n");
-    }
-    file.write("\r\n");
+    QByteArray header = statusLine(reply);
+    for (const auto& [name, value] : reply.rawHeaderPairs()) header += name + ": " + value + "\r\n";
+    replaceFile(kHeaderFile, header + "\r\n");
 }
 
 void HttpFetcher::writeBodyFile(QNetworkReply& reply) const {
-    QFile file(kBodyFile);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
-    file.write(reply.readAll());
+    replaceFile(kBodyFile, reply.readAll());
 }
 
 void HttpFetcher::httpXmlSuccess() {
-    std::error_code ignored;
-    std::filesystem::copy_file(kBodyFile, fetchTarget_.toStdString(),
-                               std::filesystem::copy_options::overwrite_existing, ignored);
-    fetchSucceeded_ = true;
+    QFile body(kBodyFile);
+    fetchSucceeded_ = body.open(QIODevice::ReadOnly) && replaceFile(fetchTarget_, body.readAll());
 }
 
 void HttpFetcher::httpXmlFailure() {

@@ -24,6 +24,7 @@ public:
     static constexpr const char* kBodyFile = "body.htm";
 
     explicit HttpFetcher(QObject* parent = nullptr);
+    ~HttpFetcher() override;
 
     // The two status texts that show the address, then the local name: the viewer's and the main
     // window's. Either may be left unset.
@@ -34,12 +35,14 @@ public:
     int timeoutMs() const { return timeoutMs_; }
 
     using Done = std::function<void(bool succeeded)>;
+    // Says whether the fetched body (in the named file) may replace the local file.
+    using AcceptBody = std::function<bool(const QString& bodyFile)>;
 
     // Starts the transfer and returns at once; done runs when it has ended (not for a dropped
     // fetch). On success "body.htm" is copied to localName and fetchSucceeded() turns true; on
     // failure "Could not load: " and the address is shown only when reportFailure is set.
     void startFetch(const QString& address, const QString& localName, bool reportFailure,
-                    Done done = {});
+                    Done done = {}, AcceptBody accept = {});
     // The same, returning when the transfer has ended: for the main window, which reads the
     // fetched season and career files before the viewer opens.
     void FetchHttpFile(const QString& address, const QString& localName, bool reportFailure);
@@ -69,6 +72,7 @@ private:
     QString fetchAddress_;
     QTimer* deadline_ = nullptr;
     Done done_;
+    AcceptBody acceptBody_;
 };
 
 }  // namespace kelvo

@@ -50,6 +50,8 @@ public:
     // Shows a composition on every page, the caption, the status text and the band; then tells
     // pagesComposed. Lists are replaced in one step each, so nothing shows a blank state.
     void showTexts(const ViewerTexts& texts);
+    // The same with the Play-by-play page of another period.
+    void showTexts(const ViewerTexts& texts, const PlaysPageTexts& plays);
     // Shows every page of a complete game, the Play-by-play page at the selected period.
     void showGame(SnapshotPtr game);
     // At every opening on a game: the period captions and the Summary page.
@@ -143,6 +145,7 @@ private:
     void noteOtherWindowActivated(QObject* watched);
 
     void showBoard(const ScoreboardTexts& board);
+    void clearBand();
     void showGeneralPage(const GeneralPageTexts& page);
     void showScoringPage(const ScoringPageTexts& page);
     void showTeamPage(const TeamPageTexts& page);

@@ -90,6 +90,13 @@ void TformViewer::showPaused(bool paused) {
     label("lblPaused")->setVisible(paused);
 }
 
+void TformViewer::clearBand() {
+    for (const char* name : {"lblBoardHomeid", "lblBoardHscore", "lblBoardVhasball", "lblBoardPrd",
+                             "lblBoardHhasball", "lblBoardVisid", "lblBoardVscore",
+                             "lblBoardTmInfo", "lblBoardLastPlay"})
+        setLabelText(label(name), QString());
+}
+
 void TformViewer::showBoard(const ScoreboardTexts& board) {
     setWindowTitle(toQt(board.caption));
     setLabelText(label("lblInfo"), labelText(board.lblInfo));

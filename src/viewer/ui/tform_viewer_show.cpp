@@ -8,6 +8,10 @@
 namespace kelvo {
 
 void TformViewer::showTexts(const ViewerTexts& texts) {
+    showTexts(texts, texts.plays);
+}
+
+void TformViewer::showTexts(const ViewerTexts& texts, const PlaysPageTexts& plays) {
     // Paint once, when every page holds the new composition.
     setUpdatesEnabled(false);
     showBoard(texts.board);
@@ -16,7 +20,7 @@ void TformViewer::showTexts(const ViewerTexts& texts) {
     showTeamPage(texts.team);
     showStatsPage(texts.stats[kVisitor], kVisitor);
     showStatsPage(texts.stats[kHome], kHome);
-    showPlaysPage(texts.plays);
+    showPlaysPage(plays);
     showSummaryPage(texts.summary);
     setUpdatesEnabled(true);
     emit pagesComposed();
@@ -24,9 +28,7 @@ void TformViewer::showTexts(const ViewerTexts& texts) {
 
 void TformViewer::showGame(SnapshotPtr game) {
     shown_ = std::move(game);
-    ViewerTexts texts = shown_->texts;
-    texts.plays = kelvo::ComposePeriodButtons(shown_->model, selectedPeriod_);
-    showTexts(texts);
+    showTexts(shown_->texts, kelvo::ComposePeriodButtons(shown_->model, selectedPeriod_));
 }
 
 // Before the first complete load the period buttons compose from a game with nothing in it.
@@ -36,6 +38,8 @@ const GameModel& TformViewer::shownModel() const {
 }
 
 void TformViewer::prepareForGame() {
+    // The band's design texts are no game: until a first one is shown the band stays empty.
+    if (!shown_) clearBand();
     setPeriodButtonCaptions();
     pageControl_->setCurrentWidget(findChild<QWidget*>(QStringLiteral("tbStats")));
 }
