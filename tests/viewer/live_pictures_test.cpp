@@ -76,5 +76,28 @@ TEST_F(LivePictures, PlayerWindowOfASkaterAndOfAGoalieWithSeasonAndCareer) {
     EXPECT_TRUE(goalie.contains("\nCareer ")) << goalie.toStdString();
 }
 
+// The freshness indicator beside the buttons in its three colours, with the whole window once.
+TEST_F(LivePictures, FreshnessIndicatorInEachState) {
+    struct Case {
+        const char* name;
+        GameHealth::State state;
+        QColor colour;
+    } cases[] = {
+        {"fresh", GameHealth::State::kFresh, QColor(0, 170, 0)},
+        {"stale", GameHealth::State::kStale, QColor(230, 150, 0)},
+        {"failing", GameHealth::State::kFailing, QColor(200, 0, 0)},
+    };
+    auto* bar = viewer_->findChild<QWidget*>("pnlBot");
+    auto* dot = viewer_->findChild<QWidget*>("lblFreshness");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        viewer_->showHealth({c.state, monitor_->shownGame()->changedAt, "not found"});
+        QApplication::processEvents();
+        const QImage image = save(bar, (std::string("freshness-") + c.name).c_str());
+        EXPECT_EQ(image.pixelColor(dot->geometry().center()), c.colour);
+    }
+    save(viewer_.get(), "viewer-failing");
+}
+
 }  // namespace
 }  // namespace kelvo
