@@ -43,7 +43,7 @@ char* BlockList::allocate(std::size_t size) {
 
 void BlockList::addSlot(char* bytes, std::size_t size) {
     if (blocks_.size() + 1 > capacity_) capacity_ += kGrowth;
-    blocks_.push_back({bytes, size});
+    appendLarge(blocks_, Block{bytes, size});
 }
 
 int BlockList::addBlock(const void* bytes, std::size_t size) {

@@ -453,7 +453,7 @@ void playAttr(Ctx& c, std::string_view n, std::string_view v) {
 }
 
 void entryFinish(Ctx& c) {
-    c.model.periodPlays[c.st.curPeriod].push_back(c.s.play);
+    appendLarge(c.model.periodPlays[c.st.curPeriod], c.s.play);
 }
 
 void commentStart(Ctx& c) {

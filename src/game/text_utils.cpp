@@ -198,11 +198,20 @@ bool fileStampChanged(const std::string& path, FileStamp& stamp) {
 
 void adviseLargeBuffer(void* bytes, std::size_t size) {
 #ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t kPage = 4096;
     constexpr std::uintptr_t kHugePage = 2 * 1024 * 1024;
     const auto start = reinterpret_cast<std::uintptr_t>(bytes);
     const std::uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
     const std::uintptr_t last = (start + size) & ~(kHugePage - 1);
     if (last > first) (void)::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#ifdef MADV_POPULATE_WRITE
+    // The pages are about to be written: mapping them in one call costs far less than a fault
+    // each. Kernels before 5.14 refuse the advice, and the pages then fault in as usual.
+    const std::uintptr_t pagesFrom = (start + kPage - 1) & ~(kPage - 1);
+    const std::uintptr_t pagesTo = (start + size) & ~(kPage - 1);
+    if (pagesTo > pagesFrom + 16 * kPage)
+        (void)::madvise(reinterpret_cast<void*>(pagesFrom), pagesTo - pagesFrom, MADV_POPULATE_WRITE);
+#endif
 #else
     (void)bytes;
     (void)size;
@@ -241,14 +250,15 @@ bool readWholeFile(const std::string& path, std::string& bytes, std::string* rea
 }
 
 std::string_view asCrLfLines(std::string_view bytes, std::string& copy) {
-    // A lone CR or LF each gains one byte; none means the text is already in its form.
-    std::size_t lone = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-            ++i;
-        else if (bytes[i] == '\r' || bytes[i] == '\n')
-            ++lone;
-    }
+    // A lone CR or LF each gains one byte; none means the text is already in its form. Counted
+    // with whole-buffer searches: a game file of megabytes is mostly CR LF lines.
+    const auto crs = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\r'));
+    const auto lfs = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+    std::size_t pairs = 0;
+    for (std::size_t at = bytes.find('\n'); at != std::string_view::npos;
+         at = bytes.find('\n', at + 1))
+        if (at > 0 && bytes[at - 1] == '\r') ++pairs;
+    const std::size_t lone = (crs - pairs) + (lfs - pairs);
     if (lone == 0) return bytes;
     copy.clear();
     copy.reserve(bytes.size() + lone);

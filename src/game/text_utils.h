@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 namespace kelvo {
 
@@ -61,6 +64,21 @@ bool readWholeFile(const std::string& path, std::string& bytes, std::string* rea
 // first written: a game file of megabytes then costs a few page faults instead of thousands.
 // A hint only; it does nothing on a small buffer or where the system has no such pages.
 void adviseLargeBuffer(void* bytes, std::size_t size);
+
+// Appends to a vector that may grow to megabytes: the capacity doubles as usual, and a large new
+// buffer is advised huge pages before the elements move in.
+template <typename T>
+void appendLarge(std::vector<T>& items, T item) {
+    if (items.size() == items.capacity()) {
+        std::vector<T> bigger;
+        const std::size_t capacity = items.capacity() < 8 ? 8 : items.capacity() * 2;
+        bigger.reserve(capacity);
+        adviseLargeBuffer(bigger.data(), capacity * sizeof(T));
+        bigger.assign(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
+        items.swap(bigger);
+    }
+    items.push_back(std::move(item));
+}
 
 // The text as lines each ended by CR LF, the form the readers scan: a lone CR or LF becomes CR LF.
 // Text whose line ends are all CR LF is returned as it is; otherwise the result is built in copy.
