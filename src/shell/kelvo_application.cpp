@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QPushButton>
 
 #include "game_source.h"
 #include "http_fetcher.h"
@@ -64,9 +63,8 @@ void KelvoApplication::connectWindows() {
         formOptions_->activateWindow();
     };
     formMain_->setLinks(std::move(links));
-    if (auto* help = formViewer_->findChild<QPushButton*>("btnHelp")) {
-        QObject::connect(help, &QPushButton::clicked, formHelp_.get(), &TformHelp::btnHelpClick);
-    }
+    QObject::connect(formViewer_.get(), &TformViewer::helpRequested, formHelp_.get(),
+                     &TformHelp::btnHelpClick);
     connectLiveViews(*source_, *formViewer_, *formPlayer_);
     // Closing the main window ends the program, even with the help or options window open.
     QObject::connect(formMain_.get(), &TformMain::closed, qApp, &QApplication::quit,

@@ -140,6 +140,7 @@ void TformViewer::connectSignals() {
     connect(button("btnColors"), &QPushButton::clicked, this, &TformViewer::btnColorsClick);
     connect(button("btnPause"), &QPushButton::clicked, this, &TformViewer::pauseToggled);
     connect(button("btnUpdate"), &QPushButton::clicked, this, &TformViewer::updateRequested);
+    connect(button("btnHelp"), &QPushButton::clicked, this, &TformViewer::helpRequested);
     for (int k = 1; k <= 7; ++k)
         connect(periodButtons_[static_cast<std::size_t>(k - 1)], &QPushButton::clicked, this,
                 [this, k] { periodButtonClick(k); });

@@ -103,6 +103,7 @@ signals:
     // Pause or Resume pressed, or the paused notice clicked while paused.
     void pauseToggled();
     void updateRequested();
+    void helpRequested();
     // After each zoom step that changed the sizes, with its factor.
     void zoomed(int step, double factor);
 
