@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "block_list.h"
 #include "temp_dir.h"
@@ -29,6 +30,27 @@ TEST(BlockList, GrowsInStepsOfFiftyAndOwnsItsBlocks) {
     list.clear();
     EXPECT_EQ(list.count(), 0u);
     EXPECT_EQ(list.capacity(), 0u);
+}
+
+// Short and long texts among many others: every item keeps its bytes and its address however
+// far the list grows.
+TEST(BlockList, ItemsStayWhereTheyAreAsTheListGrows) {
+    BlockList list;
+    const std::string sizes[] = {"", "x", std::string(1023, 'a'), std::string(1025, 'b'),
+                                 std::string(70000, 'c')};
+    std::vector<const char*> addresses;
+    for (int round = 0; round < 2000; ++round) {
+        const std::string& text = sizes[round % 5];
+        ASSERT_EQ(list.addText(text), 0);
+        addresses.push_back(list.item(static_cast<std::size_t>(round)));
+    }
+    EXPECT_EQ(list.count(), 2000u);
+    EXPECT_EQ(list.capacity(), 2000u);
+    for (std::size_t i = 0; i < addresses.size(); ++i) {
+        ASSERT_EQ(list.item(i), addresses[i]) << i;
+        ASSERT_EQ(std::string(list.item(i)), sizes[i % 5]) << i;
+        ASSERT_EQ(list.blockSize(i), sizes[i % 5].size() + 1) << i;
+    }
 }
 
 // Runs an in-place helper on a buffer with room for the width and the terminating zero.
