@@ -70,7 +70,7 @@ void HttpFetcher::showStatus(const QString& text) {
     if (mainStatus_) mainStatus_(text);
 }
 
-// Success: the server answered with a success status.
+// A success needs a success status from the server and, when asked for, a body found fit.
 void HttpFetcher::finishGet(QNetworkReply* reply) {
     deadline_->stop();
     disconnect(deadline_, nullptr, reply, nullptr);
@@ -90,7 +90,7 @@ void HttpFetcher::finishGet(QNetworkReply* reply) {
     showStatus(fetchTarget_);
     QApplication::restoreOverrideCursor();
     fetchBusy_ = false;
-    if (Done done = std::exchange(done_, {})) done(ok);
+    if (Done done = std::exchange(done_, {})) done(fetchSucceeded_);
 }
 
 namespace {
