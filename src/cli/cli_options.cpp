@@ -95,7 +95,8 @@ private:
                             : name == "--career-v" ? &o.careerFile[0]
                             : name == "--career-h" ? &o.careerFile[1]
                                                    : nullptr;
-        const bool known = file || name == "--period" || name == "--player" || name == "--page";
+        const bool known =
+            file || name == "--period" || name == "--player" || name == "--page" || name == "--pdf";
         if (!known) {
             result_.error = "unknown option: " + std::string(name);
             return;
@@ -104,6 +105,9 @@ private:
         if (!value(name, inlineValue, hasInline, v)) return;
         if (file) {
             *file = std::string(v);
+        } else if (name == "--pdf") {
+            o.pdfFile = std::string(v);
+            if (o.pdfFile.empty()) result_.error = "--pdf needs a file name";
         } else if (name == "--period") {
             if (!parsePeriod(v, o.period)) result_.error = "--period needs a whole number";
         } else if (name == "--player") {
@@ -119,6 +123,8 @@ private:
         const Options& o = result_.options;
         if (!haveGame_ || o.gameFile.empty()) {
             result_.error = "no game file given";
+        } else if (o.model && !o.pdfFile.empty()) {
+            result_.error = "--model and --pdf do not go together";
         } else if (!o.player.chosen &&
                    std::find(o.pages.begin(), o.pages.end(), kPlayerPage) != o.pages.end()) {
             result_.error = "--page player needs --player";
@@ -149,8 +155,8 @@ std::vector<std::string> pagesToPrint(const Options& options) {
 std::string usageText() {
     return "Usage: kelvo-text [--season-v FILE] [--season-h FILE] [--career-v FILE] "
            "[--career-h FILE]\n"
-           "                  [--period N] [--player V:UNI | H:UNI] [--model] [--page NAME]... "
-           "GAME_FILE\n"
+           "                  [--period N] [--player V:UNI | H:UNI] [--model | --pdf FILE]\n"
+           "                  [--page NAME]... GAME_FILE\n"
            "Pages: general summary team home visitor plays scoring scoreboard player\n";
 }
 

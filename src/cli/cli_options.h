@@ -24,6 +24,7 @@ struct Options {
     int period = 1;
     PlayerChoice player;
     bool model = false;
+    std::string pdfFile;             // write the pages as a PDF there instead of printing them
     std::vector<std::string> pages;  // as asked for, in order
     bool help = false;
     std::string gameFile;

@@ -6,13 +6,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "career_reader.h"
 #include "cli_options.h"
+#include "game_document.h"
 #include "game_model.h"
+#include "game_pdf.h"
 #include "game_reader.h"
 #include "model_listing.h"
-#include "page_output.h"
+#include "page_lines.h"
+#include "paper.h"
 #include "player_texts.h"
 #include "season_reader.h"
 #include "text_utils.h"
@@ -70,30 +75,43 @@ void readStatFiles(const Options& options, StatFiles& files, RunOutput& run) {
     }
 }
 
-void printPlayerPage(GameModel& model, const StatFiles& files, const PlayerChoice& choice,
-                     RunOutput& run) {
+// The player window's page, when the window opens for the choice.
+std::optional<PageLines> playerPage(GameModel& model, const StatFiles& files,
+                                    const PlayerChoice& choice, RunOutput& run) {
     PlayerWindowState state;
     const ShowPlayerResult shown =
         ShowPlayer(model, files.season, files.career, state, choice.team, choice.uni);
     if (!shown.shown) {
         // The window does not open: the message is all a user would see.
         run.err += shown.message + "\n";
-        return;
+        return std::nullopt;
     }
-    appendPlayerPage(shown.texts, run.out);
+    return playerPageLines(shown.texts);
 }
 
-void printPages(GameModel& model, const TformLoadGame& loader, const StatFiles& files,
-                const Options& options, RunOutput& run) {
+std::vector<PageLines> composePages(GameModel& model, const TformLoadGame& loader,
+                                    const StatFiles& files, const Options& options,
+                                    RunOutput& run) {
+    std::vector<PageLines> composed;
     const std::vector<std::string> pages = pagesToPrint(options);
-    if (pages.empty()) return;
+    if (pages.empty()) return composed;
     const ViewerTexts texts = composeViewerTexts(model, loader.sourcePath(), options.period);
-    for (const std::string& page : pages) {
-        if (page == kPlayerPage) {
-            printPlayerPage(model, files, options.player, run);
-        } else {
-            appendViewerPage(page, texts, run.out);
-        }
+    for (const std::string& name : pages) {
+        std::optional<PageLines> page = name == kPlayerPage
+                                            ? playerPage(model, files, options.player, run)
+                                            : viewerPageLines(name, texts);
+        if (page) composed.push_back(std::move(*page));
+    }
+    return composed;
+}
+
+void writePdf(const GameModel& model, std::vector<PageLines> pages, const std::string& path,
+              RunOutput& run) {
+    const GameDocument document{documentTitle(model), std::move(pages)};
+    const PdfResult written = writeGamePdf(document, path, paperFromEnvironment());
+    if (!written) {
+        run.err += "kelvo-text: " + written.description + "\n";
+        run.status = kNoGame;
     }
 }
 
@@ -117,8 +135,13 @@ RunOutput runParsed(const Options& options) {
         run.status = kIncomplete;
         return run;
     }
-    printPages(*model, loader, *files, options, run);
     run.status = kComposed;
+    std::vector<PageLines> pages = composePages(*model, loader, *files, options, run);
+    if (!options.pdfFile.empty()) {
+        writePdf(*model, std::move(pages), options.pdfFile, run);
+        return run;
+    }
+    for (const PageLines& page : pages) appendPageText(page, run.out);
     return run;
 }
 
@@ -129,6 +152,12 @@ RunOutput runKelvoText(const std::vector<std::string_view>& args) {
     if (!parsed.ok) {
         RunOutput run;
         run.err = "kelvo-text: " + parsed.error + " (try --help)\n";
+        run.status = kNoGame;
+        return run;
+    }
+    if (!parsed.options.pdfFile.empty() && !pdfAvailable()) {
+        RunOutput run;
+        run.err = std::string("kelvo-text: --pdf is not available: ") + kNoPdfReason + "\n";
         run.status = kNoGame;
         return run;
     }

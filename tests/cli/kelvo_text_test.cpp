@@ -42,6 +42,7 @@ std::vector<StatusCase> statusCases() {
          2,
          "kelvo-text: --page player needs --player" + usage},
         {"flag with a value", {"--model=yes", s}, 2, "kelvo-text: --model takes no value" + usage},
+        {"pdf without a name", {"--pdf=", s}, 2, "kelvo-text: --pdf needs a file name" + usage},
         {"values after =", {"--period=2", "--page=plays", s}, 0, ""},
         {"missing season file",
          {"--season-v", "/x/v.xml", "--page", "general", s},
