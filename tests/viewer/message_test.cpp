@@ -18,5 +18,14 @@ TEST(Message, CaptureTakesMessagesAndRestoresThePreviousHook) {
     setMessageHook(std::move(previous));
 }
 
+TEST(Message, CaptureAnswersQuestionsNoUnlessToldYes) {
+    MessageCapture capture;
+    EXPECT_FALSE(askQuestion(nullptr, "Save?"));
+    capture.answerYes(true);
+    EXPECT_TRUE(askQuestion(nullptr, "Again?"));
+    EXPECT_EQ(capture.questions(), (QStringList{"Save?", "Again?"}));
+    EXPECT_TRUE(capture.messages().isEmpty());
+}
+
 }  // namespace
 }  // namespace kelvo

@@ -4,14 +4,17 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTextCursor>
 
 #include "live_rig.h"
+#include "save_dialog_stub.h"
 #include "viewer_widgets.h"
 
 namespace kelvo {
@@ -172,6 +175,20 @@ TEST_F(TformPlayerTest, PrintsTheWindowAsOnePage) {
     EXPECT_EQ(messages_.messages(), QStringList{"Printing screen to the default printer."});
     const std::string pdf = readText(path("player.pdf"));
     EXPECT_TRUE(pdf.starts_with("%PDF"));
+    EXPECT_EQ(QString::fromStdString(pdf).count("/Type /Page\n"), 1);
+}
+
+TEST_F(TformPlayerTest, PrintWithoutAPrinterOffersAPdfNamedAfterTheGame) {
+    if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a default printer exists";
+    openOnAnnLee();
+    const QString target = QString::fromStdString(path("player-window.pdf"));
+    SaveDialogStub dialog(target);
+    messages_.answerYes(true);
+    player_->btnPrintClick();
+    EXPECT_EQ(messages_.questions(), QStringList{"Save the window as a PDF file instead?"});
+    EXPECT_EQ(dialog.suggested(), QStringList{QDir::current().filePath("game1.pdf")});
+    EXPECT_EQ(messages_.messages().last(), "The window was saved as " + target + ".");
+    const std::string pdf = readText(path("player-window.pdf"));
     EXPECT_EQ(QString::fromStdString(pdf).count("/Type /Page\n"), 1);
 }
 

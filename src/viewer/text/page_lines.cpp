@@ -139,6 +139,15 @@ std::optional<PageLines> viewerPageLines(std::string_view name, const ViewerText
     return page;
 }
 
+std::vector<PageLines> allViewerPages(const ViewerTexts& texts) {
+    std::vector<PageLines> pages;
+    for (const PageName& page : kPageNames) {
+        if (std::optional<PageLines> lines = viewerPageLines(page.name, texts))
+            pages.push_back(std::move(*lines));
+    }
+    return pages;
+}
+
 PageLines playerPageLines(const PlayerTexts& texts) {
     PageLines page = *emptyPage("player");
     label(texts.caption, page);

@@ -27,6 +27,9 @@ struct PageLines {
 // The lines of a viewer page or the scoreboard; nothing for a name that is no such page.
 std::optional<PageLines> viewerPageLines(std::string_view name, const ViewerTexts& texts);
 
+// Every viewer page in tab order, then the scoreboard.
+std::vector<PageLines> allViewerPages(const ViewerTexts& texts);
+
 // The player window's texts as the page "player".
 PageLines playerPageLines(const PlayerTexts& texts);
 

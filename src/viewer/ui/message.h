@@ -19,7 +19,13 @@ void showMessage(QWidget* parent, const QString& text);
 // brings the message box back.
 MessageHook setMessageHook(MessageHook hook);
 
-// Collects the messages shown during its lifetime instead of showing them.
+// A question with Yes and No buttons goes the same way; true for Yes.
+using QuestionHook = std::function<bool(QWidget* parent, const QString& text)>;
+bool askQuestion(QWidget* parent, const QString& text);
+QuestionHook setQuestionHook(QuestionHook hook);
+
+// Collects the messages shown and the questions asked during its lifetime instead of showing
+// them; each question is answered No unless answerYes was set.
 class MessageCapture {
 public:
     MessageCapture();
@@ -28,11 +34,16 @@ public:
     MessageCapture& operator=(const MessageCapture&) = delete;
 
     const QStringList& messages() const { return messages_; }
+    const QStringList& questions() const { return questions_; }
     void clear() { messages_.clear(); }
+    void answerYes(bool yes) { answerYes_ = yes; }
 
 private:
     QStringList messages_;
+    QStringList questions_;
+    bool answerYes_ = false;
     MessageHook previous_;
+    QuestionHook previousQuestion_;
 };
 
 }  // namespace kelvo

@@ -17,6 +17,7 @@
 #include "career_reader.h"
 #include "game_model.h"
 #include "message.h"
+#include "save_dialog.h"
 #include "season_reader.h"
 #include "tform_viewer.h"
 #include "viewer_widgets.h"
@@ -183,7 +184,8 @@ void TformPlayer::btnCopyClick() {
 }
 
 void TformPlayer::btnPrintClick() {
-    printToDefaultPrinter(*this, kPrintedMessage);
+    printToDefaultPrinter(*this, kPrintedMessage,
+                          suggestedPdfPath(shown_ ? shown_->sourcePath : std::string()));
 }
 
 void TformPlayer::printAndReport(QPrinter& printer) {

@@ -18,6 +18,7 @@
 
 #include "line_delegate.h"
 #include "message.h"
+#include "save_dialog.h"
 #include "tform_colors.h"
 #include "viewer_widgets.h"
 #include "window_printing.h"
@@ -136,6 +137,7 @@ void TformViewer::connectSignals() {
     connect(button("btnPlus"), &QPushButton::clicked, this, &TformViewer::btnPlusClick);
     connect(button("btnMinus"), &QPushButton::clicked, this, &TformViewer::btnMinusClick);
     connect(button("btnCopy"), &QPushButton::clicked, this, &TformViewer::btnCopyClick);
+    createCopyMenu();
     connect(button("btnPrint"), &QPushButton::clicked, this, &TformViewer::btnPrintClick);
     connect(button("btnColors"), &QPushButton::clicked, this, &TformViewer::btnColorsClick);
     connect(button("btnPause"), &QPushButton::clicked, this, &TformViewer::pauseToggled);
@@ -212,7 +214,8 @@ void TformViewer::btnCopyClick() {
 }
 
 void TformViewer::btnPrintClick() {
-    printToDefaultPrinter(*this, QStringLiteral("Printing to the default printer."));
+    printToDefaultPrinter(*this, QStringLiteral("Printing to the default printer."),
+                          suggestedPdfPath(shown_ ? shown_->sourcePath : std::string()));
 }
 
 bool TformViewer::printWindowImage(QPrinter& printer) {

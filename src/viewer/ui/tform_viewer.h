@@ -70,6 +70,8 @@ public:
     void btnPlusClick() { Zoom(+1); }
     void btnMinusClick() { Zoom(-1); }
     void btnCopyClick();
+    // The Copy button's context menu: every page of the game as a PDF document.
+    void saveGamePdfClick();
     void btnPrintClick();
     void btnColorsClick();
     void setPeriodButtonCaptions();
@@ -129,6 +131,7 @@ private:
     void createScoringPage();
     void connectSignals();
     void connectPlayerLists();
+    void createCopyMenu();
     QWidget* addPage(const char* pageName, const QString& caption, const char* panelName);
     QListView* addList(QWidget* parent, const char* name, QRect rect, LineDelegate* delegate,
                        QLabel* heading);
@@ -162,6 +165,8 @@ private:
     QPushButton* button(const char* name) const;
 
     const GameModel& shownModel() const;
+    // The shown game's texts with the Play-by-play page at the selected period.
+    ViewerTexts shownTexts() const;
 
     SnapshotPtr shown_;
     SettingsStore& settings_;

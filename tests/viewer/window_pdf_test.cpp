@@ -1,0 +1,122 @@
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPrinterInfo>
+#include <set>
+
+#include "page_lines.h"
+#include "pdf_tools.h"
+#include "save_dialog_stub.h"
+#include "viewer_fixture.h"
+
+namespace kelvo::viewertest {
+namespace {
+
+const QString kNoPrinter =
+    QStringLiteral("There is no default printer: the window was not printed.");
+const QString kOfferPdf = QStringLiteral("Save the window as a PDF file instead?");
+
+class WindowPdfTest : public ViewerTest {
+protected:
+    void SetUp() override {
+        if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a default printer exists";
+        if (!test::havePdfTools()) GTEST_SKIP() << "poppler-utils is not installed";
+        showSample();
+    }
+    std::string file(const char* name) const { return dir.filePath(name).toStdString(); }
+
+    // The images of the PDF, one line each, as pdfimages lists them.
+    int imageCount(const std::string& pdf) const {
+        const std::string list = test::commandOutput("pdfimages -list '" + pdf + "'");
+        return static_cast<int>(std::count(list.begin(), list.end(), '\n')) - 2;
+    }
+
+    // The Copy button's context menu item.
+    QAction* savePdfAction() const {
+        auto* menu = viewer->findChild<QMenu*>(QStringLiteral("mnuCopy"));
+        return menu && !menu->actions().isEmpty() ? menu->actions().front() : nullptr;
+    }
+};
+
+TEST_F(WindowPdfTest, PrintWithoutAPrinterSavesTheWindowAsOnePdfPage) {
+    const QString target = dir.filePath("window.pdf");
+    SaveDialogStub dialog(target);
+    messages.answerYes(true);
+    viewer->btnPrintClick();
+    EXPECT_EQ(messages.questions(), QStringList{kOfferPdf});
+    EXPECT_EQ(dialog.suggested(), QStringList{QDir::current().filePath("sogame.pdf")});
+    EXPECT_EQ(messages.messages(),
+              (QStringList{kNoPrinter, "The window was saved as " + target + "."}));
+    EXPECT_EQ(test::pdfInfoField(target.toStdString(), "Pages"), "1");
+    EXPECT_EQ(imageCount(target.toStdString()), 1);
+}
+
+TEST_F(WindowPdfTest, NoOrCancelSavesNothing) {
+    const struct {
+        const char* name;
+        bool yes;
+        QString chosen;
+        int dialogs;
+    } cases[] = {
+        {"answered No", false, dir.filePath("window.pdf"), 0},
+        {"dialog cancelled", true, QString(), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        SaveDialogStub dialog(c.chosen);
+        messages.answerYes(c.yes);
+        viewer->btnPrintClick();
+        EXPECT_EQ(dialog.captions().size(), c.dialogs);
+        EXPECT_EQ(messages.messages(), QStringList{kNoPrinter});
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath("window.pdf")));
+    }
+}
+
+TEST_F(WindowPdfTest, UnwritableTargetIsReportedAndLeavesNothing) {
+    const QString target = dir.filePath("missing/window.pdf");
+    SaveDialogStub dialog(target);
+    messages.answerYes(true);
+    viewer->btnPrintClick();
+    ASSERT_EQ(messages.messages().size(), 2);
+    EXPECT_TRUE(
+        messages.messages().at(1).startsWith("The window was not saved as " + target + ": "))
+        << messages.messages().at(1).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("missing")));
+}
+
+// The Copy button's context menu writes every page of the game, as the pages show them.
+TEST_F(WindowPdfTest, CopyMenuSavesTheGameAsADocument) {
+    QAction* action = savePdfAction();
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->text(), QStringLiteral("Save the game as PDF…"));
+    EXPECT_EQ(child<QPushButton>("btnCopy")->contextMenuPolicy(), Qt::CustomContextMenu);
+    const QString target = dir.filePath("game.pdf");
+    SaveDialogStub dialog(target);
+    action->trigger();
+    EXPECT_EQ(dialog.suggested(), QStringList{QDir::current().filePath("sogame.pdf")});
+    EXPECT_EQ(messages.messages(), QStringList{"The game was saved as " + target + "."});
+    const std::vector<std::string> read =
+        test::squeezedLines(test::pdfLayoutText(target.toStdString()));
+    const std::set<std::string> inPdf(read.begin(), read.end());
+    for (const PageLines& page : allViewerPages(viewer->shownGame()->texts))
+        for (const PageRow& row : page.rows)
+            for (const std::string& line : row.lines) {
+                const std::string wanted = test::squeezed(test::utf8FromLatin1(line));
+                if (!wanted.empty() && line.size() <= 140)
+                    EXPECT_TRUE(inPdf.count(wanted)) << "missing: " << line;
+            }
+    EXPECT_EQ(test::pdfInfoField(target.toStdString(), "Pages"), "5");
+}
+
+TEST_F(WindowPdfTest, GameDocumentToAnUnwritableTarget) {
+    const QString target = dir.filePath("missing/game.pdf");
+    SaveDialogStub dialog(target);
+    viewer->saveGamePdfClick();
+    EXPECT_EQ(messages.messages(), QStringList{"The game was not saved: cannot write " + target +
+                                               ": No such file or directory"});
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("missing")));
+}
+
+}  // namespace
+}  // namespace kelvo::viewertest
