@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli_runner.h"
+#include "game_pdf.h"
 #include "pdf_tools.h"
 
 namespace kelvo::test {
@@ -57,6 +58,7 @@ void expectEveryLineInPdf(const std::vector<std::string>& args, const std::strin
 class KelvoTextPdfTest : public testing::Test {
 protected:
     void SetUp() override {
+        if (!pdfAvailable()) GTEST_SKIP() << kNoPdfReason;
         if (!havePdfTools()) GTEST_SKIP() << "poppler-utils is not installed";
         setenv("LC_ALL", "C", 1);
     }
@@ -168,6 +170,15 @@ TEST_F(KelvoTextPdfTest, NoPdfWithoutACompleteGame) {
         EXPECT_EQ(r.err, c.err);
         EXPECT_FALSE(std::filesystem::exists(dir.file("out.pdf")));
     }
+}
+
+TEST(KelvoTextWithoutPdfTest, SaysWhyAndWritesNothing) {
+    if (pdfAvailable()) GTEST_SKIP() << "this build writes PDF files";
+    TempDir dir;
+    const CliResult r = runCli({"--pdf", dir.file("out.pdf"), kSampleGame});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, std::string("kelvo-text: --pdf is not available: ") + kNoPdfReason + "\n");
+    EXPECT_TRUE(dir.empty());
 }
 
 }  // namespace
