@@ -146,9 +146,8 @@ private:
     const DocumentLayout& layout_;
 };
 
-PdfResult failed(const std::string& path, int error) {
-    return {PdfResult::Status::kWriteFailed, 0,
-            "cannot write " + path + ": " + std::strerror(error)};
+PdfResult failed(const std::string& path, const std::string& reason) {
+    return {PdfResult::Status::kWriteFailed, 0, "cannot write " + path + ": " + reason};
 }
 
 // Draws every sheet into surface; the cairo status of the drawing.
@@ -171,7 +170,8 @@ bool pdfAvailable() {
 
 PdfResult writeGamePdf(const GameDocument& document, const std::string& path, Paper paper) {
     TempFile temp(path);
-    if (temp.file() == nullptr) return failed(path, temp.error() ? temp.error() : EIO);
+    if (temp.file() == nullptr)
+        return failed(path, std::strerror(temp.error() ? temp.error() : EIO));
     const PaperSize size = paperSize(paper);
     Surface surface(
         cairo_pdf_surface_create_for_stream(&writeToFile, temp.file(), size.width, size.height),
@@ -183,9 +183,8 @@ PdfResult writeGamePdf(const GameDocument& document, const std::string& path, Pa
     cairo_status_t status = paintDocument(surface.get(), document, paper, result.sheets);
     cairo_surface_finish(surface.get());
     if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface.get());
-    if (status != CAIRO_STATUS_SUCCESS)
-        return failed(path, status == CAIRO_STATUS_WRITE_ERROR ? EIO : EINVAL);
-    if (!temp.commit()) return failed(path, temp.error());
+    if (status != CAIRO_STATUS_SUCCESS) return failed(path, cairo_status_to_string(status));
+    if (!temp.commit()) return failed(path, std::strerror(temp.error()));
     return result;
 }
 

@@ -44,9 +44,8 @@ QPageSize pdfPageSize() {
     return QPageSize(paperFromEnvironment() == Paper::kLetter ? QPageSize::Letter : QPageSize::A4);
 }
 
-// Paints image as large as the writer's page holds it, proportions kept, centred across the
-// page; false when the writer
-// could not be started.
+// Paints image as large as the page holds it, proportions kept, centred across the page; false
+// when the writer could not be started.
 bool paintFitted(QPdfWriter& writer, const QPixmap& image) {
     QPainter painter;
     if (!painter.begin(&writer)) return false;
