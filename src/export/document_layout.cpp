@@ -25,7 +25,7 @@ std::size_t widestLine(const GameDocument& document) {
 
 class Layouter {
 public:
-    Layouter(DocumentLayout& layout) : out_(layout) {
+    explicit Layouter(DocumentLayout& layout) : out_(layout) {
         top_ = out_.margin;
         bottom_ = out_.paper.height - out_.margin - kFooterSpace;
         newSheet();
@@ -117,6 +117,7 @@ DocumentLayout layOutDocument(const GameDocument& document, Paper paper, double 
     const double width = layout.paper.width - 2 * kMargin;
     const double fitting = width / (static_cast<double>(widestLine(document)) * advance);
     layout.fontSize = std::clamp(fitting, kSmallestFont, kLargestFont);
+    layout.titleFontSize = layout.fontSize * kTitleScale;
     layout.lineHeight = layout.fontSize * kLineSpacing;
     layout.charsPerLine =
         std::max<std::size_t>(1, static_cast<std::size_t>(width / (layout.fontSize * advance)));

@@ -24,7 +24,8 @@ using PlacedSheet = std::vector<PlacedLine>;
 struct DocumentLayout {
     PaperSize paper{};
     double margin = 0;
-    double fontSize = 0;    // of the page texts, in points
+    double fontSize = 0;  // of the page texts, in points
+    double titleFontSize = 0;
     double lineHeight = 0;  // baseline to baseline
     std::size_t charsPerLine = 0;
     std::vector<PlacedSheet> sheets;

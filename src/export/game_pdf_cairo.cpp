@@ -121,7 +121,7 @@ private:
     void paintLine(const PlacedLine& line) {
         const bool title = line.kind == PlacedLine::Kind::kTitle;
         const bool bold = title || line.kind == PlacedLine::Kind::kHeading;
-        const double size = layout_.fontSize * (title ? 1.6 : 1.0);
+        const double size = title ? layout_.titleFontSize : layout_.fontSize;
         if (line.highlighted) paintHighlight(line);
         setFont(bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL, size);
         cairo_set_source_rgb(cr_, 0, 0, 0);
