@@ -10,6 +10,7 @@ export QT_QPA_PLATFORM=offscreen
 # The leak checker's walk over dynamic thread-local storage crashes on a block of the printer
 # plugin's libraries (glibc's newer layout); the leak check itself stays on.
 export ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0
-export LSAN_OPTIONS=suppressions="$PWD/tools/lsan.supp"
+# No list of the suppressions used: tests compare what a program writes on standard error.
+export LSAN_OPTIONS=suppressions="$PWD/tools/lsan.supp":print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
