@@ -77,10 +77,13 @@ private:
         const std::string_view name = arg.substr(0, eq);
         const std::string_view inlineValue = hasInline ? arg.substr(eq + 1) : std::string_view();
         Options& o = result_.options;
-        if ((name == "--model" || name == "--help" || name == "-h") && hasInline) {
+        const bool flag = name == "--model" || name == "--json" || name == "--help" || name == "-h";
+        if (flag && hasInline) {
             result_.error = std::string(name) + " takes no value";
         } else if (name == "--model") {
             o.model = true;
+        } else if (name == "--json") {
+            o.json = true;
         } else if (name == "--help" || name == "-h") {
             o.help = true;
         } else {

@@ -24,6 +24,7 @@ struct Options {
     int period = 1;
     PlayerChoice player;
     bool model = false;
+    bool json = false;               // the web view's game document instead of pages
     std::vector<std::string> pages;  // as asked for, in order
     bool help = false;
     std::string gameFile;

@@ -9,6 +9,7 @@
 
 #include "career_reader.h"
 #include "cli_options.h"
+#include "feeds.h"
 #include "game_model.h"
 #include "game_reader.h"
 #include "model_listing.h"
@@ -97,6 +98,13 @@ void printPages(GameModel& model, const TformLoadGame& loader, const StatFiles& 
     }
 }
 
+// The document of the composed model, as the web view serves it.
+void printGameJson(GameModel& model, const TformLoadGame& loader, const Options& options,
+                   RunOutput& run) {
+    composeViewerTexts(model, loader.sourcePath(), options.period);
+    run.out += gameJson(model) + "\n";
+}
+
 RunOutput runParsed(const Options& options) {
     RunOutput run;
     // The model and the readers are large; they live on the heap, as the program's one instance.
@@ -117,7 +125,11 @@ RunOutput runParsed(const Options& options) {
         run.status = kIncomplete;
         return run;
     }
-    printPages(*model, loader, *files, options, run);
+    if (options.json) {
+        printGameJson(*model, loader, options, run);
+    } else {
+        printPages(*model, loader, *files, options, run);
+    }
     run.status = kComposed;
     return run;
 }
