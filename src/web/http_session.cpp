@@ -12,14 +12,6 @@ std::string_view routeOf(std::string_view target) {
     return target.substr(0, target.find('?'));
 }
 
-// The request line is too long when its first line has not ended within the target limit.
-bool requestLineTooLong(const beast::flat_buffer& buffer) {
-    const auto data = buffer.data();
-    const std::string_view seen(static_cast<const char*>(data.data()), data.size());
-    const std::size_t end = seen.find("\r\n");
-    return (end == std::string_view::npos ? seen.size() : end) > kMaxTargetBytes;
-}
-
 }  // namespace
 
 HttpSession::HttpSession(tcp::socket&& socket, Hub& hub)
@@ -65,8 +57,10 @@ void HttpSession::onRead(beast::error_code ec, std::size_t) {
 
 void HttpSession::answerParseError(beast::error_code ec) {
     if (ec == http::error::header_limit) {
-        answerStatus(requestLineTooLong(buffer_) ? http::status::uri_too_long
-                                                 : http::status::request_header_fields_too_large,
+        // The parser takes the request line first: without a target, the line itself was too long.
+        const bool lineTooLong = parser_->get().target().empty();
+        answerStatus(lineTooLong ? http::status::uri_too_long
+                                 : http::status::request_header_fields_too_large,
                      false);
     } else if (ec == http::error::body_limit) {
         answerStatus(http::status::payload_too_large, false);

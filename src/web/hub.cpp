@@ -4,14 +4,10 @@ namespace kelvo::web {
 
 void Hub::setContent(ContentPtr content) {
     content_ = std::move(content);
-    std::size_t kept = 0;
-    for (std::weak_ptr<EventStream>& weak : streams_) {
-        if (auto stream = weak.lock()) {
-            stream->push(content_);
-            streams_[kept++] = std::move(weak);
-        }
+    std::erase_if(streams_, [](const std::weak_ptr<EventStream>& weak) { return weak.expired(); });
+    for (const std::weak_ptr<EventStream>& weak : streams_) {
+        if (auto stream = weak.lock()) stream->push(content_);
     }
-    streams_.resize(kept);
 }
 
 void Hub::addStream(const std::shared_ptr<EventStream>& stream) {

@@ -26,10 +26,16 @@ TEST_F(EventStreams, TheCurrentSnapshotComesAtConnectAndEachNewOneAfter) {
     EXPECT_NE(client->readUntil("id: 1\nevent: game\ndata: {\"seq\":1,", 5s).find("id: 1\n"),
               std::string::npos)
         << text;
-    client->clear();
-    server_.publish(test::loadSnapshot(test::sampleGame(), first.get(), 2));
-    EXPECT_NE(client->readUntil("\n\n", 5s).find("id: 2\nevent: game\ndata: {\"seq\":2,"),
-              std::string::npos);
+    SnapshotPtr previous = first;
+    for (std::uint64_t sequence = 2; sequence <= 4; ++sequence) {
+        SCOPED_TRACE(sequence);
+        client->clear();
+        previous = test::loadSnapshot(test::sampleGame(), previous.get(), sequence);
+        server_.publish(previous);
+        const std::string expected = "id: " + std::to_string(sequence) +
+                                     "\nevent: game\ndata: {\"seq\":" + std::to_string(sequence);
+        EXPECT_EQ(client->readUntil("\n\n", 5s).rfind(expected, 0), 0u);
+    }
 }
 
 TEST_F(EventStreams, AReconnectWithTheLastEventIdResumesAfterIt) {
