@@ -13,15 +13,23 @@ enum class Marked { kNone, kScoring, kPlays };
 
 constexpr const char* kMarkedNames[] = {"none", "scoring", "plays"};
 
+// entrySizes: for the play-by-play, the number of lines of each entry, so that the page can turn
+// the order of the entries and keep each entry's lines together.
 void writeBlock(JsonWriter& json, std::string_view label, const TextLines* lines = nullptr,
-                Marked marked = Marked::kNone) {
+                Marked marked = Marked::kNone, const std::vector<int>* entrySizes = nullptr) {
     json.beginObject().field("label", label);
     json.field("marked", kMarkedNames[static_cast<int>(marked)]);
     json.key("lines").beginArray();
     if (lines != nullptr) {
         for (const std::string& line : *lines) json.value(line);
     }
-    json.endArray().endObject();
+    json.endArray();
+    if (entrySizes != nullptr) {
+        json.key("entries").beginArray();
+        for (int size : *entrySizes) json.value(size);
+        json.endArray();
+    }
+    json.endObject();
 }
 
 void beginPage(JsonWriter& json, std::string_view id, std::string_view title) {
@@ -62,8 +70,15 @@ void writePlaysPage(JsonWriter& json, const GameModel& model) {
     for (int period = 0; period <= last; ++period) {
         if (period == 0 && model.periodPlays[0].empty()) continue;
         std::string label;
-        const TextLines lines = ComposePlays(model, period, label);
-        writeBlock(json, label, &lines, Marked::kPlays);
+        ComposePlays(model, period, label);
+        TextLines lines;
+        std::vector<int> entrySizes;
+        for (const PlayEntry& entry : model.periodPlays[static_cast<std::size_t>(period)]) {
+            const std::size_t before = lines.size();
+            appendPlayEntryLines(model, entry, lines);
+            entrySizes.push_back(static_cast<int>(lines.size() - before));
+        }
+        writeBlock(json, label, &lines, Marked::kPlays, &entrySizes);
     }
     endPage(json);
 }

@@ -12,15 +12,17 @@ namespace kelvo::test {
 
 // The snapshot of one complete load of a game file, as the live viewer makes it; null when the
 // file is incomplete.
-inline SnapshotPtr loadSnapshot(const std::string& path, const GameSnapshot* previous = nullptr,
-                                std::uint64_t contentHash = 1) {
+inline SnapshotPtr loadSnapshot(
+    const std::string& path, const GameSnapshot* previous = nullptr,
+    GameSnapshot::Clock::time_point loadedAt =
+        GameSnapshot::Clock::time_point(std::chrono::seconds(1800000000))) {
     const TempDir work;
     auto model = std::make_unique<GameModel>();
     TformLoadGame loader(*model, work.file("work.xml"));
-    if (!loader.loadGame(path)) return nullptr;
-    return makeGameSnapshot(
-        std::move(model), loader.sourcePath(), contentHash, previous,
-        std::chrono::system_clock::time_point(std::chrono::seconds(1800000000)));
+    const LoadResult loaded = loader.loadGame(path);
+    if (!loaded) return nullptr;
+    return makeGameSnapshot(std::move(model), loader.sourcePath(), loaded.contentHash, previous,
+                            loadedAt);
 }
 
 inline std::string sampleGame() {

@@ -30,7 +30,7 @@ TEST_F(EventStreams, TheCurrentSnapshotComesAtConnectAndEachNewOneAfter) {
     for (std::uint64_t sequence = 2; sequence <= 4; ++sequence) {
         SCOPED_TRACE(sequence);
         client->clear();
-        previous = test::loadSnapshot(test::sampleGame(), previous.get(), sequence);
+        previous = test::loadSnapshot(test::sampleGame(), previous.get());
         server_.publish(previous);
         const std::string expected = "id: " + std::to_string(sequence) +
                                      "\nevent: game\ndata: {\"seq\":" + std::to_string(sequence);
@@ -43,7 +43,7 @@ TEST_F(EventStreams, AReconnectWithTheLastEventIdResumesAfterIt) {
     auto client = listen("Last-Event-ID: 1\r\n");
     client->clear();
     EXPECT_EQ(client->readUntil("id:", 300ms), "");
-    server_.publish(test::loadSnapshot(test::sampleGame(), first.get(), 2));
+    server_.publish(test::loadSnapshot(test::sampleGame(), first.get()));
     EXPECT_EQ(client->readUntil("\n\n", 5s).rfind("id: 2\n", 0), 0u);
 }
 

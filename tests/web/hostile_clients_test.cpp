@@ -91,7 +91,7 @@ TEST_F(HostileClients, AStreamClientThatNeverReadsIsDroppedAndHoldsNoBacklog) {
     // Snapshots until the socket buffers are full and the server gives up on the client.
     const auto deadline = std::chrono::steady_clock::now() + 30s;
     for (std::uint64_t hash = 2; hash < 2000 && server_.connectionCount() > before; ++hash) {
-        previous = test::loadSnapshot(test::sampleGame(), previous.get(), hash);
+        previous = test::loadSnapshot(test::sampleGame(), previous.get());
         server_.publish(previous);
         if (std::chrono::steady_clock::now() > deadline) break;
     }

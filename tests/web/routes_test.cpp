@@ -78,7 +78,7 @@ TEST_F(Routes, FeedsWaitForTheFirstGameWhileThePagesAreServed) {
 
 TEST_F(Routes, ANewSnapshotChangesTheTagAndTheFeeds) {
     const SnapshotPtr first = publishSample();
-    publishSample(first.get(), 2);
+    publishSample(first.get());
     const Reply reply = get(port_, "/api/scoreboard.json", "If-None-Match: \"1\"\r\n");
     EXPECT_EQ(reply.status, 200);
     EXPECT_EQ(reply.header("ETag"), "\"2\"");

@@ -20,9 +20,8 @@ protected:
     }
     void TearDown() override { server_.stop(); }
 
-    SnapshotPtr publishSample(const GameSnapshot* previous = nullptr,
-                              std::uint64_t contentHash = 1) {
-        SnapshotPtr snapshot = loadSnapshot(sampleGame(), previous, contentHash);
+    SnapshotPtr publishSample(const GameSnapshot* previous = nullptr) {
+        SnapshotPtr snapshot = loadSnapshot(sampleGame(), previous);
         server_.publish(snapshot);
         waitForSequence(snapshot->sequence);
         return snapshot;

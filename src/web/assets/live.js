@@ -48,19 +48,30 @@
     style.setProperty("--visitor-text", colors.visitorText);
   }
 
+  function drawLine(line, markers) {
+    const row = document.createElement("div");
+    if (markers) {
+      if (markers.includes(line.charAt(0))) row.className = line.charAt(0);
+      row.textContent = line.slice(1);
+    } else {
+      row.textContent = line;
+    }
+    return row;
+  }
+
+  // A play's wrapped lines stay together in one entry, so that turning the order keeps them.
   function drawLines(block) {
     const list = document.createElement("div");
     list.className = "lines";
     const markers = kMarkers[block.marked] || "";
-    for (const line of block.lines) {
-      const row = document.createElement("div");
-      if (markers) {
-        if (markers.includes(line.charAt(0))) row.className = line.charAt(0);
-        row.textContent = line.slice(1);
-      } else {
-        row.textContent = line;
-      }
-      list.appendChild(row);
+    const sizes = block.entries || block.lines.map(() => 1);
+    let next = 0;
+    for (const size of sizes) {
+      const entry = document.createElement("div");
+      entry.className = "entry";
+      for (const line of block.lines.slice(next, next + size)) entry.appendChild(drawLine(line, markers));
+      next += size;
+      list.appendChild(entry);
     }
     return list;
   }
