@@ -23,6 +23,7 @@ constexpr AssetRoute kAssetRoutes[] = {
     {"/live.css", "live.css", "text/css; charset=utf-8"},
     {"/live.js", "live.js", "text/javascript; charset=utf-8"},
     {"/overlay.js", "overlay.js", "text/javascript; charset=utf-8"},
+    {"/follow.js", "follow.js", "text/javascript; charset=utf-8"},
 };
 
 constexpr std::string_view kFeedRoutes[] = {"/api/scoreboard.json", "/api/vmix.json",

@@ -1,12 +1,10 @@
 "use strict";
-// The live page: draws each snapshot the server pushes, never reloading the page.
+// The live page: draws each snapshot as it comes, never reloading the page.
 (function () {
-  const kPollEvery = 2000;
   const kStaleAfter = 2 * 60 * 1000;
   const kMarkers = { scoring: "VH", plays: "VHcs" };
   let current = null;
   let shownTab = location.hash.slice(1) || "summary";
-  let pollTimer = null;
 
   const el = (id) => document.getElementById(id);
   const two = (n) => String(n).padStart(2, "0");
@@ -140,35 +138,6 @@
     markStale();
   }
 
-  function poll() {
-    fetch("/api/pages.json", { cache: "no-store" })
-      .then((r) => (r.ok ? r.json() : null))
-      .then((game) => game && draw(game))
-      .catch(() => {});
-  }
-
-  function startPolling() {
-    if (pollTimer === null) pollTimer = setInterval(poll, kPollEvery);
-    poll();
-  }
-
-  function stopPolling() {
-    if (pollTimer !== null) clearInterval(pollTimer);
-    pollTimer = null;
-  }
-
-  function listen() {
-    if (!window.EventSource) {
-      startPolling();
-      return;
-    }
-    const events = new EventSource("/api/events");
-    events.addEventListener("game", (e) => draw(JSON.parse(e.data)));
-    events.addEventListener("open", stopPolling);
-    // While the stream is down, the page polls; the browser reconnects the stream by itself.
-    events.addEventListener("error", startPolling);
-  }
-
   setInterval(markStale, 5000);
-  listen();
+  window.kelvoFollow(draw);
 })();

@@ -1,9 +1,7 @@
 "use strict";
 // The scorebug for broadcast software: transparent, fixed 1920x1080, animated on a goal.
 (function () {
-  const kPollEvery = 2000;
   let seq = null;
-  let pollTimer = null;
   const el = (id) => document.getElementById(id);
 
   function setScore(id, text) {
@@ -36,27 +34,5 @@
     document.body.dataset.seq = String(seq);
   }
 
-  function poll() {
-    fetch("/api/pages.json", { cache: "no-store" })
-      .then((r) => (r.ok ? r.json() : null))
-      .then((game) => game && draw(game))
-      .catch(() => {});
-  }
-
-  function startPolling() {
-    if (pollTimer === null) pollTimer = setInterval(poll, kPollEvery);
-    poll();
-  }
-
-  if (window.EventSource) {
-    const events = new EventSource("/api/events");
-    events.addEventListener("game", (e) => draw(JSON.parse(e.data)));
-    events.addEventListener("open", () => {
-      if (pollTimer !== null) clearInterval(pollTimer);
-      pollTimer = null;
-    });
-    events.addEventListener("error", startPolling);
-  } else {
-    startPolling();
-  }
+  window.kelvoFollow(draw);
 })();
