@@ -14,6 +14,8 @@ struct WebColors {
     std::string homeText = "#800000";
     std::string visitorBack = "#ebebeb";
     std::string visitorText = "#000080";
+
+    friend bool operator==(const WebColors&, const WebColors&) = default;
 };
 
 // The scoreboard fields as one flat JSON object of strings.
