@@ -34,6 +34,8 @@ void EventStream::run() {
         if (auto self = weak.lock()) self->close();
     });
     hub_.addStream(shared_from_this());
+    beast::error_code ignored;
+    stream_.socket().set_option(net::socket_base::send_buffer_size(kStreamSendBuffer), ignored);
     header_ = streamHeader();
     busy_ = true;
     write(header_);

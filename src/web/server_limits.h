@@ -15,6 +15,9 @@ constexpr std::chrono::seconds kWriteTimeout{10};
 // An event-stream client that takes longer than this to take one event is dropped.
 constexpr std::chrono::seconds kPushWriteTimeout{30};
 constexpr std::chrono::seconds kHeartbeatEvery{15};
+// The kernel's send buffer of an event-stream client: several events, and no more, wait there for
+// a slow reader.
+constexpr int kStreamSendBuffer = 256 * 1024;
 // After the process ran out of descriptors, the next accept waits this long.
 constexpr std::chrono::milliseconds kAcceptRetry{100};
 // What the page's event stream waits before reconnecting.

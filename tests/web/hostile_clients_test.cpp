@@ -12,8 +12,9 @@ using test::roundTrip;
 // Short times, so that a client the server must drop is dropped within the test.
 class HostileClients : public test::ServerTest {
 protected:
-    HostileClients()
-        : ServerTest(web::ServerLimits{.requestTimeout = 1s, .pushWriteTimeout = 1s}) {}
+    explicit HostileClients(web::ServerLimits limits = {.requestTimeout = 1s,
+                                                        .pushWriteTimeout = 1s})
+        : ServerTest(limits) {}
 
     // The server still answers a well-behaved client.
     void expectAnswering() { EXPECT_EQ(test::get(port_, "/api/scoreboard.json").status, 200); }
@@ -99,20 +100,31 @@ TEST_F(HostileClients, AStreamClientThatNeverReadsIsDroppedAndHoldsNoBacklog) {
     expectAnswering();
 }
 
-TEST_F(HostileClients, ConnectionsPastTheCapAreRefusedPolitely) {
+// The server's own times, so that the connections taken hold their places while the rest come.
+class ConnectionCap : public HostileClients {
+protected:
+    ConnectionCap() : HostileClients(web::ServerLimits{}) {}
+};
+
+TEST_F(ConnectionCap, ConnectionsPastTheCapAreRefusedPolitely) {
     publishSample();
     constexpr int kClients = 3000;
     std::vector<std::unique_ptr<LoopbackClient>> clients;
     for (int i = 0; i < kClients; ++i) clients.push_back(std::make_unique<LoopbackClient>(port_));
+    for (auto& client : clients) ASSERT_TRUE(client->connected());
+    // Count the polite refusals as they come in, for at most ten seconds.
+    std::vector<bool> refusedClient(kClients, false);
     int refused = 0;
-    for (auto& client : clients) {
-        ASSERT_TRUE(client->connected());
-        if (client->readUntil("\r\n\r\n", 2ms).rfind("HTTP/1.1 503 ", 0) == 0) ++refused;
-    }
-    // The rest may still be on their way in; the first ones in were taken.
-    for (int i = kClients - 1; i >= 0 && refused < kClients - int(web::kMaxConnections); --i) {
-        if (clients[i]->readUntil("\r\n\r\n", 0ms).rfind("HTTP/1.1 503 ", 0) == 0) continue;
-        if (clients[i]->readUntil("\r\n\r\n", 50ms).rfind("HTTP/1.1 503 ", 0) == 0) ++refused;
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (refused < kClients - int(web::kMaxConnections) &&
+           std::chrono::steady_clock::now() < deadline) {
+        for (int i = 0; i < kClients; ++i) {
+            if (refusedClient[i]) continue;
+            if (clients[i]->readUntil("\r\n\r\n", 0ms).rfind("HTTP/1.1 503 ", 0) == 0) {
+                refusedClient[i] = true;
+                ++refused;
+            }
+        }
     }
     EXPECT_GE(refused, kClients - int(web::kMaxConnections));
     EXPECT_LE(server_.connectionCount(), web::kMaxConnections);

@@ -52,7 +52,9 @@ TEST_F(Routes, EveryRouteAnswersWithItsTypeTagAndCaching) {
         EXPECT_NE(reply.body.find(c.body), std::string::npos) << reply.body.substr(0, 300);
         EXPECT_EQ(reply.header("ETag"), "\"1\"");
         EXPECT_EQ(reply.header("Cache-Control"), "max-age=1");
-        if (c.status == 405) EXPECT_EQ(reply.header("Allow"), "GET, HEAD");
+        if (c.status == 405) {
+            EXPECT_EQ(reply.header("Allow"), "GET, HEAD");
+        }
     }
 }
 
