@@ -3,7 +3,8 @@
 set -euo pipefail
 packages=(g++ cmake make pkg-config googletest libgtest-dev libbenchmark-dev libexpat1-dev
           qt6-base-dev libgl-dev xvfb xauth xdotool fonts-dejavu-core clang
-          libcairo2-dev poppler-utils)
+          libcairo2-dev poppler-utils
+          libboost-dev libqrencode-dev chromium chromium-driver python3-selenium nginx-light)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

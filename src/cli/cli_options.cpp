@@ -77,10 +77,13 @@ private:
         const std::string_view name = arg.substr(0, eq);
         const std::string_view inlineValue = hasInline ? arg.substr(eq + 1) : std::string_view();
         Options& o = result_.options;
-        if ((name == "--model" || name == "--help" || name == "-h") && hasInline) {
+        const bool flag = name == "--model" || name == "--json" || name == "--help" || name == "-h";
+        if (flag && hasInline) {
             result_.error = std::string(name) + " takes no value";
         } else if (name == "--model") {
             o.model = true;
+        } else if (name == "--json") {
+            o.json = true;
         } else if (name == "--help" || name == "-h") {
             o.help = true;
         } else {
@@ -125,6 +128,8 @@ private:
             result_.error = "no game file given";
         } else if (o.model && !o.pdfFile.empty()) {
             result_.error = "--model and --pdf do not go together";
+        } else if (o.json && (o.model || !o.pdfFile.empty())) {
+            result_.error = "--json goes with neither --model nor --pdf";
         } else if (!o.player.chosen &&
                    std::find(o.pages.begin(), o.pages.end(), kPlayerPage) != o.pages.end()) {
             result_.error = "--page player needs --player";
@@ -155,7 +160,7 @@ std::vector<std::string> pagesToPrint(const Options& options) {
 std::string usageText() {
     return "Usage: kelvo-text [--season-v FILE] [--season-h FILE] [--career-v FILE] "
            "[--career-h FILE]\n"
-           "                  [--period N] [--player V:UNI | H:UNI] [--model | --pdf FILE]\n"
+           "                  [--period N] [--player V:UNI | H:UNI] [--model | --json | --pdf FILE]\n"
            "                  [--page NAME]... GAME_FILE\n"
            "Pages: general summary team home visitor plays scoring scoreboard player\n";
 }

@@ -25,6 +25,7 @@ struct Options {
     PlayerChoice player;
     bool model = false;
     std::string pdfFile;             // write the pages as a PDF there instead of printing them
+    bool json = false;               // the web view's game document instead of pages
     std::vector<std::string> pages;  // as asked for, in order
     bool help = false;
     std::string gameFile;

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "stat_names.h"
 #include "text_format.h"
 #include "text_utils.h"
 
@@ -12,88 +13,9 @@ namespace {
 
 constexpr std::array<const char*, 2> kSide = {"V", "H"};
 
-// The field name of each numbered counter the game file fills; nullptr for the others.
-const char* counterName(int counter) {
-    switch (counter) {
-        case kShotsSh:
-            return "shots.sh";
-        case kShotsSog:
-            return "shots.sog";
-        case kShotsG:
-            return "shots.g";
-        case kShotsA:
-            return "shots.a";
-        case kGoaltypeHat:
-            return "goaltype.hat";
-        case kShotsPsatt:
-            return "shots.psatt";
-        case kGoaltypeGw:
-            return "goaltype.gw";
-        case kGoaltypeEn:
-            return "goaltype.en";
-        case kGoaltypeOt:
-            return "goaltype.ot";
-        case kGoaltypeFg:
-            return "goaltype.fg";
-        case kGoaltypeUa:
-            return "goaltype.ua";
-        case kShotsPs:
-            return "shots.ps";
-        case kGoaltypeSo:
-            return "goaltype.so";
-        case kGoaltypeGt:
-            return "goaltype.gt";
-        case kPenaltyCount:
-            return "penalty.count";
-        case kPenaltyRed:
-            return "penalty.red";
-        case kPenaltyYellow:
-            return "penalty.yellow";
-        case kPenaltyFouls:
-            return "penalty.fouls";
-        case kPenaltyGreen:
-            return "penalty.green";
-        case kGoalieWin:
-            return "goalie.win";
-        case kGoalieLoss:
-            return "goalie.loss";
-        case kGoalieTie:
-            return "goalie.tie";
-        case kGoalieMinutes:
-            return "goalie.minutes";
-        case kGoalieSeconds:
-            return "goalie.seconds";
-        case kGoalieGa:
-            return "goalie.ga";
-        case kGoalieSaves:
-            return "goalie.saves";
-        case kGoaliePen:
-            return "goalie.pen";
-        case kGoalieSho:
-            return "goalie.sho";
-        case kGoalieSog:
-            return "goalie.sog";
-        case kGoalieOrder:
-            return "goalieOrder";
-        case kMiscDsave:
-            return "misc.dsave";
-        default:
-            return nullptr;
-    }
-}
-
 void appendCounters(const StatLine& line, std::string& out) {
     for (int c = 0; c < kCounterCount; ++c) {
-        const int32_t v = line.stat[c];
-        if (v == 0) continue;
-        const bool saveByPrd = c >= kGoalieSaveByPrd1 && c < kGoalieSaveByPrd1 + kSaveByPrdPeriods;
-        if (saveByPrd) {
-            appendf(out, " savebyprd%d=%d", c - kGoalieSaveByPrd1 + 1, v);
-        } else if (const char* name = counterName(c)) {
-            appendf(out, " %s=%d", name, v);
-        } else {
-            appendf(out, " counter%d=%d", c, v);
-        }
+        if (line.stat[c] != 0) appendf(out, " %s=%d", counterName(c).c_str(), line.stat[c]);
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include "career_reader.h"
 #include "cli_options.h"
+#include "feeds.h"
 #include "game_document.h"
 #include "game_model.h"
 #include "game_pdf.h"
@@ -115,6 +116,13 @@ void writePdf(const GameModel& model, std::vector<PageLines> pages, const std::s
     }
 }
 
+// The document of the composed model, as the web view serves it.
+void printGameJson(GameModel& model, const TformLoadGame& loader, const Options& options,
+                   RunOutput& run) {
+    composeViewerTexts(model, loader.sourcePath(), options.period);
+    run.out += gameJson(model) + "\n";
+}
+
 RunOutput runParsed(const Options& options) {
     RunOutput run;
     // The model and the readers are large; they live on the heap, as the program's one instance.
@@ -136,6 +144,10 @@ RunOutput runParsed(const Options& options) {
         return run;
     }
     run.status = kComposed;
+    if (options.json) {
+        printGameJson(*model, loader, options, run);
+        return run;
+    }
     std::vector<PageLines> pages = composePages(*model, loader, *files, options, run);
     if (!options.pdfFile.empty()) {
         writePdf(*model, std::move(pages), options.pdfFile, run);

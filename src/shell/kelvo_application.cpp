@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLabel>
 
+#include "display_colors.h"
 #include "game_source.h"
 #include "http_fetcher.h"
 #include "live_views.h"
@@ -13,6 +14,7 @@
 #include "tform_options.h"
 #include "tform_player.h"
 #include "tform_viewer.h"
+#include "web_publisher.h"
 
 namespace kelvo {
 
@@ -34,9 +36,12 @@ void KelvoApplication::createWindows() {
         std::make_unique<TformPlayer>(formLoadSeason_, formLoadCareer_, formViewer_.get());
     formHelp_ = std::make_unique<TformHelp>(formMain_.get());
     fetcher_ = std::make_unique<HttpFetcher>();
-    source_ = std::make_unique<GameSource>(values_.startDir + "/" + values_.localCopyName, *fetcher_);
+    source_ =
+        std::make_unique<GameSource>(values_.startDir + "/" + values_.localCopyName, *fetcher_);
     source_->setStartupValues(values_.aliveFile, values_.gameFile);
+    publisher_ = std::make_unique<WebPublisher>();
     connectWindows();
+    connectWebView();
 }
 
 void KelvoApplication::connectWindows() {
@@ -71,6 +76,38 @@ void KelvoApplication::connectWindows() {
                      Qt::QueuedConnection);
 }
 
+void KelvoApplication::connectWebView() {
+    // The page takes the viewer's colours as they are stored when each game comes.
+    QObject::connect(source_.get(), &GameSource::gameChanged, publisher_.get(),
+                     [this](const SnapshotPtr& game) {
+                         DisplayColors colors;
+                         readColors(settings_, colors);
+                         publisher_->setColors(colors);
+                         publisher_->publish(game);
+                     });
+    QObject::connect(formOptions_.get(), &TformOptions::webSettingsChanged, publisher_.get(),
+                     [this](const WebSettings& web) { publisher_->apply(web); });
+    QObject::connect(publisher_.get(), &WebPublisher::addressChanged, formMain_.get(),
+                     [this](const QString& address) { formMain_->showWebAddress(address); });
+    QObject::connect(publisher_.get(), &WebPublisher::startFailed, formMain_.get(),
+                     [this](const QString& reason) { formMain_->showWebAddress({}, reason); });
+}
+
+void KelvoApplication::serveFromCommandLine(std::string address, int port) {
+    servedFromCommandLine_.emplace(std::move(address), port);
+}
+
+void KelvoApplication::startWebView() {
+    if (servedFromCommandLine_) {
+        WebSettings web;
+        web.serve = true;
+        web.port = servedFromCommandLine_->second;
+        publisher_->apply(web, servedFromCommandLine_->first);
+    } else {
+        publisher_->apply(readWebSettings(settings_));
+    }
+}
+
 void KelvoApplication::OpenGame(const std::string& location) {
     source_->OpenGame(location);
     formViewer_->exec();
@@ -82,6 +119,7 @@ bool KelvoApplication::start() {
         return false;
     }
     source_->startMonitoring();
+    startWebView();
     startTestProbe();
     exitWhenShown(*formMain_);
     formMain_->show();

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "career_reader.h"
 #include "season_reader.h"
@@ -17,6 +19,7 @@ class TformMain;
 class TformOptions;
 class TformPlayer;
 class TformViewer;
+class WebPublisher;
 
 // The program as a whole: the settings store, the start-up values, the live game source and every
 // window, created once in a fixed order and kept until the program ends.
@@ -31,6 +34,8 @@ public:
     // Shows the main window. On a failed start-up shows why and answers false: the program then
     // ends with a failure status.
     bool start();
+    // "--serve": serve on this address and port for this run, whatever the options say.
+    void serveFromCommandLine(std::string address, int port);
 
     StartupValues& values() { return values_; }
     SettingsStore& settings() { return settings_; }
@@ -39,11 +44,14 @@ public:
     TformViewer& formViewer() { return *formViewer_; }
     TformHelp& formHelp() { return *formHelp_; }
     GameSource& gameSource() { return *source_; }
+    WebPublisher& webPublisher() { return *publisher_; }
 
 private:
     void createWindows();
     void connectWindows();
     void OpenGame(const std::string& location);
+    void connectWebView();
+    void startWebView();
 
     std::string firstArgument_;
     SettingsStore settings_;
@@ -59,6 +67,8 @@ private:
     std::unique_ptr<TformHelp> formHelp_;
     std::unique_ptr<HttpFetcher> fetcher_;
     std::unique_ptr<GameSource> source_;
+    std::unique_ptr<WebPublisher> publisher_;
+    std::optional<std::pair<std::string, int>> servedFromCommandLine_;
 };
 
 }  // namespace kelvo

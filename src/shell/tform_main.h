@@ -41,6 +41,10 @@ public:
     const std::string& seasonFile(int team) const { return seasonFile_[team]; }
     const std::string& careerFile(int team) const { return careerFile_[team]; }
 
+    // The web view's page: the address to open and its QR code, or why the game is not served;
+    // the page goes away when both are empty.
+    void showWebAddress(const QString& address, const QString& problem = {});
+
     void FormActivate();
     // The View procedure; fromButton tells whether the View button started it.
     void btnViewClick(bool fromButton);
@@ -122,6 +126,9 @@ private:
     QFrame* pnlBot_ = nullptr;
     QLabel* lblInfo_ = nullptr;
     QFileDialog* dlgOpenXml_ = nullptr;
+    QWidget* tbWeb_ = nullptr;
+    QLabel* lblWebAddress_ = nullptr;
+    QLabel* imgWebQr_ = nullptr;
 };
 
 }  // namespace kelvo

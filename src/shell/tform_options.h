@@ -2,11 +2,17 @@
 
 #include <QWidget>
 
+#include "web_settings.h"
+
+class QCheckBox;
+class QSpinBox;
+
 namespace kelvo {
 
 class SettingsStore;
 
-// An empty window that remembers where the user left it.
+// The options window: the web view's choices, stored at once; it remembers where the user left
+// it.
 class TformOptions : public QWidget {
     Q_OBJECT
 
@@ -15,13 +21,26 @@ public:
 
     void FormActivate();
     void FormClose();
+    // What the controls show, as stored.
+    WebSettings webSettings() const;
+
+signals:
+    void webSettingsChanged(const kelvo::WebSettings& settings);
 
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void createControls();
+    void connectSignals();
+    void showWebSettings(const WebSettings& web);
+    void storeWebSettings();
+
     SettingsStore& settings_;
+    QCheckBox* chkServe_ = nullptr;
+    QSpinBox* spnPort_ = nullptr;
+    QCheckBox* chkNetwork_ = nullptr;
 };
 
 }  // namespace kelvo

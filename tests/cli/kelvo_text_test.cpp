@@ -73,6 +73,19 @@ TEST(KelvoTextTest, ExitStatusAndMessages) {
     }
 }
 
+// --json prints the web view's game document instead of pages, and fails as the pages would.
+TEST(KelvoTextTest, JsonPrintsTheGameDocument) {
+    const CliResult r = runCli({"--json", kSampleGame});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.rfind(R"({"teams":[{"side":"V","id":"RVB","name":"Riverbend Otters")", 0), 0u);
+    EXPECT_EQ(r.out.substr(r.out.size() - 3), "]}\n");
+    EXPECT_EQ(r.out.find("== "), std::string::npos);
+    EXPECT_EQ(runCli({"--json", kSampleGame + ".missing"}).status, 2);
+    EXPECT_EQ(runCli({"--json=1", kSampleGame}).err,
+              "kelvo-text: --json takes no value (try --help)\n");
+}
+
 // A file that exists but was cut off, or is no game file, prints no page and says so.
 TEST(KelvoTextTest, IncompleteGameFile) {
     const std::string sample = readBytes(kSampleGame);

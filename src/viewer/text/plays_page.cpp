@@ -14,8 +14,10 @@ char playMarker(const PlayEntry& entry) {
     return entry.vh == kVisitor ? 'V' : 'H';
 }
 
+}  // namespace
+
 // Adds the lines of one entry: its first line in the form of its kind, then the continuations.
-void addEntryLines(const GameModel& model, const PlayEntry& entry, TextLines& list) {
+void appendPlayEntryLines(const GameModel& model, const PlayEntry& entry, TextLines& list) {
     const char* text = model.playText(entry);
     WrappedText wrapped(kPlayWidth);
     wrapped.append(text != nullptr ? text : "");
@@ -32,15 +34,13 @@ void addEntryLines(const GameModel& model, const PlayEntry& entry, TextLines& li
         list.push_back(printfText("%c %-6s %s", marker, "-", lines.item(j)));
 }
 
-}  // namespace
-
 TextLines ComposePlays(const GameModel& model, int period, std::string& lblPlays) {
     lblPlays = printfText(" %s Period ", periodName(period).c_str());
     TextLines list;
     // The model keeps play lists for periods 0 to 6 only.
     if (period < 0 || period >= kPeriodLists) return list;
     for (const PlayEntry& entry : model.periodPlays[static_cast<std::size_t>(period)])
-        addEntryLines(model, entry, list);
+        appendPlayEntryLines(model, entry, list);
     return list;
 }
 

@@ -106,6 +106,8 @@ TeamPageTexts ComposeTeamPage(const GameModel& model);
 void ComposeGoalieList(GameModel& model, int team, StatsPageTexts& page);
 void ComposePlayerList(GameModel& model, int team, StatsPageTexts& page);
 PlaysPageTexts ComposePeriodButtons(const GameModel& model, int selectedPeriod);
+// Adds the lines of one play-by-play entry: its first line, then its wrapped continuations.
+void appendPlayEntryLines(const GameModel& model, const PlayEntry& entry, TextLines& list);
 TextLines ComposePlays(const GameModel& model, int period, std::string& lblPlays);
 SummaryPageTexts ComposeSummaryPage(GameModel& model);
 

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+#include "feeds.h"
+#include "game_snapshot.h"
+#include "web_settings.h"
+
+namespace kelvo {
+
+struct DisplayColors;
+namespace web {
+class WebServer;
+}
+
+// Owns the web server for the program: takes every game the live source announces and hands it
+// to the server's thread, and starts or stops the server as the settings say.
+class WebPublisher : public QObject {
+    Q_OBJECT
+public:
+    explicit WebPublisher(QObject* parent = nullptr);
+    ~WebPublisher() override;
+
+    // Starts, restarts or stops the server; address: where to bind, for the command line's
+    // choice; empty takes the settings' choice.
+    void apply(const WebSettings& settings, const std::string& address = {});
+    void setColors(const DisplayColors& colors);
+    bool serving() const;
+    // "http://HOST:PORT/" to open, or empty when not serving.
+    const QString& address() const { return address_; }
+
+public slots:
+    void publish(kelvo::SnapshotPtr game);
+
+signals:
+    // The address to open after a start, or empty after a stop.
+    void addressChanged(const QString& address);
+    // Why the server did not start; the viewer goes on without it.
+    void startFailed(const QString& reason);
+
+private:
+    std::unique_ptr<web::WebServer> server_;
+    WebColors colors_;
+    WebSettings applied_;
+    std::string appliedAddress_;
+    QString address_;
+};
+
+// The address a phone on the same network opens: the first non-loopback IPv4 address of this
+// computer when the server binds to every address, otherwise the bound one.
+QString openAddress(const std::string& boundAddress, int port);
+
+}  // namespace kelvo

@@ -1,0 +1,92 @@
+#include "content.h"
+
+#include "assets.h"
+#include "format_writers.h"
+#include "server_limits.h"
+
+namespace kelvo::web {
+
+namespace {
+
+constexpr std::string_view kHtml = "text/html; charset=utf-8";
+constexpr std::string_view kJson = "application/json; charset=utf-8";
+
+struct AssetRoute {
+    std::string_view route;
+    std::string_view asset;
+    std::string_view type;
+};
+
+constexpr AssetRoute kAssetRoutes[] = {
+    {"/", "index.html", kHtml},
+    {"/overlay", "overlay.html", kHtml},
+    {"/live.css", "live.css", "text/css; charset=utf-8"},
+    {"/live.js", "live.js", "text/javascript; charset=utf-8"},
+    {"/overlay.js", "overlay.js", "text/javascript; charset=utf-8"},
+    {"/follow.js", "follow.js", "text/javascript; charset=utf-8"},
+};
+
+constexpr std::string_view kFeedRoutes[] = {"/api/scoreboard.json", "/api/vmix.json",
+                                            "/api/scoreboard.xml",  "/api/scoreboard.csv",
+                                            "/api/game.json",       "/api/pages.json"};
+
+std::string_view assetBytes(std::string_view name) {
+    for (const Asset& asset : assets()) {
+        if (asset.name == name) return asset.bytes;
+    }
+    return {};
+}
+
+// The page's title names the game, so a bookmark or a tab says which one.
+std::string withTitle(std::string_view page, const SnapshotPtr& snapshot) {
+    constexpr std::string_view kSlot = "{{caption}}";
+    std::string text(page);
+    const std::size_t at = text.find(kSlot);
+    if (at == std::string::npos) return text;
+    std::string caption;
+    appendHtmlText(caption, snapshot ? snapshot->texts.board.caption : "Kelvo");
+    return text.replace(at, kSlot.size(), caption);
+}
+
+void addFeeds(Content& content, const GameSnapshot& snapshot, const WebColors& colors) {
+    const struct {
+        std::string_view route;
+        std::string_view type;
+        std::string body;
+    } feeds[] = {
+        {"/api/scoreboard.json", kJson, scoreboardJson(snapshot)},
+        {"/api/vmix.json", kJson, vmixJson(snapshot)},
+        {"/api/scoreboard.xml", "application/xml; charset=utf-8", scoreboardXml(snapshot)},
+        {"/api/scoreboard.csv", "text/csv; charset=utf-8", scoreboardCsv(snapshot)},
+        {"/api/game.json", kJson, gameJson(snapshot.model)},
+        {"/api/pages.json", kJson, pagesJson(snapshot, colors)},
+    };
+    for (const auto& feed : feeds)
+        content.routes[std::string(feed.route)] = Resource{std::string(feed.type), feed.body, true};
+}
+
+}  // namespace
+
+bool isFeedRoute(std::string_view route) {
+    for (std::string_view feed : kFeedRoutes) {
+        if (feed == route) return true;
+    }
+    return route == "/api/events";
+}
+
+ContentPtr renderContent(const SnapshotPtr& snapshot, const WebColors& colors) {
+    auto content = std::make_shared<Content>();
+    content->sequence = snapshot ? snapshot->sequence : 0;
+    content->etag = "\"" + std::to_string(content->sequence) + "\"";
+    for (const AssetRoute& asset : kAssetRoutes) {
+        content->routes[std::string(asset.route)] =
+            Resource{std::string(asset.type), withTitle(assetBytes(asset.asset), snapshot)};
+    }
+    if (!snapshot) return content;
+    addFeeds(*content, *snapshot, colors);
+    content->event = "id: " + std::to_string(content->sequence) +
+                     "\nevent: game\ndata: " + content->routes["/api/pages.json"].body + "\n\n";
+    return content;
+}
+
+}  // namespace kelvo::web

@@ -1,0 +1,170 @@
+#include "server_limits.h"
+#include "server_parts.h"
+
+namespace kelvo::web {
+
+namespace {
+
+constexpr std::string_view kServerName = "Kelvo";
+constexpr std::string_view kMaxAge = "max-age=1";
+
+std::string_view routeOf(std::string_view target) {
+    return target.substr(0, target.find('?'));
+}
+
+}  // namespace
+
+HttpSession::HttpSession(tcp::socket&& socket, Hub& hub)
+    : stream_(std::move(socket)), hub_(hub), count_(hub.connections()) {}
+
+void HttpSession::run() {
+    std::weak_ptr<HttpSession> weak = shared_from_this();
+    hub_.track(weak, [weak] {
+        if (auto self = weak.lock()) self->close();
+    });
+    net::dispatch(stream_.get_executor(),
+                  beast::bind_front_handler(&HttpSession::doRead, shared_from_this()));
+}
+
+void HttpSession::close() {
+    beast::error_code ignored;
+    stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
+    stream_.close();
+}
+
+void HttpSession::doRead() {
+    parser_.emplace();
+    parser_->header_limit(kMaxHeaderBytes);
+    parser_->body_limit(0);
+    stream_.expires_after(hub_.limits().requestTimeout);
+    http::async_read(stream_, buffer_, *parser_,
+                     beast::bind_front_handler(&HttpSession::onRead, shared_from_this()));
+}
+
+void HttpSession::onRead(beast::error_code ec, std::size_t) {
+    if (ec == http::error::end_of_stream || ec == beast::error::timeout ||
+        ec == net::error::operation_aborted || ec == net::error::connection_reset ||
+        ec == net::error::eof) {
+        close();
+        return;
+    }
+    if (ec) {
+        answerParseError(ec);
+        return;
+    }
+    answer(parser_->get());
+}
+
+void HttpSession::answerParseError(beast::error_code ec) {
+    if (ec == http::error::header_limit) {
+        // The parser takes the request line first: without a target, the line itself was too long.
+        const bool lineTooLong = parser_->get().target().empty();
+        answerStatus(lineTooLong ? http::status::uri_too_long
+                                 : http::status::request_header_fields_too_large,
+                     false);
+    } else if (ec == http::error::body_limit) {
+        answerStatus(http::status::payload_too_large, false);
+    } else {
+        answerStatus(http::status::bad_request, false);
+    }
+}
+
+void HttpSession::answer(const http::request<http::empty_body>& request) {
+    const bool keepAlive = request.keep_alive();
+    if (request.target().size() > kMaxTargetBytes) {
+        answerStatus(http::status::uri_too_long, false);
+        return;
+    }
+    const std::string_view route = routeOf(request.target());
+    answering_ = hub_.content();
+    const auto found = answering_->routes.find(route);
+    const bool known = found != answering_->routes.end() || isFeedRoute(route);
+    if (!known) {
+        answerStatus(http::status::not_found, keepAlive, "Not found\n");
+    } else if (request.method() != http::verb::get && request.method() != http::verb::head) {
+        answerStatus(http::status::method_not_allowed, keepAlive, "Only GET and HEAD\n");
+    } else if (route == "/api/events") {
+        // Before the first game the stream stays open and brings the game when it comes.
+        startEventStream(request);
+    } else if (found == answering_->routes.end()) {
+        answerStatus(http::status::service_unavailable, keepAlive, "No game loaded yet\n");
+    } else {
+        answerResource(request, found->second);
+    }
+}
+
+void HttpSession::answerResource(const http::request<http::empty_body>& request,
+                                 const Resource& resource) {
+    const bool fresh = request[http::field::if_none_match] == answering_->etag;
+    const auto setHeaders = [&](auto& response) {
+        response.set(http::field::server, kServerName);
+        response.set(http::field::etag, answering_->etag);
+        response.set(http::field::cache_control, kMaxAge);
+        if (resource.api) response.set(http::field::access_control_allow_origin, "*");
+        response.keep_alive(request.keep_alive());
+    };
+    if (fresh) {
+        http::response<http::empty_body> response{http::status::not_modified, request.version()};
+        setHeaders(response);
+        send(std::move(response));
+        return;
+    }
+    if (request.method() == http::verb::head) {
+        http::response<http::empty_body> response{http::status::ok, request.version()};
+        setHeaders(response);
+        response.set(http::field::content_type, resource.type);
+        response.content_length(resource.body.size());
+        send(std::move(response));
+        return;
+    }
+    http::response<http::span_body<const char>> response{http::status::ok, request.version()};
+    setHeaders(response);
+    response.set(http::field::content_type, resource.type);
+    response.body() = {resource.body.data(), resource.body.size()};
+    response.prepare_payload();
+    send(std::move(response));
+}
+
+void HttpSession::answerStatus(http::status status, bool keepAlive, std::string_view text) {
+    http::response<http::string_body> response{status, 11};
+    response.set(http::field::server, kServerName);
+    response.set(http::field::content_type, "text/plain; charset=utf-8");
+    response.set(http::field::cache_control, kMaxAge);
+    if (answering_) response.set(http::field::etag, answering_->etag);
+    if (status == http::status::method_not_allowed) response.set(http::field::allow, "GET, HEAD");
+    if (status == http::status::service_unavailable) response.set(http::field::retry_after, "1");
+    response.body() =
+        text.empty() ? std::string(http::obsolete_reason(status)) + "\n" : std::string(text);
+    response.keep_alive(keepAlive);
+    response.prepare_payload();
+    send(std::move(response));
+}
+
+void HttpSession::startEventStream(const http::request<http::empty_body>& request) {
+    std::string lastEventId(request["Last-Event-ID"]);
+    stream_.expires_never();
+    auto stream = std::make_shared<EventStream>(std::move(stream_), hub_, std::move(lastEventId));
+    stream->run();
+}
+
+template <class Body>
+void HttpSession::send(http::response<Body>&& response) {
+    auto held = std::make_shared<http::response<Body>>(std::move(response));
+    response_ = held;
+    stream_.expires_after(hub_.limits().writeTimeout);
+    http::async_write(
+        stream_, *held,
+        beast::bind_front_handler(&HttpSession::onWrite, shared_from_this(), held->need_eof()));
+}
+
+void HttpSession::onWrite(bool close, beast::error_code ec, std::size_t) {
+    response_.reset();
+    answering_.reset();
+    if (ec || close) {
+        this->close();
+        return;
+    }
+    doRead();
+}
+
+}  // namespace kelvo::web

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+
+namespace kelvo::web {
+
+// Every limit that keeps the server's memory bounded whatever its clients do.
+constexpr std::size_t kMaxConnections = 2000;
+constexpr std::size_t kMaxHeaderBytes = 8 * 1024;
+constexpr std::size_t kMaxTargetBytes = 2 * 1024;
+// A request must arrive whole within this time of the last answer: slow senders are dropped.
+constexpr std::chrono::seconds kRequestTimeout{10};
+constexpr std::chrono::seconds kWriteTimeout{10};
+// An event-stream client that takes longer than this to take one event is dropped.
+constexpr std::chrono::seconds kPushWriteTimeout{30};
+constexpr std::chrono::seconds kHeartbeatEvery{15};
+// The kernel's send buffer of an event-stream client: several events, and no more, wait there for
+// a slow reader.
+constexpr int kStreamSendBuffer = 256 * 1024;
+// After the process ran out of descriptors, the next accept waits this long.
+constexpr std::chrono::milliseconds kAcceptRetry{100};
+// What the page's event stream waits before reconnecting.
+constexpr int kReconnectMilliseconds = 2000;
+
+// The limits a server runs with; tests shorten the times.
+struct ServerLimits {
+    std::size_t maxConnections = kMaxConnections;
+    std::chrono::milliseconds requestTimeout = kRequestTimeout;
+    std::chrono::milliseconds writeTimeout = kWriteTimeout;
+    std::chrono::milliseconds pushWriteTimeout = kPushWriteTimeout;
+    std::chrono::milliseconds heartbeatEvery = kHeartbeatEvery;
+};
+
+}  // namespace kelvo::web

@@ -1,0 +1,141 @@
+#include "web_server.h"
+
+#include <sys/resource.h>
+
+#include "server_limits.h"
+#include "server_parts.h"
+
+namespace kelvo::web {
+
+struct WebServer::Impl {
+    // Guards latest, colors and io: publish() may come from any thread.
+    std::mutex mutex;
+    SnapshotPtr latest;
+    WebColors colors;
+    ServerLimits limits;
+
+    std::unique_ptr<net::io_context> io;
+    std::unique_ptr<Hub> hub;
+    std::shared_ptr<Listener> listener;
+    std::thread thread;
+
+    ContentPtr render() {
+        std::lock_guard lock(mutex);
+        return renderContent(latest, colors);
+    }
+    // Renders the newest snapshot on the server's thread and pushes it to every stream.
+    void refresh() {
+        std::lock_guard lock(mutex);
+        if (io) net::post(*io, [this] { hub->setContent(render()); });
+    }
+};
+
+namespace {
+
+// Room for every allowed connection and the refused ones in flight, within the hard limit.
+void raiseDescriptorLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+    const rlim_t wanted = std::min<rlim_t>(limit.rlim_max, 4 * kMaxConnections + 64);
+    if (limit.rlim_cur >= wanted) return;
+    limit.rlim_cur = wanted;
+    setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+std::string bindFailure(const std::string& address, unsigned short port, beast::error_code ec) {
+    const std::string where = address + ":" + std::to_string(port);
+    if (ec == net::error::address_in_use) return "Port " + std::to_string(port) + " is in use";
+    if (ec == net::error::access_denied) return "No permission to use " + where;
+    return "Cannot serve on " + where + ": " + ec.message();
+}
+
+}  // namespace
+
+WebServer::WebServer(WebColors colors, ServerLimits limits) : impl_(std::make_unique<Impl>()) {
+    impl_->colors = std::move(colors);
+    impl_->limits = limits;
+}
+
+WebServer::~WebServer() {
+    stop();
+}
+
+StartResult WebServer::start(const std::string& address, unsigned short port) {
+    stop();
+    StartResult result;
+    beast::error_code ec;
+    const net::ip::address ip = net::ip::make_address(address, ec);
+    if (ec) {
+        result.reason = "Not an address to serve on: " + address;
+        return result;
+    }
+    auto io = std::make_unique<net::io_context>(1);
+    tcp::acceptor acceptor(*io);
+    const tcp::endpoint endpoint(ip, port);
+    acceptor.open(endpoint.protocol(), ec);
+    if (!ec) acceptor.set_option(net::socket_base::reuse_address(true), ec);
+    if (!ec) acceptor.bind(endpoint, ec);
+    if (!ec) acceptor.listen(net::socket_base::max_listen_connections, ec);
+    if (ec) {
+        result.reason = bindFailure(address, port, ec);
+        return result;
+    }
+    raiseDescriptorLimit();
+    result.ok = true;
+    result.address = address;
+    result.port = acceptor.local_endpoint().port();
+    impl_->hub = std::make_unique<Hub>(*io, impl_->limits);
+    impl_->hub->setContent(impl_->render());
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->io = std::move(io);
+    }
+    impl_->listener = std::make_shared<Listener>(*impl_->hub, std::move(acceptor));
+    impl_->listener->run();
+    impl_->thread = std::thread([io = impl_->io.get()] { io->run(); });
+    return result;
+}
+
+void WebServer::stop() {
+    if (!impl_->io) return;
+    net::post(*impl_->io, [this] {
+        impl_->listener->close();
+        impl_->hub->closeAll();
+        impl_->io->stop();
+    });
+    impl_->thread.join();
+    impl_->listener.reset();
+    std::unique_ptr<net::io_context> io;
+    {
+        std::lock_guard lock(impl_->mutex);
+        io = std::move(impl_->io);
+    }
+    io.reset();  // destroys what was left waiting, with the sessions it held
+    impl_->hub.reset();
+}
+
+bool WebServer::running() const {
+    return impl_->io != nullptr;
+}
+
+void WebServer::publish(SnapshotPtr snapshot) {
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->latest = std::move(snapshot);
+    }
+    impl_->refresh();
+}
+
+void WebServer::setColors(WebColors colors) {
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->colors = std::move(colors);
+    }
+    impl_->refresh();
+}
+
+std::size_t WebServer::connectionCount() const {
+    return impl_->hub ? impl_->hub->connections().load() : 0;
+}
+
+}  // namespace kelvo::web

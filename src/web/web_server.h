@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "feeds.h"
+#include "game_snapshot.h"
+#include "server_limits.h"
+
+namespace kelvo::web {
+
+struct StartResult {
+    bool ok = false;
+    std::string reason;  // why the server did not start, for the window or the command line
+    std::string address;
+    unsigned short port = 0;  // the port bound, also when 0 was asked for
+
+    explicit operator bool() const { return ok; }
+};
+
+// The live game over HTTP: the page, the overlay, the feeds and the event stream, served from one
+// thread of its own. publish() may be called from any thread; the server keeps the snapshot it is
+// given and never touches a model being loaded.
+class WebServer {
+public:
+    explicit WebServer(WebColors colors = {}, ServerLimits limits = {});
+    ~WebServer();
+    WebServer(const WebServer&) = delete;
+    WebServer& operator=(const WebServer&) = delete;
+
+    StartResult start(const std::string& address, unsigned short port);
+    // Closes every connection and joins the server's thread.
+    void stop();
+    bool running() const;
+
+    void publish(SnapshotPtr snapshot);
+    void setColors(WebColors colors);
+
+    // Open connections, pushing or not (for tests and the load tool).
+    std::size_t connectionCount() const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace kelvo::web

@@ -1,0 +1,161 @@
+#include "feeds.h"
+
+#include <gtest/gtest.h>
+
+#include "load_snapshot.h"
+#include "scoreboard_fields.h"
+
+namespace kelvo {
+namespace {
+
+using test::hostileGame;
+using test::loadSnapshot;
+using test::sampleGame;
+
+std::string field(const ScoreboardFields& fields, std::string_view name) {
+    for (const auto& [n, v] : fields) {
+        if (n == name) return v;
+    }
+    ADD_FAILURE() << "no field " << name;
+    return {};
+}
+
+TEST(ScoreboardFields, SampleGameShowsTheBandsFigures) {
+    const SnapshotPtr snapshot = loadSnapshot(sampleGame());
+    ASSERT_TRUE(snapshot);
+    const ScoreboardFields fields = scoreboardFields(*snapshot);
+    ASSERT_EQ(fields.size(), 6u + 2 * 13 + 4);
+    const struct {
+        const char* name;
+        std::string value;
+    } expected[] = {
+        {"Seq", "1"},
+        {"UpdatedAt", "2027-01-15T08:00:00Z"},
+        {"Period", snapshot->texts.board.lblBoardPrd},
+        {"PeriodLabel", "2nd"},
+        {"HomeShort", snapshot->texts.board.lblBoardHomeid},
+        {"HomeScore", snapshot->texts.board.lblBoardHscore},
+        {"AwayShort", "RVB"},
+        {"AwayScore", "0"},
+        {"AwayName", "Riverbend Otters"},
+        {"AwayShots", "9"},
+        {"AwaySaves", "7"},
+        {"AwayFouls", "14"},
+        {"AwayCorners", "4"},
+        {"AwayOffsides", "2"},
+        {"HomeScorers", "Lee 29', 50', 78'; Duval 41', 66'; Brisk 58'; Amsel 91'"},
+        {"Venue", "Marsh Field, Hollin"},
+        {"Attendance", "1873"},
+    };
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.name);
+        EXPECT_EQ(field(fields, e.name), e.value);
+    }
+    EXPECT_EQ(fields.front().first, "Seq");
+    EXPECT_EQ(fields.back().first, "Attendance");
+}
+
+TEST(ScoreboardFields, TeamFiguresMatchTheBandsTeamInformation) {
+    const SnapshotPtr snapshot = loadSnapshot(sampleGame());
+    ASSERT_TRUE(snapshot);
+    const ScoreboardFields fields = scoreboardFields(*snapshot);
+    // The band's line for the home team: name, shots, saves, fouls, corners, offsides.
+    const std::string& info = snapshot->texts.board.lblBoardTmInfo;
+    const std::string homeLine = info.substr(info.rfind('\r') + 1);
+    char name[32];
+    int shots, saves, fouls, corners, offsides;
+    ASSERT_EQ(std::sscanf(homeLine.c_str(), "%20c %i %i %i %i %i", name, &shots, &saves, &fouls,
+                          &corners, &offsides),
+              6);
+    EXPECT_EQ(field(fields, "HomeShots"), std::to_string(shots));
+    EXPECT_EQ(field(fields, "HomeSaves"), std::to_string(saves));
+    EXPECT_EQ(field(fields, "HomeFouls"), std::to_string(fouls));
+    EXPECT_EQ(field(fields, "HomeCorners"), std::to_string(corners));
+    EXPECT_EQ(field(fields, "HomeOffsides"), std::to_string(offsides));
+}
+
+struct FeedCase {
+    const char* name;
+    std::string (*feed)(const GameSnapshot&);
+    std::vector<std::string> present;
+};
+
+const FeedCase kHostileFeeds[] = {
+    {"json",
+     scoreboardJson,
+     {R"("HomeName":"Home \"A\", <b>")", R"("AwayShort":"<i>V,\"")",
+      R"("Venue":"Field <script>alert(1)</script>, \"N\" & S")",
+      R"("LastGoal":"H&<b> Lee </script>, \"Q\" & 12'")"}},
+    {"vmix", vmixJson, {R"([{"Seq":"1",)", R"("HomeShort":"H&<b>")"}},
+    {"xml",
+     scoreboardXml,
+     {"<HomeName>Home &quot;A&quot;, &lt;b&gt;</HomeName>",
+      "<Venue>Field &lt;script&gt;alert(1)&lt;/script&gt;, &quot;N&quot; &amp; S</Venue>",
+      "<HomeScorers>&amp; 12&#39;</HomeScorers>"}},
+    {"csv",
+     scoreboardCsv,
+     {"Seq,UpdatedAt,Status,", "\"Home \"\"A\"\", <b>\"", "\"<i>V,\"\"\"",
+      "\"Field <script>alert(1)</script>, \"\"N\"\" & S\""}},
+};
+
+TEST(ScoreboardFeeds, HostileTextsAreEscapedInEveryFormat) {
+    const SnapshotPtr snapshot = loadSnapshot(hostileGame());
+    ASSERT_TRUE(snapshot);
+    for (const FeedCase& c : kHostileFeeds) {
+        SCOPED_TRACE(c.name);
+        const std::string text = c.feed(*snapshot);
+        for (const std::string& part : c.present)
+            EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+    }
+    EXPECT_EQ(scoreboardXml(*snapshot).find("<script>"), std::string::npos);
+}
+
+TEST(ScoreboardFeeds, CsvHasOneHeaderAndOneValueLineOfEqualFieldCounts) {
+    const SnapshotPtr snapshot = loadSnapshot(hostileGame());
+    ASSERT_TRUE(snapshot);
+    const std::string csv = scoreboardCsv(*snapshot);
+    // Fields outside quotes, counted by the commas and line ends a CSV reader sees.
+    std::vector<int> fieldsPerLine{1};
+    bool quoted = false;
+    for (std::size_t i = 0; i < csv.size(); ++i) {
+        const char c = csv[i];
+        if (c == '"')
+            quoted = !quoted;
+        else if (!quoted && c == ',')
+            ++fieldsPerLine.back();
+        else if (!quoted && c == '\n')
+            fieldsPerLine.push_back(1);
+    }
+    ASSERT_EQ(fieldsPerLine.size(), 3u);  // two lines and the empty rest after the last CR LF
+    EXPECT_EQ(fieldsPerLine[0], 36);
+    EXPECT_EQ(fieldsPerLine[1], 36);
+}
+
+TEST(GameJson, HostilePlayTextsStayTextAndKeepTheirLineBreaks) {
+    const SnapshotPtr snapshot = loadSnapshot(hostileGame());
+    ASSERT_TRUE(snapshot);
+    const std::string json = gameJson(snapshot->model);
+    EXPECT_NE(
+        json.find(
+            R"("text":"12:30  GOAL <script>alert(\"x\")</script>, A & B\u000d\u000asecond line")"),
+        std::string::npos)
+        << json;
+    EXPECT_NE(json.find(R"("highlight":true)"), std::string::npos);
+    EXPECT_NE(json.find(R"("name":"O'Neil, <b>\"Jo\"")"), std::string::npos);
+}
+
+TEST(PagesJson, CarriesTheBandThePagesAndThePlaysOfEveryPeriod) {
+    const SnapshotPtr snapshot = loadSnapshot(sampleGame());
+    ASSERT_TRUE(snapshot);
+    WebColors colors;
+    colors.homeText = "#102030";
+    const std::string json = pagesJson(*snapshot, colors);
+    for (const char* part : {R"("seq":1,)", R"("homeText":"#102030")", R"("id":"summary")",
+                             R"("label":" 1st Period ")", R"("label":" 2nd Period ")",
+                             R"("marked":"plays")", R"("visitor":"RVB")"}) {
+        EXPECT_NE(json.find(part), std::string::npos) << part;
+    }
+}
+
+}  // namespace
+}  // namespace kelvo

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "kelvo_application.h"
+#include "loopback_client.h"
+#include "message.h"
+#include "settings_store.h"
+#include "start_dir.h"
+#include "tform_main.h"
+#include "tform_options.h"
+#include "tform_viewer.h"
+#include "web_publisher.h"
+#include "web_server.h"
+
+namespace kelvo {
+namespace {
+
+// A port nobody listens on just now.
+int freePort() {
+    web::WebServer probe;
+    const int port = probe.start("127.0.0.1", 0).port;
+    probe.stop();
+    return port;
+}
+
+QString webText(TformMain& main) {
+    auto* label = main.findChild<QLabel*>("lblWebAddress");
+    return label ? label->text() : QString();
+}
+
+TEST(WebOptions, TheServeChoicesAreStoredInTheirOwnSectionAndAnnounced) {
+    StartDir dir;
+    SettingsStore settings(dir.file("ovraso.ini"));
+    dir.write("ovraso.ini", "[Options]\r\nLeft=5\r\n");
+    TformOptions options(settings);
+    QSignalSpy changed(&options, &TformOptions::webSettingsChanged);
+    EXPECT_FALSE(options.findChild<QCheckBox*>("chkServe")->isChecked());
+    EXPECT_EQ(options.findChild<QSpinBox*>("spnPort")->value(), 8080);
+    options.findChild<QCheckBox*>("chkServe")->setChecked(true);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(readWebSettings(settings),
+              (WebSettings{.serve = true, .network = false, .port = 8080}));
+    EXPECT_EQ(settings.readSetting("Options", "Left", ""), "5");
+    options.findChild<QCheckBox*>("chkNetwork")->setChecked(true);
+    EXPECT_TRUE(readWebSettings(settings).network);
+    // A second window reads what the first stored.
+    TformOptions again(settings);
+    EXPECT_TRUE(again.findChild<QCheckBox*>("chkServe")->isChecked());
+    EXPECT_TRUE(again.findChild<QCheckBox*>("chkNetwork")->isChecked());
+}
+
+TEST(WebPublisherStart, APortInUseIsToldAndTheServerStaysOff) {
+    web::WebServer other;
+    const web::StartResult taken = other.start("127.0.0.1", 0);
+    ASSERT_TRUE(taken);
+    WebPublisher publisher;
+    QSignalSpy failed(&publisher, &WebPublisher::startFailed);
+    publisher.apply(WebSettings{.serve = true, .network = false, .port = taken.port});
+    ASSERT_EQ(failed.count(), 1);
+    EXPECT_EQ(failed[0][0].toString(), QString("Port %1 is in use").arg(taken.port));
+    EXPECT_FALSE(publisher.serving());
+    EXPECT_TRUE(publisher.address().isEmpty());
+}
+
+TEST(WebPublisherStart, OpenAddressNamesTheBoundHost) {
+    EXPECT_EQ(openAddress("127.0.0.1", 8080), "http://127.0.0.1:8080/");
+    EXPECT_EQ(openAddress("::1", 9000), "http://[::1]:9000/");
+    EXPECT_TRUE(openAddress("0.0.0.0", 8080).startsWith("http://"));
+}
+
+class ServedProgram : public testing::Test {
+protected:
+    void SetUp() override {
+        QDir().mkdir("samples");
+        QFile::copy(KELVO_SOURCE_DIR "/samples/sogame.xml", "samples/sogame.xml");
+        QFile::copy(KELVO_SOURCE_DIR "/data/hsetup.rtf", "hsetup.rtf");
+        QFile::copy(KELVO_SOURCE_DIR "/data/hviewer.rtf", "hviewer.rtf");
+    }
+
+    StartDir dir_;
+    MessageCapture messages_;
+};
+
+TEST_F(ServedProgram, TheCommandLinesServeShowsTheAddressAndServesTheViewersGame) {
+    const int port = freePort();
+    KelvoApplication program("");
+    program.serveFromCommandLine("127.0.0.1", port);
+    ASSERT_TRUE(program.start());
+    const QString address = QString("http://127.0.0.1:%1/").arg(port);
+    EXPECT_TRUE(webText(program.formMain()).contains(address))
+        << webText(program.formMain()).toStdString();
+    EXPECT_FALSE(program.formMain().findChild<QLabel*>("imgWebQr")->pixmap().isNull());
+    test::Reply feed;
+    QTimer::singleShot(300, [&] {
+        feed = test::get(static_cast<unsigned short>(port), "/api/scoreboard.json");
+        program.formViewer().close();
+    });
+    program.formMain().findChild<QAction*>("Sample1")->trigger();
+    EXPECT_EQ(feed.status, 200);
+    EXPECT_NE(feed.body.find(R"("HomeShort":"HOL","HomeScore":"7")"), std::string::npos)
+        << feed.body;
+}
+
+TEST_F(ServedProgram, APortInUseShowsWhyInTheMainWindowAndTheViewerGoesOn) {
+    web::WebServer other;
+    const web::StartResult taken = other.start("127.0.0.1", 0);
+    ASSERT_TRUE(taken);
+    KelvoApplication program("");
+    program.serveFromCommandLine("127.0.0.1", taken.port);
+    ASSERT_TRUE(program.start());
+    EXPECT_EQ(webText(program.formMain()),
+              QString("The game is not served on the network: Port %1 is in use").arg(taken.port));
+    QString homeScore;
+    QTimer::singleShot(200, [&] {
+        homeScore = program.formViewer().findChild<QLabel*>("lblBoardHscore")->text();
+        program.formViewer().close();
+    });
+    program.formMain().findChild<QAction*>("Sample1")->trigger();
+    EXPECT_EQ(homeScore, "7");
+}
+
+TEST_F(ServedProgram, WithTheServerOffTheMainWindowHasNoWebPage) {
+    KelvoApplication program("");
+    ASSERT_TRUE(program.start());
+    EXPECT_EQ(program.formMain().findChild<QWidget*>("tbWeb"), nullptr);
+    EXPECT_FALSE(program.webPublisher().serving());
+}
+
+}  // namespace
+}  // namespace kelvo

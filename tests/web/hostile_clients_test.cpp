@@ -1,0 +1,137 @@
+#include <vector>
+
+#include "server_fixture.h"
+
+namespace kelvo {
+namespace {
+
+using namespace std::chrono_literals;
+using test::LoopbackClient;
+using test::roundTrip;
+
+// Short times, so that a client the server must drop is dropped within the test.
+class HostileClients : public test::ServerTest {
+protected:
+    explicit HostileClients(web::ServerLimits limits = {.requestTimeout = 1s,
+                                                        .pushWriteTimeout = 1s})
+        : ServerTest(limits) {}
+
+    // The server still answers a well-behaved client.
+    void expectAnswering() { EXPECT_EQ(test::get(port_, "/api/scoreboard.json").status, 200); }
+
+    bool waitForConnections(std::size_t atMost) {
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (server_.connectionCount() > atMost && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(20ms);
+        return server_.connectionCount() <= atMost;
+    }
+};
+
+struct BadRequest {
+    const char* name;
+    std::string bytes;
+    int status;
+};
+
+const BadRequest kBadRequests[] = {
+    {"no method", "/ HTTP/1.1\r\n\r\n", 400},
+    {"no version", "GET /\r\n\r\n", 400},
+    {"binary", std::string("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03\r\n\r\n", 16), 400},
+    {"bad header", "GET / HTTP/1.1\r\nNo colon here\r\n\r\n", 400},
+    {"body", "GET / HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\n\r\nhello", 413},
+    {"long target", "GET /" + std::string(3000, 'a') + " HTTP/1.1\r\n\r\n", 414},
+    {"long target in limit of the header",
+     "GET /" + std::string(9000, 'a') + " HTTP/1.1\r\nHost: x\r\n\r\n", 414},
+    {"100 KB header", "GET / HTTP/1.1\r\nX-Big: " + std::string(100 * 1024, 'b') + "\r\n\r\n", 431},
+    {"many headers",
+     "GET / HTTP/1.1\r\n" +
+         [] {
+             std::string many;
+             for (int i = 0; i < 2000; ++i) many += "X-" + std::to_string(i) + ": v\r\n";
+             return many;
+         }() +
+         "\r\n",
+     431},
+};
+
+TEST_F(HostileClients, MalformedAndOversizedRequestsGetTheirStatusAndAClose) {
+    publishSample();
+    for (const BadRequest& c : kBadRequests) {
+        SCOPED_TRACE(c.name);
+        const test::Reply reply = roundTrip(port_, c.bytes);
+        EXPECT_EQ(reply.status, c.status) << reply.head;
+        EXPECT_EQ(reply.header("Connection"), "close");
+    }
+    expectAnswering();
+}
+
+TEST_F(HostileClients, AClientSendingAByteASecondIsDropped) {
+    publishSample();
+    LoopbackClient slow(port_);
+    const std::string request = "GET / HTTP/1.1\r\nHost: x\r\n\r\n";
+    const auto started = std::chrono::steady_clock::now();
+    for (std::size_t i = 0; i < request.size() && !slow.closedByPeer(); ++i) {
+        if (!slow.send(request.substr(i, 1))) break;
+        slow.readUntil("never", 500ms);
+        expectAnswering();
+    }
+    EXPECT_TRUE(slow.closedByPeer());
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+}
+
+TEST_F(HostileClients, AStreamClientThatNeverReadsIsDroppedAndHoldsNoBacklog) {
+    const SnapshotPtr first = publishSample();
+    ASSERT_TRUE(waitForConnections(0));
+    const std::size_t before = 0;
+    LoopbackClient stuck(port_, 4096);
+    stuck.send("GET /api/events HTTP/1.1\r\nHost: x\r\n\r\n");
+    // The stream is open once its header has come.
+    ASSERT_NE(stuck.readUntil("retry:", 5s).find("retry:"), std::string::npos);
+    ASSERT_TRUE(waitForConnections(before + 1));
+    SnapshotPtr previous = first;
+    // Snapshots until the socket buffers are full and the server gives up on the client.
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    for (std::uint64_t hash = 2; hash < 2000 && server_.connectionCount() > before; ++hash) {
+        previous = test::loadSnapshot(test::sampleGame(), previous.get());
+        server_.publish(previous);
+        if (std::chrono::steady_clock::now() > deadline) break;
+    }
+    EXPECT_TRUE(waitForConnections(before));
+    expectAnswering();
+}
+
+// The server's own times, so that the connections taken hold their places while the rest come.
+class ConnectionCap : public HostileClients {
+protected:
+    ConnectionCap() : HostileClients(web::ServerLimits{}) {}
+};
+
+TEST_F(ConnectionCap, ConnectionsPastTheCapAreRefusedPolitely) {
+    publishSample();
+    constexpr int kClients = 3000;
+    std::vector<std::unique_ptr<LoopbackClient>> clients;
+    for (int i = 0; i < kClients; ++i) clients.push_back(std::make_unique<LoopbackClient>(port_));
+    for (auto& client : clients) ASSERT_TRUE(client->connected());
+    // Count the polite refusals as they come in, for at most ten seconds.
+    std::vector<bool> refusedClient(kClients, false);
+    int refused = 0;
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (refused < kClients - int(web::kMaxConnections) &&
+           std::chrono::steady_clock::now() < deadline) {
+        for (int i = 0; i < kClients; ++i) {
+            if (refusedClient[i]) continue;
+            if (clients[i]->readUntil("\r\n\r\n", 0ms).rfind("HTTP/1.1 503 ", 0) == 0) {
+                refusedClient[i] = true;
+                ++refused;
+            }
+        }
+    }
+    EXPECT_GE(refused, kClients - int(web::kMaxConnections));
+    EXPECT_LE(server_.connectionCount(), web::kMaxConnections);
+    clients.clear();
+    EXPECT_TRUE(waitForConnections(0));
+    expectAnswering();
+}
+
+}  // namespace
+}  // namespace kelvo

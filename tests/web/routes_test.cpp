@@ -1,0 +1,138 @@
+#include "server_fixture.h"
+
+namespace kelvo {
+namespace {
+
+using test::get;
+using test::Reply;
+
+class Routes : public test::ServerTest {};
+
+struct RouteCase {
+    const char* method;
+    const char* target;
+    const char* headers;
+    int status;
+    const char* type;  // the start of Content-Type; "" when none is checked
+    const char* body;  // a part of the body; "" when none is checked
+};
+
+const RouteCase kRoutes[] = {
+    {"GET", "/", "", 200, "text/html", "<title>Riverbend Otters vs Hollin Larks, 09/27/2025 at"},
+    {"GET", "/?tab=plays", "", 200, "text/html", "/live.js"},
+    {"GET", "/overlay", "", 200, "text/html", "background: transparent"},
+    {"GET", "/live.js", "", 200, "text/javascript", "kelvoFollow"},
+    {"GET", "/live.css", "", 200, "text/css", "--home-text"},
+    {"GET", "/overlay.js", "", 200, "text/javascript", "goal"},
+    {"GET", "/follow.js", "", 200, "text/javascript", "EventSource"},
+    {"GET", "/api/scoreboard.json", "", 200, "application/json", R"({"Seq":"1",)"},
+    {"GET", "/api/vmix.json", "", 200, "application/json", R"([{"Seq":"1",)"},
+    {"GET", "/api/scoreboard.xml", "", 200, "application/xml", "<HomeShort>HOL</HomeShort>"},
+    {"GET", "/api/scoreboard.csv", "", 200, "text/csv", "Seq,UpdatedAt,Status,Period,"},
+    {"GET", "/api/game.json", "", 200, "application/json", R"({"teams":[{"side":"V","id":"RVB")"},
+    {"GET", "/api/pages.json", "", 200, "application/json", R"("band":{)"},
+    {"GET", "/api/scoreboard.json", "If-None-Match: \"1\"\r\n", 304, "", ""},
+    {"GET", "/api/scoreboard.json", "If-None-Match: \"0\"\r\n", 200, "application/json", "HOL"},
+    {"GET", "/nothing", "", 404, "text/plain", "Not found"},
+    {"GET", "/../../etc/passwd", "", 404, "", ""},
+    {"GET", "/live.js/../../CMakeLists.txt", "", 404, "", ""},
+    {"GET", "/index.html", "", 404, "", ""},
+    {"POST", "/", "Content-Length: 0\r\n", 405, "text/plain", ""},
+    {"DELETE", "/api/scoreboard.json", "", 405, "", ""},
+    {"PUT", "/nothing", "Content-Length: 0\r\n", 404, "", ""},
+};
+
+TEST_F(Routes, EveryRouteAnswersWithItsTypeTagAndCaching) {
+    publishSample();
+    for (const RouteCase& c : kRoutes) {
+        SCOPED_TRACE(std::string(c.method) + " " + c.target);
+        const Reply reply = get(port_, c.target, c.headers, c.method);
+        EXPECT_EQ(reply.status, c.status);
+        EXPECT_EQ(reply.header("Content-Type").rfind(c.type, 0), 0u) << reply.head;
+        EXPECT_NE(reply.body.find(c.body), std::string::npos) << reply.body.substr(0, 300);
+        EXPECT_EQ(reply.header("ETag"), "\"1\"");
+        EXPECT_EQ(reply.header("Cache-Control"), "max-age=1");
+        if (c.status == 405) {
+            EXPECT_EQ(reply.header("Allow"), "GET, HEAD");
+        }
+    }
+}
+
+TEST_F(Routes, HeadGivesTheLengthOfGetWithoutTheBody) {
+    publishSample();
+    for (const char* target : {"/", "/api/game.json", "/api/scoreboard.csv"}) {
+        SCOPED_TRACE(target);
+        const Reply full = get(port_, target);
+        const Reply head = get(port_, target, "", "HEAD");
+        EXPECT_EQ(head.status, 200);
+        EXPECT_EQ(head.body, "");
+        EXPECT_EQ(head.header("Content-Length"), std::to_string(full.body.size()));
+    }
+}
+
+TEST_F(Routes, FeedsWaitForTheFirstGameWhileThePagesAreServed) {
+    EXPECT_EQ(get(port_, "/").status, 200);
+    EXPECT_EQ(get(port_, "/overlay").status, 200);
+    const Reply feed = get(port_, "/api/scoreboard.json");
+    EXPECT_EQ(feed.status, 503);
+    EXPECT_EQ(feed.header("Retry-After"), "1");
+    EXPECT_EQ(get(port_, "/api/nothing").status, 404);
+}
+
+TEST_F(Routes, ANewSnapshotChangesTheTagAndTheFeeds) {
+    const SnapshotPtr first = publishSample();
+    publishSample(first.get());
+    const Reply reply = get(port_, "/api/scoreboard.json", "If-None-Match: \"1\"\r\n");
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.header("ETag"), "\"2\"");
+    EXPECT_NE(reply.body.find(R"("Seq":"2")"), std::string::npos);
+}
+
+TEST_F(Routes, KeepAliveAnswersSeveralRequestsOnOneConnection) {
+    publishSample();
+    test::LoopbackClient client(port_);
+    for (int i = 0; i < 3; ++i) {
+        client.clear();
+        ASSERT_TRUE(client.send("GET /api/scoreboard.csv HTTP/1.1\r\nHost: x\r\n\r\n"));
+        EXPECT_NE(client.readUntil("\r\n\r\n", std::chrono::seconds(5)).find("HTTP/1.1 200 OK"),
+                  std::string::npos);
+    }
+}
+
+TEST(WebServerStart, APortInUseGivesAReasonAndTheOtherServerGoesOn) {
+    web::WebServer first;
+    const web::StartResult started = first.start("127.0.0.1", 0);
+    ASSERT_TRUE(started) << started.reason;
+    web::WebServer second;
+    const web::StartResult refused = second.start("127.0.0.1", started.port);
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.reason, "Port " + std::to_string(started.port) + " is in use");
+    EXPECT_FALSE(second.running());
+    EXPECT_EQ(get(started.port, "/").status, 200);
+}
+
+TEST(WebServerStart, ABadAddressIsRefusedWithItsName) {
+    web::WebServer server;
+    const web::StartResult refused = server.start("not-an-address", 0);
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.reason, "Not an address to serve on: not-an-address");
+}
+
+TEST(WebServerStart, StopClosesEveryConnection) {
+    web::WebServer server;
+    const web::StartResult started = server.start("127.0.0.1", 0);
+    ASSERT_TRUE(started);
+    test::LoopbackClient idle(started.port);
+    test::LoopbackClient events(started.port);
+    ASSERT_TRUE(events.send("GET /api/events HTTP/1.1\r\nHost: x\r\n\r\n"));
+    events.readUntil("retry:", std::chrono::seconds(5));
+    server.stop();
+    idle.readUntil("", std::chrono::seconds(5));
+    events.readUntil("", std::chrono::seconds(5));
+    EXPECT_TRUE(idle.closedByPeer());
+    EXPECT_TRUE(events.closedByPeer());
+    EXPECT_FALSE(server.running());
+}
+
+}  // namespace
+}  // namespace kelvo
