@@ -31,6 +31,9 @@ public:
     // Shows the main window. On a failed start-up shows why and answers false: the program then
     // ends with a failure status.
     bool start();
+    // Ends the program through the main window's close (which removes the work copy), from
+    // wherever the event loop is: the viewer or a message may be open.
+    void endCleanly();
 
     StartupValues& values() { return values_; }
     SettingsStore& settings() { return settings_; }
