@@ -10,8 +10,6 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     kelvo::KelvoApplication kelvo(argc > 1 ? argv[1] : "");
     if (!kelvo.start()) return 1;
-    kelvo::TerminationSignals termination;
-    QObject::connect(&termination, &kelvo::TerminationSignals::received, &application,
-                     [&kelvo] { kelvo.endCleanly(); });
+    const kelvo::TerminationSignals termination(&application, [&kelvo] { kelvo.endCleanly(); });
     return application.exec();
 }

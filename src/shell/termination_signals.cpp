@@ -1,10 +1,12 @@
 #include "termination_signals.h"
 
+#include <pthread.h>
 #include <signal.h>
-#include <sys/signalfd.h>
-#include <unistd.h>
 
-#include <QSocketNotifier>
+#include <QMetaObject>
+#include <QObject>
+#include <cstdlib>
+#include <ctime>
 
 namespace kelvo {
 
@@ -24,23 +26,27 @@ void blockTerminationSignals() {
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
 
-TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
-    const sigset_t set = terminationSignals();
-    fd_ = ::signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
-    if (fd_ < 0) return;
-    notifier_ = new QSocketNotifier(fd_, QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, &TerminationSignals::readSignal);
+TerminationSignals::TerminationSignals(QObject* receiver, std::function<void()> endCleanly)
+    : receiver_(receiver), endCleanly_(std::move(endCleanly)) {
+    waiter_ = std::thread([this] { waitForSignals(); });
 }
 
 TerminationSignals::~TerminationSignals() {
-    delete notifier_;
-    if (fd_ >= 0) ::close(fd_);
+    stopping_ = true;
+    // The waiter takes this signal itself and sees that it is to stop.
+    pthread_kill(waiter_.native_handle(), SIGHUP);
+    waiter_.join();
 }
 
-void TerminationSignals::readSignal() {
-    signalfd_siginfo info{};
-    while (::read(fd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info))
-        emit received(static_cast<int>(info.ssi_signo));
+void TerminationSignals::waitForSignals() {
+    const sigset_t set = terminationSignals();
+    int number = 0;
+    if (sigwait(&set, &number) != 0 || stopping_) return;
+    QMetaObject::invokeMethod(receiver_, endCleanly_, Qt::QueuedConnection);
+    const timespec grace{static_cast<std::time_t>(kGrace.count()), 0};
+    siginfo_t again{};
+    sigtimedwait(&set, &again, &grace);
+    if (!stopping_) std::_Exit(128 + number);
 }
 
 }  // namespace kelvo

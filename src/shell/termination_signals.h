@@ -1,8 +1,11 @@
 #pragma once
 
-#include <QObject>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
 
-class QSocketNotifier;
+class QObject;
 
 namespace kelvo {
 
@@ -11,25 +14,27 @@ namespace kelvo {
 // Call it first in main, before any thread exists.
 void blockTerminationSignals();
 
-// Announces each held-back termination signal on the event loop, so the program can end through
-// its normal close (which removes the work copy) instead of dying in the middle of a step.
-class TerminationSignals : public QObject {
-    Q_OBJECT
-
+// Waits for the held-back termination signals on a thread of its own and asks the event loop to
+// end the program through its normal close (which removes the work copy). A program that has not
+// ended kGrace after the signal, or that gets a second one, ends at once: an interface that is
+// stuck must not make the program unkillable.
+class TerminationSignals {
 public:
-    explicit TerminationSignals(QObject* parent = nullptr);
-    ~TerminationSignals() override;
+    static constexpr std::chrono::seconds kGrace{5};
+
+    // endCleanly runs on receiver's thread.
+    TerminationSignals(QObject* receiver, std::function<void()> endCleanly);
+    ~TerminationSignals();
     TerminationSignals(const TerminationSignals&) = delete;
     TerminationSignals& operator=(const TerminationSignals&) = delete;
 
-signals:
-    void received(int signalNumber);
-
 private:
-    void readSignal();
+    void waitForSignals();
 
-    int fd_ = -1;
-    QSocketNotifier* notifier_ = nullptr;
+    QObject* receiver_;
+    std::function<void()> endCleanly_;
+    std::atomic<bool> stopping_{false};
+    std::thread waiter_;
 };
 
 }  // namespace kelvo
