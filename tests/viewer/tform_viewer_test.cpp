@@ -93,7 +93,7 @@ TEST_F(TformViewerTest, ResizeStopsWhereTheScreenEnds) {
     const QSize screen = QApplication::primaryScreen()->availableGeometry().size();
     for (const char* value : {"250", "2147483647"}) {
         SCOPED_TRACE(value);
-        TformViewer fresh(*model, settings);
+        TformViewer fresh(settings);
         writeSettings(std::string("[Controls]\nResize=") + value + "\n");
         QElapsedTimer clock;
         clock.start();
