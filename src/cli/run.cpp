@@ -1,10 +1,5 @@
 #include "run.h"
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -31,31 +26,6 @@ namespace {
 constexpr int kComposed = 0;
 constexpr int kIncomplete = 1;
 constexpr int kNoGame = 2;
-
-// This run's own work copy of the game file, removed when the run ends.
-class WorkCopy {
-public:
-    WorkCopy() {
-        std::error_code ec;
-        std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
-        if (ec) dir = "/tmp";
-        std::string name = (dir / "kelvo-text-XXXXXX").string();
-        const int fd = mkstemp(name.data());
-        if (fd >= 0) {
-            close(fd);
-            path_ = name;
-        }
-    }
-    ~WorkCopy() {
-        if (!path_.empty()) std::remove(path_.c_str());
-    }
-    WorkCopy(const WorkCopy&) = delete;
-    WorkCopy& operator=(const WorkCopy&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 struct StatFiles {
     TformLoadSeason season;
@@ -133,9 +103,9 @@ RunOutput runParsed(const Options& options) {
         run.status = kNoGame;
         return run;
     }
-    const WorkCopy workCopy;
     auto model = std::make_unique<GameModel>();
-    TformLoadGame loader(*model, workCopy.path());
+    // The game is read where it is: a text run leaves no file behind, even when it is killed.
+    TformLoadGame loader(*model, {});
     const bool complete = loader.loadGame(options.gameFile);
     if (options.model) appendModelListing(*model, run.out);
     if (!complete) {

@@ -96,19 +96,12 @@ StatLine* GameModel::findOrClaimPlayerByUni(int t, std::string_view uni) {
     return nullptr;
 }
 
-std::optional<StatLine> GameModel::lookUpPlayerByUni(int t, std::string_view uni) const {
+const StatLine* GameModel::findPlayerByUni(int t, std::string_view uni) const {
     const std::string wanted(uni.substr(0, 2));
+    if (isBlank(wanted)) return nullptr;
     for (const StatLine& line : players[t])
-        if (sameUni(line.uni.c_str(), wanted.c_str())) return line;
-    for (const StatLine& line : players[t]) {
-        if (isBlank(line.uni.view())) {
-            StatLine claimed = line;
-            claimed.uni = wanted;
-            return claimed;
-        }
-    }
-    if (wanted != "TM") return lookUpPlayerByUni(t, "TM");
-    return std::nullopt;
+        if (sameUni(line.uni.c_str(), wanted.c_str())) return &line;
+    return nullptr;
 }
 
 std::string GameModel::uniByName(int t, std::string_view name) const {

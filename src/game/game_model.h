@@ -208,9 +208,8 @@ public:
     // The roster slot whose name equals name exactly; nullptr when name is blank or none matches.
     StatLine* findPlayerByName(int team, std::string_view name);
     StatLine* findOrClaimPlayerByUni(int team, std::string_view uni);
-    // The line findOrClaimPlayerByUni would answer, without claiming: a free slot comes back with
-    // the uniform set. nullopt when it would answer nullptr.
-    std::optional<StatLine> lookUpPlayerByUni(int team, std::string_view uni) const;
+    // The player wearing the uniform, claiming nothing; none for a blank uniform.
+    const StatLine* findPlayerByUni(int team, std::string_view uni) const;
     // The uniform of the first named slot whose trimmed name equals the trimmed name; "" if none.
     std::string uniByName(int team, std::string_view name) const;
     // The text of a play entry's line, or nullptr when the entry has no line.

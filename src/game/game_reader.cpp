@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <functional>
 #include <cerrno>
+#include <functional>
 #include <iterator>
 
 #include "name_match.h"
@@ -106,10 +106,11 @@ StatLine* statTarget(Ctx& c) {
     return rosterSlot(c);
 }
 
-// The roster player a goal or caution names: the exact name first, then the first named player
-// whose match key is the same ("Jane Doe" for "Doe, Jane").
+// The roster player a goal or caution names: the exact name first, as cut to the roster's field,
+// then the first named player whose match key is the same ("Jane Doe" for "Doe, Jane").
 const StatLine* namedPlayer(GameModel& model, int team, std::string_view name) {
-    if (const StatLine* exact = model.findPlayerByName(team, name)) return exact;
+    const std::string_view asHeld = name.substr(0, decltype(StatLine::name)::capacity);
+    if (const StatLine* exact = model.findPlayerByName(team, asHeld)) return exact;
     if (isBlank(name)) return nullptr;
     const std::string key = nameMatchKey(name);
     for (const StatLine& line : model.players[team])
@@ -568,7 +569,7 @@ LoadResult TformLoadGame::loadGame(const std::string& path) {
     if (!fileExists(path)) return result;
     std::string bytes;
     const bool read = readWholeFile(path, bytes, &result.reason);
-    if (read) writeWorkCopy(workCopyPath_, bytes);
+    if (read && !workCopyPath_.empty()) writeWorkCopy(workCopyPath_, bytes);
     model_.clearPlays();
     state_ = GameReadState{};
     if (!read) {
@@ -585,11 +586,14 @@ LoadResult TformLoadGame::loadGame(const std::string& path) {
 
 std::string LoadResult::description() const {
     switch (status) {
-        case Status::kComplete: return "complete";
+        case Status::kComplete:
+            return "complete";
         case Status::kIncomplete:
             return "incomplete: the file ends at byte " + std::to_string(offset);
-        case Status::kNotFound: return "not found";
-        case Status::kUnreadable: return "unreadable: " + reason;
+        case Status::kNotFound:
+            return "not found";
+        case Status::kUnreadable:
+            return "unreadable: " + reason;
     }
     return {};
 }

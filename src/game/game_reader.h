@@ -27,8 +27,8 @@ struct GameReadState {
 struct LoadResult {
     enum class Status { kComplete, kIncomplete, kNotFound, kUnreadable };
     Status status = Status::kNotFound;
-    std::size_t offset = 0;  // kIncomplete: the bytes read before the file ended
-    std::string reason;      // kUnreadable: the system's reason
+    std::size_t offset = 0;         // kIncomplete: the bytes read before the file ended
+    std::string reason;             // kUnreadable: the system's reason
     std::uint64_t contentHash = 0;  // of the bytes read, when any were
 
     operator bool() const { return status == Status::kComplete; }  // NOLINT: reads as the old bool
@@ -39,7 +39,7 @@ struct LoadResult {
 // it from the file, leaving a work copy of what it read.
 class TformLoadGame : public XmlEventHandler {
 public:
-    // workCopyPath: the start directory, "/" and this run's work copy name.
+    // workCopyPath: the start directory, "/" and this run's work copy name; empty writes no copy.
     TformLoadGame(GameModel& model, std::string workCopyPath);
 
     // Complete only when the end tag of the root element was seen.

@@ -6,8 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -216,6 +219,60 @@ void adviseLargeBuffer(void* bytes, std::size_t size) {
     (void)bytes;
     (void)size;
 #endif
+}
+
+bool isHttpAddress(std::string_view location) {
+    const auto startsWith = [location](std::string_view prefix) {
+        return location.size() >= prefix.size() &&
+               std::equal(prefix.begin(), prefix.end(), location.begin(), [](char p, char c) {
+                   return p == std::tolower(static_cast<unsigned char>(c));
+               });
+    };
+    return startsWith("http://") || startsWith("https://");
+}
+
+bool createFileExclusive(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+namespace {
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(put));
+    }
+    return true;
+}
+
+// The file a symbolic link names, so that replacing it leaves the link in place.
+std::string replacedFile(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    char resolved[PATH_MAX];
+    return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+}
+
+}  // namespace
+
+bool writeFileAtomically(const std::string& path, std::string_view bytes) {
+    const std::string target = replacedFile(path);
+    const std::string temp = target + ".tmp" + std::to_string(::getpid());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    struct stat old {};
+    const bool keepMode = ::stat(target.c_str(), &old) == 0;
+    const bool written =
+        writeAll(fd, bytes) && (!keepMode || ::fchmod(fd, old.st_mode & 07777) == 0);
+    const bool closed = ::close(fd) == 0;
+    if (written && closed && ::rename(temp.c_str(), target.c_str()) == 0) return true;
+    ::unlink(temp.c_str());
+    return false;
 }
 
 bool readWholeFile(const std::string& path, std::string& bytes, std::string* reason) {

@@ -56,6 +56,19 @@ struct FileStamp {
 // that cannot be opened counts as unchanged.
 bool fileStampChanged(const std::string& path, FileStamp& stamp);
 
+// True for an address the program fetches: "http://" or "https://", in letters of any case.
+// Anything else, "httpdocs/live.xml" included, is a path.
+bool isHttpAddress(std::string_view location);
+
+// Creates an empty file that did not exist before (O_EXCL): false when the name is taken or the
+// file cannot be made, so a file of someone else's is never written over.
+bool createFileExclusive(const std::string& path);
+
+// Writes a sibling temporary file and renames it over path, so that a reader sees the old bytes or
+// the new ones, never an empty or half-written file. A replaced file keeps its permissions; a
+// symbolic link keeps pointing at the file it named, which is the one replaced.
+bool writeFileAtomically(const std::string& path, std::string_view bytes);
+
 // Reads the whole file, also what was added to it while it was read; false when it cannot be read,
 // with the system's reason in *reason when asked for.
 bool readWholeFile(const std::string& path, std::string& bytes, std::string* reason = nullptr);

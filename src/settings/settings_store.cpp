@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -57,11 +59,15 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
+std::string temporaryPrefix(const std::string& path) {
+    return path + ".tmp";
+}
+
 // Writes a sibling temporary file and renames it over path, so a reader sees either the old file
 // or the new one, never a half-written one, also after a crash or on a full disk. A replaced file
 // keeps its permissions; a new one gets the usual ones.
 bool replaceFile(const std::string& path, std::string_view bytes, const struct stat* old) {
-    const std::string temp = path + ".tmp" + std::to_string(::getpid());
+    const std::string temp = temporaryPrefix(path) + std::to_string(::getpid());
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     const bool written = writeAll(fd, bytes) && (!old || ::fchmod(fd, old->st_mode & 07777) == 0) &&
@@ -89,6 +95,17 @@ bool isStorableName(std::string_view name, char closing) {
            isOneLine(name) && name.find(closing) == name.npos;
 }
 
+// "<settings file>.tmp<pid>", as replaceFile names them.
+bool isTemporaryOf(const std::filesystem::path& file, const std::string& prefix) {
+    const std::string name = file.string();
+    return name.size() > prefix.size() && name.starts_with(prefix) &&
+           name.find_first_not_of("0123456789", prefix.size()) == std::string::npos;
+}
+
+bool storable(std::string_view section, std::string_view key, std::string_view value) {
+    return isStorableName(section, ']') && isStorableName(key, '=') && isOneLine(value);
+}
+
 }  // namespace
 
 std::string SettingsStore::readSetting(std::string_view section, std::string_view key,
@@ -102,17 +119,47 @@ std::string SettingsStore::readSetting(std::string_view section, std::string_vie
 
 void SettingsStore::writeSetting(std::string_view section, std::string_view key,
                                  std::string_view value) const {
-    if (path_.empty() || !isStorableName(section, ']') || !isStorableName(key, '=') ||
-        !isOneLine(value))
-        return;
+    if (path_.empty() || !storable(section, key, value)) return;
     FileLock lock(path_ + ".lock");
-    if (!lock.held()) return;
+    if (lock.held()) writeLocked(section, key, value);
+}
+
+void SettingsStore::updateSetting(
+    std::string_view section, std::string_view key, std::string_view defaultValue,
+    const std::function<std::string(const std::string&)>& update) const {
+    const FileLock lock(path_.empty() ? std::string() : path_ + ".lock");
+    const std::string value = update(readSetting(section, key, defaultValue));
+    if (lock.held() && storable(section, key, value)) writeLocked(section, key, value);
+}
+
+void SettingsStore::writeLocked(std::string_view section, std::string_view key,
+                                std::string_view value) const {
     struct stat info {};
     const bool exists = ::stat(path_.c_str(), &info) == 0;
     std::string text;
     // Never replace a file that could not be read: its other settings would be lost.
     if (exists && (!isWritable(path_, info) || !readWholeFile(path_, text))) return;
     replaceFile(path_, withSetting(text, section, key, value), exists ? &info : nullptr);
+}
+
+void SettingsStore::removeStaleTemporaries() const {
+    constexpr std::chrono::minutes kStaleAfter{1};
+    if (path_.empty()) return;
+    const FileLock lock(path_ + ".lock");
+    if (!lock.held()) return;
+    namespace fs = std::filesystem;
+    const fs::path settings(path_);
+    const std::string prefix = temporaryPrefix(settings.filename().string());
+    const fs::path folder = settings.has_parent_path() ? settings.parent_path() : fs::path(".");
+    std::error_code ec;
+    const auto now = fs::file_time_type::clock::now();
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code ignored;
+        if (!isTemporaryOf(it->path().filename(), prefix) || !it->is_regular_file(ignored))
+            continue;
+        const auto written = it->last_write_time(ignored);
+        if (!ignored && now - written > kStaleAfter) fs::remove(it->path(), ignored);
+    }
 }
 
 }  // namespace kelvo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,7 +28,20 @@ public:
     // (read-only file or folder, unreadable file) is dropped without a word.
     void writeSetting(std::string_view section, std::string_view key, std::string_view value) const;
 
+    // Reads one key and stores what update makes of its value, under the same lock as every write,
+    // so two copies of the program never both read the value before either stored its successor.
+    // Without the lock (a folder that cannot hold it) the value is read and nothing is stored.
+    void updateSetting(std::string_view section, std::string_view key,
+                       std::string_view defaultValue,
+                       const std::function<std::string(const std::string&)>& update) const;
+
+    // Removes the temporary files that writers killed in the middle of a write left beside the
+    // settings file: older than a minute, and taken under the lock, so no running writer's file.
+    void removeStaleTemporaries() const;
+
 private:
+    void writeLocked(std::string_view section, std::string_view key, std::string_view value) const;
+
     std::string path_;
 };
 

@@ -36,8 +36,9 @@ void KelvoApplication::createWindows() {
         std::make_unique<TformPlayer>(formLoadSeason_, formLoadCareer_, formViewer_.get());
     formHelp_ = std::make_unique<TformHelp>(formMain_.get());
     fetcher_ = std::make_unique<HttpFetcher>();
-    source_ =
-        std::make_unique<GameSource>(values_.startDir + "/" + values_.localCopyName, *fetcher_);
+    // Only a work copy this run created is written: never a file of someone else's.
+    source_ = std::make_unique<GameSource>(
+        values_.workCopyCreated ? values_.startDir + "/" + values_.localCopyName : "", *fetcher_);
     source_->setStartupValues(values_.aliveFile, values_.gameFile);
     publisher_ = std::make_unique<WebPublisher>();
     connectWindows();
@@ -125,6 +126,12 @@ bool KelvoApplication::start() {
     formMain_->show();
     formMain_->activateWindow();
     return true;
+}
+
+void KelvoApplication::endCleanly() {
+    formMain_->close();
+    // Every event loop returns, the viewer's and a message box's included.
+    QCoreApplication::exit(0);
 }
 
 }  // namespace kelvo

@@ -36,6 +36,9 @@ public:
     bool start();
     // "--serve": serve on this address and port for this run, whatever the options say.
     void serveFromCommandLine(std::string address, int port);
+    // Ends the program through the main window's close (which removes the work copy), from
+    // wherever the event loop is: the viewer or a message may be open.
+    void endCleanly();
 
     StartupValues& values() { return values_; }
     SettingsStore& settings() { return settings_; }

@@ -6,8 +6,11 @@
 
 #include "kelvo_application.h"
 #include "serve_option.h"
+#include "termination_signals.h"
 
 int main(int argc, char** argv) {
+    // Before the toolkit starts its threads, so that no thread dies of these signals.
+    kelvo::blockTerminationSignals();
     QApplication application(argc, argv);
     const kelvo::CommandLine line =
         kelvo::parseCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));
@@ -18,5 +21,6 @@ int main(int argc, char** argv) {
     kelvo::KelvoApplication kelvo(line.firstArgument);
     if (line.serve) kelvo.serveFromCommandLine(line.address, line.port);
     if (!kelvo.start()) return 1;
+    const kelvo::TerminationSignals termination(&application, [&kelvo] { kelvo.endCleanly(); });
     return application.exec();
 }

@@ -1,8 +1,9 @@
 #include "main_window_rules.h"
 
-#include <cstdint>
+#include <filesystem>
 #include <fstream>
 
+#include "settings_store.h"
 #include "text_utils.h"
 
 namespace kelvo {
@@ -27,6 +28,25 @@ bool readFirstLine(const std::string& path, std::string& line) {
     return true;
 }
 
+// Enough digits for any run number, few enough never to overflow.
+constexpr std::size_t kMaxRunDigits = 18;
+// Numbers passed over before the run goes without a work copy.
+constexpr int kMaxTakenRuns = 1000;
+
+bool nameTaken(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::symlink_status(path, ec).type() !=
+           std::filesystem::file_type::not_found;
+}
+
+// A relative name that is not found from the start directory, taken from the lookup file's folder.
+std::string besideLookupFile(const std::string& lookupName, const std::string& name) {
+    const std::filesystem::path given(name);
+    if (name.empty() || given.is_absolute() || isHttpAddress(name) || fileExists(name)) return name;
+    const std::filesystem::path beside = std::filesystem::path(lookupName).parent_path() / given;
+    return fileExists(beside.string()) ? beside.string() : name;
+}
+
 }  // namespace
 
 std::string trimField(const std::string& text) {
@@ -37,18 +57,30 @@ std::string trimField(const std::string& text) {
     return text.substr(begin, end - begin);
 }
 
-std::string nextRunNumber(const std::string& stored) {
-    return std::to_string(static_cast<int64_t>(toInt(stored)) + 1);
+int64_t runNumberOf(const std::string& stored) {
+    const bool plain = !stored.empty() && stored.size() <= kMaxRunDigits &&
+                       stored.find_first_not_of("0123456789") == std::string::npos;
+    return plain ? std::stoll(stored) : 0;
+}
+
+RunClaim claimRunNumber(const SettingsStore& settings, const std::string& startDir) {
+    RunClaim claim;
+    settings.updateSetting("XML", "Sequence", "1", [&](const std::string& stored) {
+        claim.run = runNumberOf(stored);
+        for (int taken = 0; taken < kMaxTakenRuns; ++taken, ++claim.run) {
+            const std::string workCopy = startDir + "/" + std::to_string(claim.run) + ".xml";
+            claim.workCopyCreated = createFileExclusive(workCopy);
+            if (claim.workCopyCreated || !nameTaken(workCopy)) break;
+        }
+        return std::to_string(claim.run + 1);
+    });
+    return claim;
 }
 
 std::string browseInitialFolder(const std::string& text) {
     const std::size_t last = text.rfind('/');
     if (last == std::string::npos || last < 2) return text;
     return text.substr(0, last + 1);
-}
-
-bool isHttpAddress(const std::string& text) {
-    return text.starts_with("http");
 }
 
 LookupResult resolveLookupFile(const std::string& lookupName) {
@@ -60,7 +92,8 @@ LookupResult resolveLookupFile(const std::string& lookupName) {
         return result;
     }
     result.status = LookupResult::Resolved;
-    result.gameFile = line.starts_with('<') ? lookupName : line;
+    result.gameFile =
+        line.starts_with('<') ? lookupName : besideLookupFile(lookupName, rtrimmed(line));
     return result;
 }
 

@@ -68,9 +68,10 @@ void TformMain::startUp() {
     }
     QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(image)));
     QGuiApplication::setApplicationName("Game Viewer");
-    const std::string run = settings_.readSetting(kSection, "Sequence", "1");
-    values_.localCopyName = run + ".xml";
-    settings_.writeSetting(kSection, "Sequence", nextRunNumber(run));
+    settings_.removeStaleTemporaries();
+    const RunClaim claim = claimRunNumber(settings_, values_.startDir);
+    values_.localCopyName = std::to_string(claim.run) + ".xml";
+    values_.workCopyCreated = claim.workCopyCreated;
     const std::string alive = settings_.readSetting(kSection, "Alive", "");
     values_.aliveFile = alive.substr(0, alive.find_last_not_of(' ') + 1);
     values_.viewOnly = firstArgument_ == "-v";
@@ -200,9 +201,9 @@ void TformMain::Exit1Click() {
 }
 
 void TformMain::FormClose() {
-    const std::string workCopy = values_.startDir + "/" + values_.localCopyName;
-    if (!values_.localCopyName.empty() && fileExists(workCopy))
-        QFile::remove(QString::fromStdString(workCopy));
+    if (!values_.workCopyCreated) return;
+    values_.workCopyCreated = false;
+    QFile::remove(QString::fromStdString(values_.startDir + "/" + values_.localCopyName));
 }
 
 void TformMain::changeEvent(QEvent* event) {

@@ -108,5 +108,37 @@ TEST(KelvoTextPagesTest, PlayerWithSeasonAndCareer) {
     EXPECT_EQ(page[16], "  08:02  Goal kick by HOL Tess Marlow.");
 }
 
+// The roster holds names cut to 20 characters; goals and cautions naming the whole name still
+// find the player.
+TEST(KelvoTextPagesTest, NamesLongerThanTheRosterFieldKeepTheirGoalsAndCautions) {
+    TempDir files;
+    const std::string game = files.write(
+        "long.xml",
+        "<sogame><venue visid=\"VIS\" homeid=\"HOL\" visname=\"Visitors\" homename=\"Holders\"/>"
+        "<status period=\"2\"/>"
+        "<team vh=\"V\" id=\"VIS\" name=\"Visitors\"><player uni=\"3\" name=\"Bo "
+        "Vale\"></player></team>"
+        "<team vh=\"H\" id=\"HOL\" name=\"Holders\">"
+        "<player uni=\"6\" name=\"Constantina Featherstone\"></player>"
+        "<player uni=\"8\" name=\"Ann Lee\"></player>"
+        "</team><scores>"
+        "<score vh=\"H\" prd=\"1\" time=\"12:00\" name=\"Constantina Featherstone\" "
+        "assist1=\"Ann Lee\" seasong=\"6\"/>"
+        "<score vh=\"H\" prd=\"2\" time=\"50:00\" name=\"Ann Lee\" "
+        "assist1=\"Constantina Featherstone\"/></scores>"
+        "<penalties><pen vh=\"H\" prd=\"2\" time=\"60:00\" name=\"Constantina Featherstone\" "
+        "type=\"YELLOW\"/></penalties></sogame>\n");
+    const CliResult r = runCli({"--page", "scoring", game});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Lines expected = {
+        " Scoring summary",
+        "H 1. 1st 12:00 HOL-Constantina Feathers (6) (from Ann Lee)",
+        "H 2. 2nd 50:00 HOL-Ann Lee (from Constantina Feathers)",
+        " Cautions/ejections",
+        "2nd 60:00 YC HOL-Constantina Feathers",
+    };
+    EXPECT_EQ(pageLines(r.out, "scoring"), expected);
+}
+
 }  // namespace
 }  // namespace kelvo::test

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <string>
 #include <vector>
@@ -44,6 +45,14 @@ std::vector<StatusCase> statusCases() {
         {"flag with a value", {"--model=yes", s}, 2, "kelvo-text: --model takes no value" + usage},
         {"pdf without a name", {"--pdf=", s}, 2, "kelvo-text: --pdf needs a file name" + usage},
         {"values after =", {"--period=2", "--page=plays", s}, 0, ""},
+        {"player without a uniform",
+         {"--player", "H:", "--page", "player", s},
+         0,
+         "Could not locate team=1 uni=\n"},
+        {"uniform nobody wears",
+         {"--player", "V:77", "--page", "player", s},
+         0,
+         "Could not locate team=0 uni=77\n"},
         {"missing season file",
          {"--season-v", "/x/v.xml", "--page", "general", s},
          0,
@@ -175,6 +184,43 @@ TEST(KelvoTextTest, LeavesNoFilesBehind) {
     EXPECT_TRUE(cwd.empty());
     EXPECT_TRUE(tmp.empty());
     EXPECT_EQ(readBytes(kSampleGame), before);
+}
+
+// The game is read where it lies: a run killed halfway, here while it reads a large game, leaves
+// nothing in the temporary folder at any moment.
+TEST(KelvoTextTest, AKilledRunLeavesNoFileBehind) {
+    TempDir files;
+    std::string plays;
+    for (int i = 0; i < 60000; ++i)
+        plays += "<play vh=\"H\" clock=\"10:00\" text=\"Shot by Lee, Ann number " +
+                 std::to_string(i) + "\"></play>\n";
+    const std::string game =
+        files.write("big.xml", "<sogame><status period=\"1\"/><plays><period number=\"1\">\n" +
+                                   plays + "</period></plays></sogame>\n");
+    TempDir cwd;
+    TempDir tmp;
+    const pid_t run = fork();
+    if (run == 0) {
+        if (chdir(cwd.path().c_str()) != 0) _exit(126);
+        setenv("TMPDIR", tmp.path().c_str(), 1);
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, 1);
+        std::string exe = KELVO_TEXT_EXE;
+        execl(exe.c_str(), exe.c_str(), "--page", "plays", game.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    bool leftAFile = false;
+    int status = 0;
+    for (int poll = 0; poll < 200 && waitpid(run, &status, WNOHANG) == 0; ++poll) {
+        leftAFile = leftAFile || !tmp.empty() || !cwd.empty();
+        usleep(1000);
+    }
+    kill(run, SIGTERM);
+    waitpid(run, &status, 0);
+    EXPECT_FALSE(leftAFile);
+    EXPECT_TRUE(tmp.empty());
+    EXPECT_TRUE(cwd.empty());
 }
 
 }  // namespace

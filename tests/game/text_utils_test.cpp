@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "block_list.h"
@@ -224,6 +227,82 @@ TEST(FileHelpers, AllZeroStampNeverEqualsAFile) {
     FileStamp stamp;
     EXPECT_TRUE(fileStampChanged(file, stamp));
     EXPECT_FALSE(fileStampChanged(file, stamp));
+}
+
+TEST(Locations, OnlyHttpAndHttpsAddressesAreFetched) {
+    struct Case {
+        const char* location;
+        bool address;
+    } const cases[] = {
+        {"http://scores.example/g.xml", true},
+        {"https://scores.example/g.xml", true},
+        {"HTTP://scores.example/g.xml", true},
+        {"HttpS://scores.example/g.xml", true},
+        {"httpdocs/live.xml", false},
+        {"http-feed.xml", false},
+        {"http:/one-slash.xml", false},
+        {"https:relative.xml", false},
+        {" http://scores.example/g.xml", false},
+        {"ftp://scores.example/g.xml", false},
+        {"http", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.location);
+        EXPECT_EQ(isHttpAddress(c.location), c.address);
+    }
+}
+
+TEST(FileHelpers, ExclusiveCreationNeverTouchesAnExistingFile) {
+    TempDir dir;
+    const std::string mine = dir.file("3.xml");
+    EXPECT_TRUE(createFileExclusive(mine));
+    EXPECT_EQ(test::readBytes(mine), "");
+    const std::string theirs = dir.write("4.xml", "a user's own file");
+    EXPECT_FALSE(createFileExclusive(theirs));
+    EXPECT_EQ(test::readBytes(theirs), "a user's own file");
+    std::filesystem::create_symlink(dir.file("elsewhere.xml"), dir.file("5.xml"));
+    EXPECT_FALSE(createFileExclusive(dir.file("5.xml")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("elsewhere.xml")));
+    EXPECT_FALSE(createFileExclusive(dir.file("no-such-folder/6.xml")));
+}
+
+// A watcher reading the heartbeat while it is rewritten sees a whole beat every time.
+TEST(FileHelpers, AtomicWritesAreNeverSeenEmptyOrHalfDone) {
+    TempDir dir;
+    const std::string beat = dir.file("alive.txt");
+    const std::string oneBeat = "12:00:01\r\n12/13/2026\r\n/share/live/game.xml\r\n";
+    ASSERT_TRUE(writeFileAtomically(beat, oneBeat));
+    std::atomic<bool> writing{true};
+    std::thread writer([&] {
+        for (int i = 0; i < 2000; ++i) writeFileAtomically(beat, oneBeat);
+        writing = false;
+    });
+    int reads = 0;
+    int partial = 0;
+    while (writing) {
+        ++reads;
+        if (test::readBytes(beat) != oneBeat) ++partial;
+    }
+    writer.join();
+    EXPECT_GT(reads, 0);
+    EXPECT_EQ(partial, 0);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST(FileHelpers, AtomicWriteKeepsPermissionsAndWritesThroughALink) {
+    TempDir dir;
+    const std::string target = dir.write("shared-alive.txt", "old");
+    ::chmod(target.c_str(), 0640);
+    const std::string link = dir.file("alive.txt");
+    std::filesystem::create_symlink(target, link);
+    ASSERT_TRUE(writeFileAtomically(link, "new"));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(test::readBytes(target), "new");
+    struct stat info {};
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    EXPECT_FALSE(writeFileAtomically(dir.file("no-such-folder/alive.txt"), "new"));
 }
 
 }  // namespace

@@ -176,8 +176,6 @@ TEST_F(PlayerTextsTest, OpenFromListLines) {
     } cases[] = {
         {"9  Kim Ode", "#9 - Kim Ode", 3},
         {" 1 Al Ray         ", "#1 - Al Ray", 2},
-        // The totals line names no player: a free slot opens, blank, with every play.
-        {"   Team totals", "# -                     ", 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -188,6 +186,22 @@ TEST_F(PlayerTextsTest, OpenFromListLines) {
         EXPECT_EQ(result.texts.caption, c.caption);
         EXPECT_EQ(result.texts.memoPlays.size(), c.plays);
     }
+}
+
+// The totals line, an empty uniform and a uniform nobody wears open no blank player listing every
+// play: they are not located.
+TEST_F(PlayerTextsTest, WhatNamesNoPlayerIsNotLocated) {
+    addPlay(*model, 1, 'p', 1, "10:00 Shot by Kim Ode");
+    PlayerWindowState state{kVisitor, "1"};
+    const ShowPlayerResult totals =
+        OpenPlayerFromLine(*model, season, career, state, kHome, "   Team totals");
+    EXPECT_FALSE(totals.shown);
+    EXPECT_EQ(totals.message, "Could not locate team=1 uni=");
+    const ShowPlayerResult unknown = ShowPlayer(*model, season, career, state, kHome, "77");
+    EXPECT_FALSE(unknown.shown);
+    EXPECT_EQ(unknown.message, "Could not locate team=1 uni=77");
+    EXPECT_EQ(state.playerTeam, kVisitor);
+    EXPECT_EQ(state.playerUni, "1");
 }
 
 TEST_F(PlayerTextsTest, RefreshKeepsTheCaptionAndFollowsTheModel) {

@@ -300,5 +300,67 @@ TEST_F(SettingsStoreTest, ReaderNeverSeesAHalfWrittenFile) {
     EXPECT_EQ(store_.readSetting("End", "last", "missing"), "present");
 }
 
+TEST_F(SettingsStoreTest, UpdatesFromTwoProgramsAtOnceNeverReadTheSameValue) {
+    constexpr int kUpdates = 60;
+    std::vector<pid_t> children;
+    for (int copy = 0; copy < 2; ++copy) {
+        children.push_back(runInChild([this] {
+            for (int i = 0; i < kUpdates; ++i) {
+                store_.updateSetting("XML", "Sequence", "0", [](const std::string& stored) {
+                    return std::to_string(std::stoi(stored) + 1);
+                });
+            }
+        }));
+    }
+    ASSERT_TRUE(waitForChildren(children, std::chrono::seconds(60)));
+    EXPECT_EQ(store_.readSetting("XML", "Sequence", ""), std::to_string(2 * kUpdates));
+}
+
+TEST_F(SettingsStoreTest, UpdateWithoutAFileStartsFromTheDefault) {
+    std::string seen;
+    store_.updateSetting("XML", "Sequence", "1", [&](const std::string& stored) {
+        seen = stored;
+        return std::string("2");
+    });
+    EXPECT_EQ(seen, "1");
+    EXPECT_EQ(fileText(), "[XML]\nSequence=2\n");
+}
+
+void age(const fs::path& file, std::chrono::minutes by) {
+    fs::last_write_time(file, fs::file_time_type::clock::now() - by);
+}
+
+// Writers killed in the middle of a write: the file stays whole, and their temporary files are
+// gone after the next start.
+TEST_F(SettingsStoreTest, KilledWritersLeaveAWholeFileAndTheNextStartClearsUp) {
+    std::string big = "[Big]\n";
+    for (int i = 0; i < 500; ++i)
+        big += "key" + std::to_string(i) + "=" + std::string(20, 'x') + "\n";
+    putFile(big + "[End]\nlast=present\n");
+    for (int kill = 0; kill < 300; ++kill) {
+        const pid_t writer = runInChild([this] {
+            for (int i = 0;; ++i) store_.writeSetting("Big", "key" + std::to_string(i % 500), "y");
+        });
+        std::this_thread::sleep_for(std::chrono::microseconds(200 + (kill * 37) % 3000));
+        ::kill(writer, SIGKILL);
+        ::waitpid(writer, nullptr, 0);
+    }
+    EXPECT_EQ(store_.readSetting("End", "last", "missing"), "present");
+    EXPECT_EQ(store_.readSetting("Big", "key499", "missing").size(), 20u);
+    // The next start comes a while later; one writer of a program still running just began.
+    for (const std::string& name : folderEntries())
+        if (name.starts_with("ovraso.ini.tmp")) age(dir_ / name, std::chrono::minutes(2));
+    std::ofstream(dir_ / "ovraso.ini.tmp999999") << "running";
+    std::ofstream(dir_ / "ovraso.ini.tmp-notes") << "someone's";
+    age(dir_ / "ovraso.ini.tmp-notes", std::chrono::minutes(2));
+
+    store_.removeStaleTemporaries();
+
+    auto entries = folderEntries();
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{"ovraso.ini", "ovraso.ini.lock",
+                                                 "ovraso.ini.tmp-notes", "ovraso.ini.tmp999999"}));
+}
+
 }  // namespace
 }  // namespace kelvo

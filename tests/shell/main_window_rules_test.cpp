@@ -1,9 +1,16 @@
 #include "main_window_rules.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
+#include <set>
+
+#include "settings_store.h"
+#include "temp_dir.h"
 
 namespace kelvo {
 namespace {
@@ -27,17 +34,31 @@ TEST(MainWindowRules, FieldsLoseOuterBlanksAndControlCharacters) {
     }
 }
 
-TEST(MainWindowRules, NextRunNumberConvertsLikeTheStandardDecimalConversion) {
+// Only a plain number names the work copy: "../elsewhere/victim.xml" would be written and removed
+// outside the start folder.
+TEST(MainWindowRules, OnlyAPlainNumberIsARunNumber) {
     struct Case {
         const char* stored;
-        const char* next;
+        int64_t run;
     } const cases[] = {
-        {"1", "2"},      {"17", "18"}, {"  41", "42"}, {"+9", "10"}, {"-3", "-2"},
-        {"12abc", "13"}, {"abc", "1"}, {"", "1"},      {"x12", "1"},
+        {"1", 1},
+        {"17", 17},
+        {"007", 7},
+        {"0", 0},
+        {"  41", 0},
+        {"+9", 0},
+        {"-3", 0},
+        {"12abc", 0},
+        {"abc", 0},
+        {"", 0},
+        {"../elsewhere/victim", 0},
+        {"1/2", 0},
+        {"999999999999999999", 999999999999999999},
+        {"9999999999999999999", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
-        EXPECT_EQ(nextRunNumber(c.stored), c.next);
+        EXPECT_EQ(runNumberOf(c.stored), c.run);
     }
 }
 
@@ -59,15 +80,6 @@ TEST(MainWindowRules, BrowseStartsInTheFolderOfTheFieldsText) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(browseInitialFolder(c.text), c.folder);
     }
-}
-
-TEST(MainWindowRules, OnlyLowerCaseHttpIsAnAddress) {
-    EXPECT_TRUE(isHttpAddress("http://scores.example/s.xml"));
-    EXPECT_TRUE(isHttpAddress("https://scores.example/s.xml"));
-    EXPECT_FALSE(isHttpAddress("HTTP://scores.example/s.xml"));
-    EXPECT_FALSE(isHttpAddress("Http://scores.example/s.xml"));
-    EXPECT_FALSE(isHttpAddress("htt"));
-    EXPECT_FALSE(isHttpAddress(" http://scores.example/s.xml"));
 }
 
 class LookupFile : public testing::Test {
@@ -94,7 +106,7 @@ TEST_F(LookupFile, TheFirstLineNamesTheGameUnlessItIsXml) {
         {"/share/live/g.xml\n", "/share/live/g.xml"},
         {"/share/live/g.xml\r\nsecond line\r\n", "/share/live/g.xml"},
         {"/share/live/g.xml", "/share/live/g.xml"},
-        {"  spaced name.xml  \n", "  spaced name.xml  "},
+        {"  spaced name.xml  \n", "  spaced name.xml"},
         {"<?xml version=\"1.0\"?>\n<sogame></sogame>\n", nullptr},
         {"<sogame>", nullptr},
         {"\n/share/live/g.xml\n", ""},
@@ -108,10 +120,104 @@ TEST_F(LookupFile, TheFirstLineNamesTheGameUnlessItIsXml) {
     }
 }
 
+// A lookup file kept beside its game may name it by a bare name.
+TEST_F(LookupFile, ARelativeNameIsAlsoLookedForBesideTheLookupFile) {
+    std::ofstream(dir_ / "beside.xml") << "<sogame></sogame>";
+    struct Case {
+        const char* content;
+        std::string gameFile;
+    } const cases[] = {
+        {"beside.xml  \r\n", (dir_ / "beside.xml").string()},
+        {"elsewhere.xml\n", "elsewhere.xml"},
+        {"http://scores.example/beside.xml\n", "http://scores.example/beside.xml"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        write(c.content);
+        EXPECT_EQ(resolveLookupFile(path_).gameFile, c.gameFile);
+    }
+}
+
 TEST_F(LookupFile, MissingAndEmptyFilesNameNoGame) {
     EXPECT_EQ(resolveLookupFile(path_).status, LookupResult::Missing);
     write("");
     EXPECT_EQ(resolveLookupFile(path_).status, LookupResult::Empty);
+}
+
+class RunNumbers : public testing::Test {
+protected:
+    void SetUp() override { settings_.setPath(start_.file("ovraso.ini")); }
+    std::string stored() const { return settings_.readSetting("XML", "Sequence", "(none)"); }
+
+    test::TempDir start_;
+    SettingsStore settings_;
+};
+
+TEST_F(RunNumbers, AUsersFileWithTheStoredNumberIsPassedOver) {
+    settings_.writeSetting("XML", "Sequence", "3");
+    const std::string users = start_.write("3.xml", "<notes>mine</notes>");
+    const RunClaim claim = claimRunNumber(settings_, start_.path().string());
+    EXPECT_EQ(claim.run, 4);
+    EXPECT_TRUE(claim.workCopyCreated);
+    EXPECT_EQ(stored(), "5");
+    EXPECT_EQ(test::readBytes(users), "<notes>mine</notes>");
+    EXPECT_TRUE(std::filesystem::exists(start_.file("4.xml")));
+}
+
+TEST_F(RunNumbers, APathInSequenceStaysInTheStartFolder) {
+    test::TempDir elsewhere;
+    const std::string victim = elsewhere.write("victim.xml", "precious");
+    const std::string relative =
+        std::filesystem::relative(elsewhere.file("victim"), start_.path()).string();
+    settings_.writeSetting("XML", "Sequence", relative);
+    const RunClaim claim = claimRunNumber(settings_, start_.path().string());
+    EXPECT_EQ(claim.run, 0);
+    EXPECT_TRUE(std::filesystem::exists(start_.file("0.xml")));
+    EXPECT_EQ(stored(), "1");
+    EXPECT_EQ(test::readBytes(victim), "precious");
+}
+
+TEST_F(RunNumbers, AFolderThatTakesNoFileGivesNoWorkCopy) {
+    SettingsStore nowhere(start_.file("gone/ovraso.ini"));
+    const RunClaim claim = claimRunNumber(nowhere, start_.file("gone"));
+    EXPECT_EQ(claim.run, 1);
+    EXPECT_FALSE(claim.workCopyCreated);
+}
+
+// Both copies wait on one pipe and are released together, as when a script starts two at once.
+TEST_F(RunNumbers, TwoCopiesStartedTogetherGetDistinctNumbers) {
+    for (int round = 0; round < 50; ++round) {
+        SCOPED_TRACE(round);
+        std::array<int, 2> go{};
+        std::array<int, 2> answers{};
+        ASSERT_EQ(::pipe(go.data()), 0);
+        ASSERT_EQ(::pipe(answers.data()), 0);
+        pid_t copies[2];
+        for (pid_t& copy : copies) {
+            copy = ::fork();
+            if (copy == 0) {
+                char released;
+                if (::read(go[0], &released, 1) != 1) ::_exit(1);
+                const int64_t run = claimRunNumber(settings_, start_.path().string()).run;
+                ::_exit(::write(answers[1], &run, sizeof run) == sizeof run ? 0 : 1);
+            }
+        }
+        // Only the copies hold the answers' write end: a copy that fails ends the read.
+        ::close(answers[1]);
+        ::close(go[0]);
+        ASSERT_EQ(::write(go[1], "gg", 2), 2);
+        std::set<int64_t> runs;
+        for (int i = 0; i < 2; ++i) {
+            int64_t run = -1;
+            ASSERT_EQ(::read(answers[0], &run, sizeof run), static_cast<ssize_t>(sizeof run));
+            runs.insert(run);
+        }
+        for (const pid_t copy : copies) ::waitpid(copy, nullptr, 0);
+        ::close(go[1]);
+        ::close(answers[0]);
+        EXPECT_EQ(runs.size(), 2u);
+        EXPECT_EQ(stored(), std::to_string(*runs.rbegin() + 1));
+    }
 }
 
 }  // namespace

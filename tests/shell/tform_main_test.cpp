@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <chrono>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -91,10 +93,8 @@ TEST_F(MainWindow, TheStoredRunNumberNamesTheWorkCopyAsItIsWritten) {
         const char* stored;
         const char* workCopy;
         const char* next;
-    } const cases[] = {{"17", "17.xml", "18"},
-                       {"abc", "abc.xml", "1"},
-                       {"5x", "5x.xml", "6"},
-                       {"+3", "+3.xml", "4"}};
+    } const cases[] = {
+        {"17", "17.xml", "18"}, {"abc", "0.xml", "1"}, {"5x", "0.xml", "1"}, {"+3", "0.xml", "1"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         settings_.setPath(dir_.file("ovraso.ini"));
@@ -102,7 +102,32 @@ TEST_F(MainWindow, TheStoredRunNumberNamesTheWorkCopyAsItIsWritten) {
         start();
         EXPECT_EQ(values_.localCopyName, c.workCopy);
         EXPECT_EQ(stored("Sequence"), c.next);
+        form_->close();
     }
+}
+
+TEST_F(MainWindow, AUsersFileNamedLikeTheWorkCopyOutlivesTheRun) {
+    settings_.setPath(dir_.file("ovraso.ini"));
+    settings_.writeSetting("XML", "Sequence", "3");
+    dir_.write("3.xml", "<notes>the user's own</notes>");
+    start();
+    EXPECT_EQ(values_.localCopyName, "4.xml");
+    EXPECT_EQ(stored("Sequence"), "5");
+    form_->close();
+    EXPECT_FALSE(dir_.exists("4.xml"));
+    ASSERT_TRUE(dir_.exists("3.xml"));
+    QFile users(QString::fromStdString(dir_.file("3.xml")));
+    ASSERT_TRUE(users.open(QIODevice::ReadOnly));
+    EXPECT_EQ(users.readAll(), "<notes>the user's own</notes>");
+}
+
+TEST_F(MainWindow, StartUpClearsTemporaryFilesOfKilledSettingsWriters) {
+    dir_.write("ovraso.ini.tmp4242", "[XML]\nGame=half");
+    std::filesystem::last_write_time(
+        dir_.file("ovraso.ini.tmp4242"),
+        std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5));
+    start();
+    EXPECT_FALSE(dir_.exists("ovraso.ini.tmp4242"));
 }
 
 TEST_F(MainWindow, OnlyAnExactDashVIsViewOnly) {
@@ -215,13 +240,12 @@ TEST_F(MainWindow, SeasonAddressesAreReadThroughTheLocalFile) {
 TEST_F(MainWindow, UnreadSeasonFilesAreNamedOneMessageEach) {
     start();
     dir_.write("hseas.xml", kSeasonFile);
-    field("edSeasonXmlVis")->setText("HTTP://scores.example/vseas.xml");
+    field("edSeasonXmlVis")->setText("httpdocs/vseas.xml");  // a path, however it begins
     field("edSeasonXmlHome")->setText(" hseas.xml");
     field("edCareerXmlVis")->setText("/nowhere/vcar.xml");
     form_->btnViewClick(true);
     EXPECT_TRUE(fetches_.empty());
-    EXPECT_EQ(messages_.messages(),
-              QStringList{"Unable to locate season file HTTP://scores.example/vseas.xml"});
+    EXPECT_EQ(messages_.messages(), QStringList{"Unable to locate season file httpdocs/vseas.xml"});
     EXPECT_EQ(careerReads_.size(), 1u);
 
     messages_.clear();

@@ -12,6 +12,7 @@
 #include <QSslSocket>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUrl>
 
 #include "local_http_server.h"
 #include "message.h"
@@ -156,6 +157,65 @@ TEST_P(HttpFetcherFailureTest, KeepsTheTargetAndReportsOnlyWhenAsked) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, HttpFetcherFailureTest, ::testing::ValuesIn(kFailureCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Answers a careless or hostile server may give. None may grow without end, take the fetch's
+// whole time, or put anything but a fetched document in the target.
+struct HostileCase {
+    const char* name;
+    QByteArray head;  // "%SECRET%" stands for the address of a local file with a secret in it
+    bool endless;
+    bool tooLarge;
+};
+
+const HostileCase kHostileCases[] = {
+    {"EndlessChunkedBody",
+     "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nTransfer-Encoding: chunked\r\n\r\n", true, true},
+    {"HugeContentLength", "HTTP/1.1 200 OK\r\nContent-Length: 100000000000\r\n\r\n<sogame>", false,
+     true},
+    {"RedirectToALocalFile",
+     "HTTP/1.1 302 Found\r\nLocation: %SECRET%\r\nContent-Length: 0\r\n\r\n", false, false},
+};
+
+class HostileAnswerTest : public HttpFetcherTest,
+                          public ::testing::WithParamInterface<HostileCase> {};
+
+TEST_P(HostileAnswerTest, FailsSoonAndKeepsTheLastGoodGame) {
+    const HostileCase& c = GetParam();
+    writeFile("secret.xml", "<sogame>secret</sogame>");
+    const QByteArray secret =
+        QUrl::fromLocalFile(QDir::current().filePath("secret.xml")).toEncoded();
+    LocalHttpServer server;
+    server.answer("/game.xml", HttpAnswer{.raw = QByteArray(c.head).replace("%SECRET%", secret),
+                                          .endless = c.endless});
+    writeFile("game.xml", "<sogame>last good</sogame>");
+    fetcher_.setMaxBodyBytes(1024 * 1024);
+    QElapsedTimer clock;
+    clock.start();
+
+    fetcher_.FetchHttpFile(server.url("/game.xml"), "game.xml", true);
+
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_FALSE(fetcher_.fetchSucceeded());
+    EXPECT_EQ(fetcher_.fetchTooLarge(), c.tooLarge);
+    EXPECT_EQ(readAll("game.xml"), "<sogame>last good</sogame>");
+    EXPECT_FALSE(readAll("body.htm").contains("secret"));
+    const QString note = c.tooLarge ? " (more than 1 MB)" : "";
+    EXPECT_EQ(messages_.messages(),
+              QStringList{"Could not load: " + server.url("/game.xml") + note});
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, HostileAnswerTest, ::testing::ValuesIn(kHostileCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HttpFetcherTest, BodiesUpToSixtyFourMegabytesAreTaken) {
+    EXPECT_EQ(HttpFetcher::kDefaultMaxBodyBytes, 64 * 1024 * 1024);
+    LocalHttpServer server;
+    server.answer("/game.xml", HttpAnswer{200, "OK", QByteArray(1024 * 1024, 'x')});
+    fetcher_.setMaxBodyBytes(1024 * 1024);
+    fetcher_.FetchHttpFile(server.url("/game.xml"), "game.xml", true);
+    EXPECT_TRUE(fetcher_.fetchSucceeded());
+    EXPECT_EQ(readAll("game.xml").size(), 1024 * 1024);
+}
 
 TEST_F(HttpFetcherTest, ErrorStatusStillWritesTheServersAnswer) {
     LocalHttpServer server;

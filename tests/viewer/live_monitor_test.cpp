@@ -193,7 +193,7 @@ struct OpeningCase {
 };
 
 const OpeningCase kMissingCases[] = {
-    {"CapitalHttpIsAPath", "HTTP://127.0.0.1:1/game.xml", true},
+    {"HttpLikePath", "httpdocs/live.xml", true},
     {"FtpAddress", "ftp://127.0.0.1/game.xml", true},
     {"PlainPath", "nowhere/game.xml", true},
 };
@@ -218,6 +218,38 @@ TEST_P(MissingGameTest, FirstOpeningShowsABoxThenTheStatusText) {
 
 INSTANTIATE_TEST_SUITE_P(Locations, MissingGameTest, ::testing::ValuesIn(kMissingCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A folder named like a scheme holds a game like any other, and the fetched game's local file,
+// which the user may keep a game of their own in, is left alone.
+TEST_F(LiveMonitorTest, APathBeginningWithHttpIsReadAsAFile) {
+    QDir().mkdir("httpdocs");
+    writeText("httpdocs/live.xml", gameXml({.version = 4}));
+    writeText("game.xml", "<sogame>the user's own</sogame>");
+    monitor_->OpenGame("httpdocs/live.xml");
+    EXPECT_TRUE(monitor_->gameUrl().empty());
+    EXPECT_EQ(shownVersion(), "v4");
+    EXPECT_EQ(text("lblBoardHscore"), "4");
+    EXPECT_EQ(readText("game.xml"), "<sogame>the user's own</sogame>");
+    EXPECT_TRUE(messages_.messages().isEmpty());
+}
+
+TEST_F(LiveMonitorTest, AnAddressInCapitalsIsFetched) {
+    LocalHttpServer server;
+    server.answer("/live/game.xml", HttpAnswer{200, "OK", QByteArray::fromStdString(gameXml({}))});
+    monitor_->OpenGame(server.url("/live/game.xml", "HTTP").toStdString());
+    EXPECT_EQ(monitor_->gamePath(), "game.xml");
+    tick();
+    EXPECT_EQ(server.requests().size(), 1);
+}
+
+// The status text names the file as the file system spells it; the game's own texts stay 8-bit.
+TEST_F(LiveMonitorTest, AFileNameInUtf8ShowsAsWritten) {
+    const std::string name = path("M\xc3\xbcller.xml");
+    writeText(name, gameXml({.version = 2}));
+    monitor_->OpenGame(name);
+    EXPECT_EQ(text("lblInfo"), QString::fromUtf8(name.c_str()));
+    EXPECT_TRUE(text("lblInfo").endsWith(QString::fromUtf8("/M\u00fcller.xml")));
+}
 
 TEST_F(LiveMonitorTest, FtpAddressTickDoesNothing) {
     aliveFile_ = path("alive.txt");

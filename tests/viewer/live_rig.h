@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QThread>
 #include <memory>
 #include <string>
 #include <vector>
@@ -129,10 +131,14 @@ protected:
             waitForFetch();
         }
     }
-    // The fetch runs in the event loop: lets a fetch the tick started end (bounded).
+    // The fetch runs in the event loop: lets a fetch the tick started end. Bounded in time, not in
+    // rounds: a round with no event pending returns at once, and a loaded machine answers late.
     void waitForFetch() {
-        for (int k = 0; k < 3000 && fetcher_.fetchBusy(); ++k)
+        const QDeadlineTimer deadline(30000);
+        while (fetcher_.fetchBusy() && !deadline.hasExpired()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(1);
+        }
     }
     // The ticks (counted from 1) on which the pages were composed.
     std::vector<int> composingTicks(int ticks) {

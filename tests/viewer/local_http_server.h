@@ -18,9 +18,14 @@ namespace kelvo::test_support {
 struct HttpAnswer {
     int status = 200;
     QByteArray reason = "OK";
-    QByteArray body;
-    bool silent = false;  // accept the request and never answer
+    QByteArray body{};
+    bool silent = false;   // accept the request and never answer
+    QByteArray raw{};      // when set, sent instead of a formed answer, and the connection stays
+    bool endless = false;  // after raw, chunks of a body that never ends (up to kEndlessLimit)
 };
+
+// An endless body stops here all the same, so a fetch that fails to cut it off cannot run away.
+constexpr qint64 kEndlessLimit = qint64{256} * 1024 * 1024;
 
 class LocalHttpServer {
 public:
@@ -64,11 +69,32 @@ private:
         if (hook_) hook_(path);
         const HttpAnswer reply = answers_.value(path, HttpAnswer{404, "Not Found", "missing"});
         if (reply.silent) return;
+        if (!reply.raw.isEmpty()) {
+            socket.write(reply.raw);
+            if (reply.endless) feedEndlessly(socket);
+            return;
+        }
         socket.write("HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reply.reason +
                      "\r\nContent-Type: text/xml\r\nContent-Length: " +
                      QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n" +
                      reply.body);
         socket.disconnectFromHost();
+    }
+
+    // Keeps a chunked body coming as fast as the client reads it.
+    static void feedEndlessly(QTcpSocket& socket) {
+        constexpr int kChunk = 64 * 1024;
+        const QByteArray chunk =
+            QByteArray::number(kChunk, 16) + "\r\n" + QByteArray(kChunk, 'x') + "\r\n";
+        auto sent = std::make_shared<qint64>(0);
+        const auto more = [&socket, chunk, sent] {
+            while (socket.bytesToWrite() < 4 * chunk.size() && *sent < kEndlessLimit) {
+                socket.write(chunk);
+                *sent += chunk.size();
+            }
+        };
+        QObject::connect(&socket, &QTcpSocket::bytesWritten, &socket, more);
+        more();
     }
 
     std::unique_ptr<QTcpServer> server_;

@@ -1,8 +1,10 @@
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -82,6 +84,26 @@ TEST_F(TformViewerTest, ResizeActsAtTheFirstActivationOnly) {
         EXPECT_EQ(fresh.zoomLevel(), c.zoomLevel);
         fresh.FormActivate();
         EXPECT_EQ(fresh.zoomLevel(), c.zoomLevel);
+    }
+}
+
+// A huge step count ends where the window would outgrow the screen, at once, with a window that
+// still fits and sizes that never overflowed.
+TEST_F(TformViewerTest, ResizeStopsWhereTheScreenEnds) {
+    const QSize screen = QApplication::primaryScreen()->availableGeometry().size();
+    for (const char* value : {"250", "2147483647"}) {
+        SCOPED_TRACE(value);
+        TformViewer fresh(settings);
+        writeSettings(std::string("[Controls]\nResize=") + value + "\n");
+        QElapsedTimer clock;
+        clock.start();
+        fresh.FormActivate();
+        EXPECT_LT(clock.elapsed(), 1000);
+        EXPECT_TRUE(fresh.windowState().testFlag(Qt::WindowMaximized));
+        EXPECT_GT(fresh.zoomLevel(), 1);
+        EXPECT_LE(fresh.zoomLevel(), 21);
+        EXPECT_LE(fresh.width(), screen.width());
+        EXPECT_LE(fresh.height(), screen.height());
     }
 }
 

@@ -100,9 +100,11 @@ void ComposePlayerPlays(const GameModel& model, const StatLine& line, PlayerText
 
 namespace {
 
+// Only a player of the roster opens: a free slot would show a blank player with every play.
 std::optional<StatLine> lookUpPlayer(const GameModel& model, int team, std::string_view uni) {
     if (team != kVisitor && team != kHome) return std::nullopt;
-    return model.lookUpPlayerByUni(team, uni);
+    const StatLine* line = model.findPlayerByUni(team, uni);
+    return line ? std::optional<StatLine>(*line) : std::nullopt;
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ void GameSource::setStartupValues(const std::string& aliveFile, const std::strin
 }
 
 void GameSource::OpenGame(const std::string& location) {
-    if (location.starts_with("http")) {
+    if (isHttpAddress(location)) {
         gameUrl_ = location;
         gamePath_ = kFetchedGame;
         QFile::remove(QString::fromLatin1(kFetchedGame));
@@ -178,11 +178,12 @@ void GameSource::fetchGame() {
 
 void GameSource::writeHeartbeat() const {
     if (!aliveFile_ || aliveFile_->empty()) return;
-    QFile file(QString::fromStdString(*aliveFile_));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
     const QString date = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
-    file.write(heartbeatTime().toLocal8Bit() + "\r\n" + date.toLocal8Bit() + "\r\n" +
-               QByteArray::fromStdString(gameFile_ ? *gameFile_ : std::string()) + "\r\n");
+    const QByteArray beat = heartbeatTime().toLocal8Bit() + "\r\n" + date.toLocal8Bit() + "\r\n" +
+                            QByteArray::fromStdString(gameFile_ ? *gameFile_ : std::string()) +
+                            "\r\n";
+    // Replaced, not rewritten in place: a watcher must never read an empty heartbeat.
+    writeFileAtomically(*aliveFile_, beat.toStdString());
 }
 
 void GameSource::togglePause() {

@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFile>
-#include <QSaveFile>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSaveFile>
 #include <QTimer>
 #include <QUrl>
 #include <utility>
@@ -15,6 +15,9 @@
 namespace kelvo {
 
 namespace {
+
+// What the network layer may hold before the fetch takes it.
+constexpr qint64 kReadChunkBytes = 1024 * 1024;
 
 QByteArray statusLine(const QNetworkReply& reply) {
     const int code = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -35,13 +38,15 @@ HttpFetcher::~HttpFetcher() {
     if (fetchBusy_) QApplication::restoreOverrideCursor();
 }
 
-void HttpFetcher::startFetch(const QString& address, const QString& localName,
-                             bool reportFailure, Done done, AcceptBody accept) {
+void HttpFetcher::startFetch(const QString& address, const QString& localName, bool reportFailure,
+                             Done done, AcceptBody accept) {
     fetchSucceeded_ = false;
     if (fetchBusy_) return;
     // Set only for a fetch that runs: a dropped request must not silence the running one.
     fetchReportsFailure_ = reportFailure;
     fetchBusy_ = true;
+    fetchTooLarge_ = false;
+    body_.clear();
     done_ = std::move(done);
     acceptBody_ = std::move(accept);
     QApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
@@ -49,6 +54,10 @@ void HttpFetcher::startFetch(const QString& address, const QString& localName,
     fetchTarget_ = localName;
     fetchAddress_ = address;
     QNetworkReply* reply = httpXml.get(QNetworkRequest{QUrl(address)});
+    // The body is taken as it comes, so the limit holds however it is sent.
+    reply->setReadBufferSize(kReadChunkBytes);
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] { takeBody(*reply); });
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply] { takeBody(*reply); });
     connect(deadline_, &QTimer::timeout, reply, &QNetworkReply::abort);
     connect(reply, &QNetworkReply::finished, this, [this, reply] { finishGet(reply); });
     deadline_->start(timeoutMs_);
@@ -75,10 +84,11 @@ void HttpFetcher::finishGet(QNetworkReply* reply) {
     deadline_->stop();
     disconnect(deadline_, nullptr, reply, nullptr);
     const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
-    if (answered) {
+    if (answered && !fetchTooLarge_) {
         writeHeaderFile(*reply);
-        writeBodyFile(*reply);
+        writeBodyFile(body_ + reply->readAll());
     }
+    body_.clear();
     const bool ok = reply->error() == QNetworkReply::NoError && answered &&
                     (!acceptBody_ || acceptBody_(QString::fromLatin1(kBodyFile)));
     reply->deleteLater();
@@ -104,14 +114,25 @@ bool replaceFile(const QString& name, const QByteArray& bytes) {
 
 }  // namespace
 
+// An announced length beyond the limit ends the transfer at once; a body without one ends where it
+// passes the limit.
+void HttpFetcher::takeBody(QNetworkReply& reply) {
+    if (fetchTooLarge_) return;
+    body_ += reply.readAll();
+    const qint64 announced = reply.header(QNetworkRequest::ContentLengthHeader).toLongLong();
+    if (announced <= maxBodyBytes_ && body_.size() <= maxBodyBytes_) return;
+    fetchTooLarge_ = true;
+    reply.abort();
+}
+
 void HttpFetcher::writeHeaderFile(QNetworkReply& reply) const {
     QByteArray header = statusLine(reply);
     for (const auto& [name, value] : reply.rawHeaderPairs()) header += name + ": " + value + "\r\n";
     replaceFile(kHeaderFile, header + "\r\n");
 }
 
-void HttpFetcher::writeBodyFile(QNetworkReply& reply) const {
-    replaceFile(kBodyFile, reply.readAll());
+void HttpFetcher::writeBodyFile(const QByteArray& body) const {
+    replaceFile(kBodyFile, body);
 }
 
 void HttpFetcher::httpXmlSuccess() {
@@ -120,7 +141,10 @@ void HttpFetcher::httpXmlSuccess() {
 }
 
 void HttpFetcher::httpXmlFailure() {
-    if (fetchReportsFailure_) showMessage(messageParent_, "Could not load: " + fetchAddress_);
+    if (!fetchReportsFailure_) return;
+    const QString tooLarge = QString(" (more than %1 MB)").arg(maxBodyBytes_ / (1024 * 1024));
+    showMessage(messageParent_,
+                "Could not load: " + fetchAddress_ + (fetchTooLarge_ ? tooLarge : QString()));
 }
 
 }  // namespace kelvo

@@ -20,6 +20,8 @@ public:
     using StatusText = std::function<void(const QString&)>;
 
     static constexpr int kDefaultTimeoutMs = 30000;
+    // A body longer than this is no game: the transfer is cut off there.
+    static constexpr qint64 kDefaultMaxBodyBytes = qint64{64} * 1024 * 1024;
     static constexpr const char* kHeaderFile = "header.htm";
     static constexpr const char* kBodyFile = "body.htm";
 
@@ -33,6 +35,7 @@ public:
     void setMessageParent(QWidget* parent) { messageParent_ = parent; }
     void setTimeoutMs(int ms) { timeoutMs_ = ms; }
     int timeoutMs() const { return timeoutMs_; }
+    void setMaxBodyBytes(qint64 bytes) { maxBodyBytes_ = bytes; }
 
     using Done = std::function<void(bool succeeded)>;
     // Says whether the fetched body (in the named file) may replace the local file.
@@ -48,6 +51,8 @@ public:
     void FetchHttpFile(const QString& address, const QString& localName, bool reportFailure);
 
     bool fetchSucceeded() const { return fetchSucceeded_; }
+    // The last fetch was cut off because the body outgrew the limit.
+    bool fetchTooLarge() const { return fetchTooLarge_; }
     bool fetchBusy() const { return fetchBusy_; }
     bool fetchReportsFailure() const { return fetchReportsFailure_; }
     const QString& fetchTarget() const { return fetchTarget_; }
@@ -55,8 +60,9 @@ public:
 private:
     void showStatus(const QString& text);
     void finishGet(QNetworkReply* reply);
+    void takeBody(QNetworkReply& reply);
     void writeHeaderFile(QNetworkReply& reply) const;
-    void writeBodyFile(QNetworkReply& reply) const;
+    void writeBodyFile(const QByteArray& body) const;
     void httpXmlSuccess();
     void httpXmlFailure();
 
@@ -65,11 +71,14 @@ private:
     StatusText mainStatus_;
     QWidget* messageParent_ = nullptr;
     int timeoutMs_ = kDefaultTimeoutMs;
+    qint64 maxBodyBytes_ = kDefaultMaxBodyBytes;
     bool fetchSucceeded_ = false;
+    bool fetchTooLarge_ = false;
     bool fetchBusy_ = false;
     bool fetchReportsFailure_ = false;
     QString fetchTarget_;
     QString fetchAddress_;
+    QByteArray body_;
     QTimer* deadline_ = nullptr;
     Done done_;
     AcceptBody acceptBody_;

@@ -157,6 +157,8 @@ private:
     void showPlaysPage(const PlaysPageTexts& page);
     void showSummaryPage(const SummaryPageTexts& page);
 
+    // Whether one more step in would still leave the window within the screen.
+    bool zoomInFits() const;
     void zoomLabel(QLabel* label, int step, double factor);
     void zoomList(const HeadedList& entry, int step, double factor);
 

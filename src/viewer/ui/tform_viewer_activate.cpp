@@ -1,6 +1,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <algorithm>
 #include <vector>
 
 #include "settings_store.h"
@@ -13,6 +14,7 @@ namespace kelvo {
 namespace {
 
 constexpr const char* kControlsSection = "Controls";
+constexpr int32_t kMaxStartupZoomSteps = 20;
 
 struct ControlKey {
     const char* button;
@@ -56,7 +58,9 @@ void TformViewer::firstActivation() {
     if (steps > 0) {
         // Maximised last: a maximised window keeps the screen's size, and resizing it would
         // give that state up, so the steps scale the contents and the normal size.
-        for (int32_t i = 0; i < steps; ++i) Zoom(+1);
+        // A step that would outgrow the screen ends the zoom: the sizes would soon overflow.
+        const int32_t allowed = std::min(steps, kMaxStartupZoomSteps);
+        for (int32_t i = 0; i < allowed && zoomInFits(); ++i) Zoom(+1);
         setWindowState(windowState() | Qt::WindowMaximized);
     } else if (!value.empty() && value.front() == '*') {
         setWindowState(windowState() | Qt::WindowMaximized);

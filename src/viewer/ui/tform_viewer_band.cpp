@@ -99,7 +99,7 @@ void TformViewer::clearBand() {
 
 void TformViewer::showBoard(const ScoreboardTexts& board) {
     setWindowTitle(toQt(board.caption));
-    setLabelText(label("lblInfo"), labelText(board.lblInfo));
+    setLabelText(label("lblInfo"), fileNameText(board.lblInfo));
     setLabelText(label("lblBoardVisid"), labelText(board.lblBoardVisid));
     setLabelText(label("lblBoardHomeid"), labelText(board.lblBoardHomeid));
     setLabelText(label("lblBoardVscore"), labelText(board.lblBoardVscore));

@@ -2,6 +2,7 @@
 #include <QLayout>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -12,6 +13,9 @@
 namespace kelvo {
 
 namespace {
+
+constexpr double kZoomInFactor = 1.1;
+constexpr double kZoomOutFactor = 0.92;
 
 void stepFont(QWidget* widget, int step) {
     QFont font = widget->font();
@@ -27,7 +31,7 @@ void TformViewer::Zoom(int step) {
         zoomLevel_ = 0;
         return;
     }
-    const double factor = step > 0 ? 1.1 : 0.92;
+    const double factor = step > 0 ? kZoomInFactor : kZoomOutFactor;
     move(0, 0);
     resize(scaled(width(), factor), scaled(height(), factor));
     stepFont(pageControl_->tabBar(), step);
@@ -39,6 +43,12 @@ void TformViewer::Zoom(int step) {
     layout()->activate();
     placePausedNotice();
     emit zoomed(step, factor);
+}
+
+bool TformViewer::zoomInFits() const {
+    const QRect room = screen()->availableGeometry();
+    return scaled(width(), kZoomInFactor) <= room.width() &&
+           scaled(height(), kZoomInFactor) <= room.height();
 }
 
 void TformViewer::zoomLabel(QLabel* shown, int step, double factor) {

@@ -1,5 +1,6 @@
 #include "viewer_widgets.h"
 
+#include <QFile>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QListView>
@@ -56,6 +57,10 @@ QFont sansFont(int pixelSize, bool bold) {
 
 QString toQt(std::string_view text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString fileNameText(std::string_view path) {
+    return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
 }
 
 QString labelText(std::string_view text) {

@@ -24,6 +24,9 @@ QFont sansFont(int pixelSize, bool bold = false);
 
 // Page texts are 8-bit; a label breaks its lines with '\r'.
 QString toQt(std::string_view text);
+// A file name in the system's file-name encoding, for showing it; texts from a game file keep
+// their 8-bit characters (toQt).
+QString fileNameText(std::string_view path);
 QString labelText(std::string_view text);
 
 // A label at rect; an empty size makes it size itself to its text (autoSize property).

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <string>
+
+#include "start_dir.h"
+
+namespace kelvo {
+namespace {
+
+const std::string kGame = "<sogame><venue visname=\"Guests\" homename=\"Hosts\"/></sogame>\n";
+
+enum class Opened { kGame, kNothing, kFifo };
+
+struct SignalCase {
+    const char* name;
+    int signalNumber;
+    Opened opened;
+};
+
+const SignalCase kSignalCases[] = {
+    {"TermWhileViewing", SIGTERM, Opened::kGame},
+    {"InterruptWhileViewing", SIGINT, Opened::kGame},
+    {"HangUpInTheMainWindow", SIGHUP, Opened::kNothing},
+};
+
+// Kelvo itself, started in a fresh start directory.
+class KelvoProcess : public testing::Test {
+protected:
+    std::string workCopyText() const {
+        QFile copy(QString::fromStdString(dir_.file("1.xml")));
+        return copy.open(QIODevice::ReadOnly) ? copy.readAll().toStdString() : "<missing>";
+    }
+    void start(const QStringList& arguments) {
+        kelvo_.setWorkingDirectory(QString::fromStdString(dir_.path()));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        kelvo_.setProcessEnvironment(environment);
+        kelvo_.start(KELVO_EXE, arguments);
+        ASSERT_TRUE(kelvo_.waitForStarted(10000));
+    }
+    void signal(int number) { ::kill(static_cast<pid_t>(kelvo_.processId()), number); }
+
+    StartDir dir_;
+    QProcess kelvo_;
+};
+
+class Termination : public KelvoProcess, public testing::WithParamInterface<SignalCase> {};
+
+// A signal ends the program as its own close would: the work copy goes, the game file stays.
+TEST_P(Termination, EndsThroughTheNormalClose) {
+    const SignalCase& c = GetParam();
+    dir_.write("game.xml", kGame);
+    start(c.opened == Opened::kGame ? QStringList{"game.xml"} : QStringList{});
+    // The viewer is open once the game has been read into the work copy.
+    const std::string ready = c.opened == Opened::kGame ? kGame : "";
+    ASSERT_TRUE(waitUntil([&] { return workCopyText() == ready; }, 30000)) << workCopyText();
+
+    signal(c.signalNumber);
+
+    ASSERT_TRUE(kelvo_.waitForFinished(20000));
+    EXPECT_EQ(kelvo_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(kelvo_.exitCode(), 0) << kelvo_.readAllStandardError().toStdString();
+    EXPECT_FALSE(dir_.exists("1.xml"));
+    EXPECT_TRUE(dir_.exists("game.xml"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, Termination, testing::ValuesIn(kSignalCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Whatever holds the interface up (here a game file that is a pipe nobody writes to), a signal
+// still ends the program soon after.
+TEST_F(KelvoProcess, AStuckProgramStillEndsOnASignal) {
+    ASSERT_EQ(::mkfifo(dir_.file("live.xml").c_str(), 0644), 0);
+    start({"live.xml"});
+    ASSERT_TRUE(waitUntil([&] { return dir_.exists("1.xml"); }, 30000));
+    waitUntil([] { return false; }, 1500);  // the first ticks have run
+
+    QElapsedTimer clock;
+    clock.start();
+    signal(SIGTERM);
+
+    ASSERT_TRUE(kelvo_.waitForFinished(20000));
+    EXPECT_LT(clock.elapsed(), 15000);
+    EXPECT_TRUE(dir_.exists("live.xml"));
+}
+
+}  // namespace
+}  // namespace kelvo
