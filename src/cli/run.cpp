@@ -1,10 +1,6 @@
 #include "run.h"
 
-#include <unistd.h>
-
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 
 #include "career_reader.h"
@@ -29,19 +25,9 @@ constexpr int kNoGame = 2;
 // This run's own work copy of the game file, removed when the run ends.
 class WorkCopy {
 public:
-    WorkCopy() {
-        std::error_code ec;
-        std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
-        if (ec) dir = "/tmp";
-        std::string name = (dir / "kelvo-text-XXXXXX").string();
-        const int fd = mkstemp(name.data());
-        if (fd >= 0) {
-            close(fd);
-            path_ = name;
-        }
-    }
+    WorkCopy() : path_(createTemporaryFile("kelvo-text-")) {}
     ~WorkCopy() {
-        if (!path_.empty()) std::remove(path_.c_str());
+        if (!path_.empty()) removeFile(path_);
     }
     WorkCopy(const WorkCopy&) = delete;
     WorkCopy& operator=(const WorkCopy&) = delete;
@@ -110,9 +96,14 @@ RunOutput runParsed(const Options& options) {
     const WorkCopy workCopy;
     auto model = std::make_unique<GameModel>();
     TformLoadGame loader(*model, workCopy.path());
-    const bool complete = loader.loadGame(options.gameFile);
+    const LoadResult loaded = loader.loadGame(options.gameFile);
+    if (loaded.status == LoadResult::Status::kTooLarge) {
+        run.err += "kelvo-text: " + tooLargeMessage(options.gameFile) + "\n";
+        run.status = kIncomplete;
+        return run;
+    }
     if (options.model) appendModelListing(*model, run.out);
-    if (!complete) {
+    if (!loaded) {
         run.err += "kelvo-text: incomplete game file: " + options.gameFile + "\n";
         run.status = kIncomplete;
         return run;

@@ -25,15 +25,18 @@ struct GameReadState {
 
 // How one load ended. Converts to true only for a complete game.
 struct LoadResult {
-    enum class Status { kComplete, kIncomplete, kNotFound, kUnreadable };
+    enum class Status { kComplete, kIncomplete, kNotFound, kUnreadable, kTooLarge };
     Status status = Status::kNotFound;
-    std::size_t offset = 0;  // kIncomplete: the bytes read before the file ended
-    std::string reason;      // kUnreadable: the system's reason
+    std::size_t offset = 0;         // kIncomplete: the bytes read before the file ended
+    std::string reason;             // kUnreadable: the system's reason
     std::uint64_t contentHash = 0;  // of the bytes read, when any were
 
     operator bool() const { return status == Status::kComplete; }  // NOLINT: reads as the old bool
     std::string description() const;
 };
+
+// The message shown for a game file refused for its size.
+std::string tooLargeMessage(const std::string& path);
 
 // Reads a game file (root "sogame") into the game model. Every load resets the model and rebuilds
 // it from the file, leaving a work copy of what it read.

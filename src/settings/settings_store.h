@@ -24,8 +24,13 @@ public:
                             std::string_view defaultValue) const;
 
     // Stores one key at once and keeps every other line of the file. A write that cannot be done
-    // (read-only file or folder, unreadable file) is dropped without a word.
+    // (read-only file or folder, unreadable file, no file at all) is dropped without a word. A
+    // symbolic link is written through: its target is replaced.
     void writeSetting(std::string_view section, std::string_view key, std::string_view value) const;
+
+    // False when a folder, a FIFO or a device holds the file's name: no setting can be kept then.
+    // A read-only file can be read and counts as usable.
+    bool canStore() const;
 
 private:
     std::string path_;
