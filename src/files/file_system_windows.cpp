@@ -53,6 +53,36 @@ std::intptr_t fromHandle(HANDLE handle) {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
+// A file that another program holds open (a reader, a virus scanner) cannot be renamed over, and
+// one being renamed cannot be opened, for a moment: both sides try again for a bounded while.
+constexpr int kBusyTries = 200;
+constexpr DWORD kBusyPauseMs = 5;
+
+bool isBusy(DWORD error) {
+    return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ||
+           error == ERROR_LOCK_VIOLATION;
+}
+
+HANDLE openForReading(const std::wstring& path) {
+    for (int attempt = 1;; ++attempt) {
+        const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr,
+                                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (file != INVALID_HANDLE_VALUE || attempt == kBusyTries / 10 || !isBusy(::GetLastError()))
+            return file;
+        ::Sleep(kBusyPauseMs);
+    }
+}
+
+bool renameOver(const std::wstring& from, const std::wstring& to) {
+    for (int attempt = 1;; ++attempt) {
+        if (::MoveFileExW(from.c_str(), to.c_str(),
+                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return true;
+        if (attempt == kBusyTries || !isBusy(::GetLastError())) return false;
+        ::Sleep(kBusyPauseMs);
+    }
+}
+
 // 100-nanosecond intervals since 1601, as nanoseconds.
 int64_t nanoseconds(const FILETIME& time) {
     const uint64_t ticks = (uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime;
@@ -118,10 +148,9 @@ std::optional<FileStamp> fileStamp(const std::string& path) {
 }
 
 // Shared for reading, writing and deleting, so the scoring program and other copies of Kelvo can
-// replace the file while it is read.
-InputFile::InputFile(const std::string& path)
-    : handle_(fromHandle(::CreateFileW(wide(path).c_str(), GENERIC_READ, kShareAll, nullptr,
-                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))) {
+// replace the file while it is read. Folders open too (backup semantics) and are refused by
+// stamp().
+InputFile::InputFile(const std::string& path) : handle_(fromHandle(openForReading(wide(path)))) {
     if (!isOpen()) error_ = systemMessage(::GetLastError());
 }
 
@@ -172,7 +201,8 @@ bool overwriteFile(const std::string& path, std::string_view bytes) {
     return ::CloseHandle(file) && written;
 }
 
-// ReplaceFileW keeps the replaced file's attributes and security; a new file is moved in place.
+// A rename within one folder: readers see the old file or the new one, never neither, which
+// ReplaceFileW (a rename to a backup and a rename back) cannot promise.
 bool replaceFileAtomically(const std::string& path, std::string_view bytes) {
     const std::wstring target = wide(path);
     const std::wstring temp = target + L".tmp" + std::to_wstring(::GetCurrentProcessId());
@@ -181,11 +211,7 @@ bool replaceFileAtomically(const std::string& path, std::string_view bytes) {
     if (file == INVALID_HANDLE_VALUE) return false;
     const bool written = writeAll(file, bytes) && ::FlushFileBuffers(file);
     const bool closed = ::CloseHandle(file);
-    const bool replaced = written && closed &&
-                          (::ReplaceFileW(target.c_str(), temp.c_str(), nullptr,
-                                          REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) ||
-                           ::MoveFileExW(temp.c_str(), target.c_str(),
-                                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+    const bool replaced = written && closed && renameOver(temp, target);
     if (!replaced) ::DeleteFileW(temp.c_str());
     return replaced;
 }

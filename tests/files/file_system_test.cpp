@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <future>
 #include <string>
+#include <thread>
 
 #include "temp_dir.h"
 
@@ -67,16 +68,22 @@ TEST(FileSystemTest, AFileOverSixtyFourMegabytesIsRefusedUnread) {
     EXPECT_EQ(bytes.capacity() < 1024 * 1024, true);
 }
 
+// Linux replaces the file at once; Windows waits until the reader lets go of it.
 TEST(FileSystemTest, AFileReplacedWhileOpenForReadingKeepsTheReadersBytes) {
     test::TempDir dir;
     const std::string path = dir.write("ovraso.ini", "[XML]\r\nGame=old.xml\r\n");
-    InputFile reader(path);
-    ASSERT_TRUE(reader.isOpen());
-    ASSERT_TRUE(replaceFileAtomically(path, "[XML]\r\nGame=new.xml\r\n"));
-    char buffer[64] = {};
-    const std::int64_t got = reader.read(buffer, sizeof buffer);
-    EXPECT_EQ(std::string(buffer, got > 0 ? static_cast<std::size_t>(got) : 0),
-              "[XML]\r\nGame=old.xml\r\n");
+    std::promise<void> opened;
+    auto reader = std::async(std::launch::async, [&] {
+        InputFile file(path);
+        opened.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        char buffer[64] = {};
+        const std::int64_t got = file.read(buffer, sizeof buffer);
+        return std::string(buffer, got > 0 ? static_cast<std::size_t>(got) : 0);
+    });
+    opened.get_future().wait();
+    EXPECT_TRUE(replaceFileAtomically(path, "[XML]\r\nGame=new.xml\r\n"));
+    EXPECT_EQ(reader.get(), "[XML]\r\nGame=old.xml\r\n");
     std::string bytes;
     ASSERT_TRUE(readWholeFile(path, bytes));
     EXPECT_EQ(bytes, "[XML]\r\nGame=new.xml\r\n");

@@ -228,7 +228,8 @@ TEST_F(SettingsStoreTest, WriteKeepsFileModeAndLeavesNoTemporaryFile) {
 std::unique_ptr<test::ChildProcess> startWriter(const std::string& ini,
                                                 std::vector<std::string> args) {
     args.insert(args.begin(), ini);
-    return std::make_unique<test::ChildProcess>(test::ChildCommand{SETTINGS_WRITER_EXE, args});
+    return std::make_unique<test::ChildProcess>(
+        test::ChildCommand{SETTINGS_WRITER_EXE, args, {}, {}, {}, {}});
 }
 
 TEST_F(SettingsStoreTest, TwoProgramsWritingAtOnceLoseNoKey) {
