@@ -34,7 +34,8 @@ void KelvoApplication::createWindows() {
         std::make_unique<TformPlayer>(formLoadSeason_, formLoadCareer_, formViewer_.get());
     formHelp_ = std::make_unique<TformHelp>(formMain_.get());
     fetcher_ = std::make_unique<HttpFetcher>();
-    source_ = std::make_unique<GameSource>(values_.startDir + "/" + values_.localCopyName, *fetcher_);
+    source_ =
+        std::make_unique<GameSource>(values_.startDir + "/" + values_.localCopyName, *fetcher_);
     source_->setStartupValues(values_.aliveFile, values_.gameFile);
     connectWindows();
 }
@@ -80,6 +81,12 @@ bool KelvoApplication::start() {
     if (!formMain_->startupError().isEmpty()) {
         showMessage(nullptr, formMain_->startupError());
         return false;
+    }
+    // Once: the program runs on with its defaults, only nothing it changes will be kept.
+    if (!settings_.canStore()) {
+        showMessage(formMain_.get(),
+                    "The settings cannot be stored: " + QString::fromStdString(settings_.path()) +
+                        " is not a file.");
     }
     source_->startMonitoring();
     startTestProbe();

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <filesystem>
 
 #include "live_rig.h"
 #include "local_http_server.h"
@@ -49,6 +50,23 @@ TEST_F(LiveMonitorTest, OpeningShowsTheGameOnTheSummaryPage) {
     EXPECT_EQ(monitor_->fetchTicks(), 15);
     EXPECT_TRUE(monitor_->gameUrl().empty());
     EXPECT_TRUE(messages_.messages().isEmpty());
+    EXPECT_EQ(compositions_, 1);
+}
+
+// A game file grown past 64 MB is refused unread: a message once, then the status text, and the
+// last good pages stay.
+TEST_F(LiveMonitorTest, AGameFileTooLargeIsRefusedAndTheLastPagesStay) {
+    writeGame({.version = 3});
+    monitor_->OpenGame(gamePath());
+    std::filesystem::resize_file(gamePath(), std::uintmax_t{65} * 1024 * 1024);  // sparse
+    const QString expected =
+        QString::fromStdString("The game file is too large: " + gamePath() + " (over 64 MB)");
+    tick();
+    EXPECT_EQ(messages_.messages(), QStringList{expected});
+    EXPECT_EQ(text("lblBoardHscore"), "3");
+    tick(2);
+    EXPECT_EQ(messages_.messages(), QStringList{expected});
+    EXPECT_EQ(text("lblInfo"), expected);
     EXPECT_EQ(compositions_, 1);
 }
 
