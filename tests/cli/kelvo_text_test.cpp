@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -113,6 +117,18 @@ TEST(KelvoTextTest, FilesTooLargeAreRefused) {
     EXPECT_EQ(season.status, 0);
     EXPECT_EQ(season.err, "Unable to locate season file " + huge + "\n");
 }
+
+#ifndef _WIN32
+// A FIFO is no game file: the run ends at once instead of waiting for a writer.
+TEST(KelvoTextTest, AFifoIsNoGameFile) {
+    TempDir files;
+    const std::string fifo = files.file("game.xml");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const CliResult r = runCli({fifo});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "kelvo-text: no such game file: " + fifo + "\n");
+}
+#endif
 
 TEST(KelvoTextTest, ModelListingOfAnIncompleteLoad) {
     const std::string sample = readBytes(kSampleGame);
