@@ -1,4 +1,12 @@
-find_package(GTest REQUIRED)
+if(CMAKE_CROSSCOMPILING)
+    # No googletest is installed for the target: build Debian's googletest sources for it.
+    set(KELVO_GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "googletest sources for the target")
+    set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    add_subdirectory(${KELVO_GTEST_SOURCE_DIR} ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+else()
+    find_package(GTest REQUIRED)
+endif()
 include(GoogleTest)
 
 # kelvo_add_test(name SOURCES a.cpp b.cpp LIBS lib1 lib2)
@@ -10,6 +18,11 @@ function(kelvo_add_test name)
     target_compile_definitions(${name} PRIVATE
         KELVO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
         KELVO_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
+    if(CMAKE_CROSSCOMPILING)
+        # One test entry per program, run through CMAKE_CROSSCOMPILING_EMULATOR (Wine).
+        add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+        return()
+    endif()
     gtest_discover_tests(${name}
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"

@@ -1,20 +1,36 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Kelvo needs to build, test and run; prints the command when not root.
+# With KELVO_WINDOWS_CHECK=1 it adds the cross compiler and Wine that tools/windows-check.sh uses.
 set -euo pipefail
 packages=(g++ cmake make pkg-config googletest libgtest-dev libbenchmark-dev libexpat1-dev
           qt6-base-dev libgl-dev xvfb xauth xdotool fonts-dejavu-core clang
           libcairo2-dev poppler-utils
           libboost-dev libqrencode-dev chromium chromium-driver python3-selenium nginx-light)
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
-if [ "$(id -u)" -eq 0 ]; then
+windows_packages=(g++-mingw-w64-x86-64-posix wine64)
+
+missing_of() {
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || echo "$p"
+    done
+}
+
+install() {
+    [ $# -eq 0 ] && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Missing packages. Install them with:" >&2
+        echo "  sudo apt-get install -y $*" >&2
+        exit 1
+    fi
     apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
-else
-    echo "Missing packages. Install them with:" >&2
-    echo "  sudo apt-get install -y ${missing[*]}" >&2
-    exit 1
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${extra_options[@]}" "$@"
+}
+
+extra_options=()
+mapfile -t missing < <(missing_of "${packages[@]}")
+install "${missing[@]}"
+if [ "${KELVO_WINDOWS_CHECK:-0}" = 1 ]; then
+    # Wine's recommended packages (fonts, sound, Mono and Gecko helpers) are not needed headless.
+    extra_options=(--no-install-recommends)
+    mapfile -t missing < <(missing_of "${windows_packages[@]}")
+    install "${missing[@]}"
 fi

@@ -4,9 +4,11 @@
 #include <string_view>
 #include <vector>
 
+#include "file_system.h"
 #include "run.h"
 
 int main(int argc, char** argv) {
+    kelvo::useBinaryStandardStreams();
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     const kelvo::cli::RunOutput run = kelvo::cli::runKelvoText(args);
     std::fwrite(run.out.data(), 1, run.out.size(), stdout);

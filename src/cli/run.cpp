@@ -1,5 +1,6 @@
 #include "run.h"
 
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -106,9 +107,14 @@ RunOutput runParsed(const Options& options) {
     auto model = std::make_unique<GameModel>();
     // The game is read where it is: a text run leaves no file behind, even when it is killed.
     TformLoadGame loader(*model, {});
-    const bool complete = loader.loadGame(options.gameFile);
+    const LoadResult loaded = loader.loadGame(options.gameFile);
+    if (loaded.status == LoadResult::Status::kTooLarge) {
+        run.err += "kelvo-text: " + tooLargeMessage(options.gameFile) + "\n";
+        run.status = kIncomplete;
+        return run;
+    }
     if (options.model) appendModelListing(*model, run.out);
-    if (!complete) {
+    if (!loaded) {
         run.err += "kelvo-text: incomplete game file: " + options.gameFile + "\n";
         run.status = kIncomplete;
         return run;

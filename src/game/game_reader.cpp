@@ -1,11 +1,6 @@
 #include "game_reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <functional>
 #include <iterator>
 
@@ -537,22 +532,6 @@ bool lowerInto(std::string_view name, char (&buffer)[kLongestName], std::string_
     return true;
 }
 
-// Overwritten in place and then cut to size: truncating first makes the file system flush the
-// file when it is closed, which costs milliseconds on every load.
-void writeWorkCopy(const std::string& path, std::string_view bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) return;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) break;
-        done += static_cast<std::size_t>(put);
-    }
-    if (done == bytes.size()) (void)::ftruncate(fd, static_cast<off_t>(done));
-    ::close(fd);
-}
-
 }  // namespace
 
 TformLoadGame::TformLoadGame(GameModel& model, std::string workCopyPath)
@@ -568,12 +547,13 @@ LoadResult TformLoadGame::loadGame(const std::string& path) {
     LoadResult result;
     if (!fileExists(path)) return result;
     std::string bytes;
-    const bool read = readWholeFile(path, bytes, &result.reason);
-    if (read && !workCopyPath_.empty()) writeWorkCopy(workCopyPath_, bytes);
+    const ReadResult read = readWholeFile(path, bytes, &result.reason);
+    if (read && !workCopyPath_.empty()) overwriteFile(workCopyPath_, bytes);
     model_.clearPlays();
     state_ = GameReadState{};
     if (!read) {
-        result.status = LoadResult::Status::kUnreadable;
+        const bool tooLarge = read.status == ReadResult::Status::kTooLarge;
+        result.status = tooLarge ? LoadResult::Status::kTooLarge : LoadResult::Status::kUnreadable;
         return result;
     }
     std::string lines;
@@ -594,8 +574,14 @@ std::string LoadResult::description() const {
             return "not found";
         case Status::kUnreadable:
             return "unreadable: " + reason;
+        case Status::kTooLarge:
+            return "too large: over 64 MB";
     }
     return {};
+}
+
+std::string tooLargeMessage(const std::string& path) {
+    return "The game file is too large: " + path + " (over 64 MB)";
 }
 
 void TformLoadGame::beginElement(std::string_view name, XmlAttributes attributes) {

@@ -25,7 +25,7 @@ struct GameReadState {
 
 // How one load ended. Converts to true only for a complete game.
 struct LoadResult {
-    enum class Status { kComplete, kIncomplete, kNotFound, kUnreadable };
+    enum class Status { kComplete, kIncomplete, kNotFound, kUnreadable, kTooLarge };
     Status status = Status::kNotFound;
     std::size_t offset = 0;         // kIncomplete: the bytes read before the file ended
     std::string reason;             // kUnreadable: the system's reason
@@ -34,6 +34,9 @@ struct LoadResult {
     operator bool() const { return status == Status::kComplete; }  // NOLINT: reads as the old bool
     std::string description() const;
 };
+
+// The message shown for a game file refused for its size.
+std::string tooLargeMessage(const std::string& path);
 
 // Reads a game file (root "sogame") into the game model. Every load resets the model and rebuilds
 // it from the file, leaving a work copy of what it read.

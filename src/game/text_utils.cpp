@@ -1,10 +1,5 @@
 #include "text_utils.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -174,51 +169,15 @@ std::string dataPath(std::string_view name) {
     return rtrimmed(std::string("./") + std::string(name));
 }
 
-// A name beginning with '.' is this platform's hidden file.
 bool fileExists(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    if (nameStart < path.size() && path[nameStart] == '.') return false;
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    return isRegularFile(path) && !isHiddenFile(path);
 }
 
 bool fileStampChanged(const std::string& path, FileStamp& stamp) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat info {};
-    const bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    ::close(fd);
-    if (!ok) return false;
-    FileStamp current;
-    current.modifiedNs = int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec;
-    current.size = info.st_size;
-    current.present = true;
-    if (current == stamp) return false;
-    stamp = current;
+    const std::optional<FileStamp> current = fileStamp(path);
+    if (!current || *current == stamp) return false;
+    stamp = *current;
     return true;
-}
-
-void adviseLargeBuffer(void* bytes, std::size_t size) {
-#ifdef MADV_HUGEPAGE
-    constexpr std::uintptr_t kPage = 4096;
-    constexpr std::uintptr_t kHugePage = 2 * 1024 * 1024;
-    const auto start = reinterpret_cast<std::uintptr_t>(bytes);
-    const std::uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
-    const std::uintptr_t last = (start + size) & ~(kHugePage - 1);
-    if (last > first) (void)::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-#ifdef MADV_POPULATE_WRITE
-    // The pages are about to be written: mapping them in one call costs far less than a fault
-    // each. Kernels before 5.14 refuse the advice, and the pages then fault in as usual.
-    const std::uintptr_t pagesFrom = (start + kPage - 1) & ~(kPage - 1);
-    const std::uintptr_t pagesTo = (start + size) & ~(kPage - 1);
-    if (pagesTo > pagesFrom + 16 * kPage)
-        (void)::madvise(reinterpret_cast<void*>(pagesFrom), pagesTo - pagesFrom, MADV_POPULATE_WRITE);
-#endif
-#else
-    (void)bytes;
-    (void)size;
-#endif
 }
 
 bool isHttpAddress(std::string_view location) {
@@ -231,79 +190,8 @@ bool isHttpAddress(std::string_view location) {
     return startsWith("http://") || startsWith("https://");
 }
 
-bool createFileExclusive(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    ::close(fd);
-    return true;
-}
-
-namespace {
-
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t put = ::write(fd, bytes.data(), bytes.size());
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(put));
-    }
-    return true;
-}
-
-// The file a symbolic link names, so that replacing it leaves the link in place.
-std::string replacedFile(const std::string& path) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-    char resolved[PATH_MAX];
-    return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
-}
-
-}  // namespace
-
 bool writeFileAtomically(const std::string& path, std::string_view bytes) {
-    const std::string target = replacedFile(path);
-    const std::string temp = target + ".tmp" + std::to_string(::getpid());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    struct stat old {};
-    const bool keepMode = ::stat(target.c_str(), &old) == 0;
-    const bool written =
-        writeAll(fd, bytes) && (!keepMode || ::fchmod(fd, old.st_mode & 07777) == 0);
-    const bool closed = ::close(fd) == 0;
-    if (written && closed && ::rename(temp.c_str(), target.c_str()) == 0) return true;
-    ::unlink(temp.c_str());
-    return false;
-}
-
-bool readWholeFile(const std::string& path, std::string& bytes, std::string* reason) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (reason) *reason = std::strerror(errno);
-        return false;
-    }
-    struct stat info {};
-    bool ok = ::fstat(fd, &info) == 0;
-    const std::size_t expected = ok ? static_cast<std::size_t>(info.st_size) + 1 : 0;
-    bytes.clear();
-    bytes.reserve(expected);
-    adviseLargeBuffer(bytes.data(), bytes.capacity());
-    bytes.resize(expected);
-    std::size_t used = 0;
-    // Read on to the end even if the file grew since its size was taken.
-    while (ok) {
-        if (used == bytes.size()) bytes.resize(bytes.size() * 2 + 4096);
-        const ssize_t got = ::read(fd, bytes.data() + used, bytes.size() - used);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
-            ok = got == 0;
-            if (!ok && reason) *reason = std::strerror(errno);
-            break;
-        }
-        used += static_cast<std::size_t>(got);
-    }
-    ::close(fd);
-    bytes.resize(used);
-    return ok;
+    return replaceFileAtomically(path, bytes);
 }
 
 std::string_view asCrLfLines(std::string_view bytes, std::string& copy) {

@@ -2,11 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
-#include <iterator>
 #include <utility>
 #include <vector>
+
+#include "file_system.h"
 
 namespace kelvo {
 
@@ -41,17 +43,9 @@ std::string decodeEntities(std::string_view text);
 // The data directory (the current directory) joined with name, trailing blanks removed.
 std::string dataPath(std::string_view name);
 
-// True for a regular file that is not hidden (its name does not begin with '.'), not a directory.
+// True for a regular file that is not hidden, not a directory, FIFO or device.
 bool fileExists(const std::string& path);
 
-// The last-write stamp of a file: full-resolution modification time and size, so a rewrite
-// within the same second is seen. The all-zero stamp never equals a file's stamp.
-struct FileStamp {
-    int64_t modifiedNs = 0;
-    int64_t size = 0;
-    bool present = false;  // set for every stamp read from a file
-    friend bool operator==(const FileStamp&, const FileStamp&) = default;
-};
 // True when the file can be opened and its stamp differs from stamp, which then takes it; a file
 // that cannot be opened counts as unchanged.
 bool fileStampChanged(const std::string& path, FileStamp& stamp);
@@ -60,23 +54,10 @@ bool fileStampChanged(const std::string& path, FileStamp& stamp);
 // Anything else, "httpdocs/live.xml" included, is a path.
 bool isHttpAddress(std::string_view location);
 
-// Creates an empty file that did not exist before (O_EXCL): false when the name is taken or the
-// file cannot be made, so a file of someone else's is never written over.
-bool createFileExclusive(const std::string& path);
-
 // Writes a sibling temporary file and renames it over path, so that a reader sees the old bytes or
 // the new ones, never an empty or half-written file. A replaced file keeps its permissions; a
 // symbolic link keeps pointing at the file it named, which is the one replaced.
 bool writeFileAtomically(const std::string& path, std::string_view bytes);
-
-// Reads the whole file, also what was added to it while it was read; false when it cannot be read,
-// with the system's reason in *reason when asked for.
-bool readWholeFile(const std::string& path, std::string& bytes, std::string* reason = nullptr);
-
-// Asks the system to back the large buffer [bytes, bytes + size) with huge pages before it is
-// first written: a game file of megabytes then costs a few page faults instead of thousands.
-// A hint only; it does nothing on a small buffer or where the system has no such pages.
-void adviseLargeBuffer(void* bytes, std::size_t size);
 
 // Appends to a vector that may grow to megabytes: the capacity doubles as usual, and a large new
 // buffer is advised huge pages before the elements move in.

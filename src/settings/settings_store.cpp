@@ -1,86 +1,17 @@
 #include "settings_store.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+
+#include "file_system.h"
 
 namespace kelvo {
 
 namespace {
 
-bool readWholeFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
-// An exclusive advisory lock held from the read to the rename, so that two copies of the program
-// writing different keys at once lose neither. It lives on a lock file of its own: the settings
-// file is replaced by every write, and a lock on a replaced file would guard nothing.
-class FileLock {
-public:
-    explicit FileLock(const std::string& path)
-        : fd_(::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666)) {
-        int locked = -1;
-        while (fd_ >= 0 && (locked = ::flock(fd_, LOCK_EX)) != 0 && errno == EINTR) {
-        }
-        if (fd_ >= 0 && locked != 0) {
-            ::close(fd_);
-            fd_ = -1;
-        }
-    }
-    ~FileLock() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
-
-    bool held() const { return fd_ >= 0; }
-
-private:
-    int fd_;
-};
-
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const auto n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
+// The temporary files of the atomic replace are named "<settings file>.tmp<process id>".
 std::string temporaryPrefix(const std::string& path) {
     return path + ".tmp";
-}
-
-// Writes a sibling temporary file and renames it over path, so a reader sees either the old file
-// or the new one, never a half-written one, also after a crash or on a full disk. A replaced file
-// keeps its permissions; a new one gets the usual ones.
-bool replaceFile(const std::string& path, std::string_view bytes, const struct stat* old) {
-    const std::string temp = temporaryPrefix(path) + std::to_string(::getpid());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    const bool written = writeAll(fd, bytes) && (!old || ::fchmod(fd, old->st_mode & 07777) == 0) &&
-                         ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (written && closed && ::rename(temp.c_str(), path.c_str()) == 0) return true;
-    ::unlink(temp.c_str());
-    return false;
-}
-
-// A file without any write permission is read-only for every user, the superuser included.
-bool isWritable(const std::string& path, const struct stat& info) {
-    return (info.st_mode & 0222) != 0 && ::access(path.c_str(), W_OK) == 0;
 }
 
 bool isOneLine(std::string_view text) {
@@ -120,6 +51,8 @@ std::string SettingsStore::readSetting(std::string_view section, std::string_vie
 void SettingsStore::writeSetting(std::string_view section, std::string_view key,
                                  std::string_view value) const {
     if (path_.empty() || !storable(section, key, value)) return;
+    // Held from the read to the replace, so two copies writing different keys lose neither. It
+    // lives on a file of its own: a lock on the replaced settings file would guard nothing.
     FileLock lock(path_ + ".lock");
     if (lock.held()) writeLocked(section, key, value);
 }
@@ -134,12 +67,15 @@ void SettingsStore::updateSetting(
 
 void SettingsStore::writeLocked(std::string_view section, std::string_view key,
                                 std::string_view value) const {
-    struct stat info {};
-    const bool exists = ::stat(path_.c_str(), &info) == 0;
+    const bool exists = pathExists(path_);
     std::string text;
     // Never replace a file that could not be read: its other settings would be lost.
-    if (exists && (!isWritable(path_, info) || !readWholeFile(path_, text))) return;
-    replaceFile(path_, withSetting(text, section, key, value), exists ? &info : nullptr);
+    if (exists && (!isWritableFile(path_) || !readWholeFile(path_, text))) return;
+    replaceFileAtomically(path_, withSetting(text, section, key, value));
+}
+
+bool SettingsStore::canStore() const {
+    return path_.empty() || !pathExists(path_) || isRegularFile(path_);
 }
 
 void SettingsStore::removeStaleTemporaries() const {

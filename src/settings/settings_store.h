@@ -25,7 +25,8 @@ public:
                             std::string_view defaultValue) const;
 
     // Stores one key at once and keeps every other line of the file. A write that cannot be done
-    // (read-only file or folder, unreadable file) is dropped without a word.
+    // (read-only file or folder, unreadable file, no file at all) is dropped without a word. A
+    // symbolic link is written through: its target is replaced.
     void writeSetting(std::string_view section, std::string_view key, std::string_view value) const;
 
     // Reads one key and stores what update makes of its value, under the same lock as every write,
@@ -38,6 +39,10 @@ public:
     // Removes the temporary files that writers killed in the middle of a write left beside the
     // settings file: older than a minute, and taken under the lock, so no running writer's file.
     void removeStaleTemporaries() const;
+
+    // False when a folder, a FIFO or a device holds the file's name: no setting can be kept then.
+    // A read-only file can be read and counts as usable.
+    bool canStore() const;
 
 private:
     void writeLocked(std::string_view section, std::string_view key, std::string_view value) const;

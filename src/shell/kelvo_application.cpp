@@ -119,6 +119,12 @@ bool KelvoApplication::start() {
         showMessage(nullptr, formMain_->startupError());
         return false;
     }
+    // Once: the program runs on with its defaults, only nothing it changes will be kept.
+    if (!settings_.canStore()) {
+        showMessage(formMain_.get(),
+                    "The settings cannot be stored: " + QString::fromStdString(settings_.path()) +
+                        " is not a file.");
+    }
     source_->startMonitoring();
     startWebView();
     startTestProbe();

@@ -1,10 +1,6 @@
 #pragma once
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "child_process.h"
 #include "temp_dir.h"
 
 namespace kelvo::test {
@@ -32,29 +29,12 @@ inline CliResult runCli(const std::vector<std::string>& args, const TempDir& cwd
     TempDir capture;
     const std::string outPath = capture.file("out");
     const std::string errPath = capture.file("err");
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(cwd.path().c_str()) != 0) _exit(126);
-        setenv("TMPDIR", tmpDir.path().c_str(), 1);
-        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(out, 1);
-        dup2(err, 2);
-        std::vector<char*> argv;
-        std::string exe = KELVO_TEXT_EXE;
-        argv.push_back(exe.data());
-        std::vector<std::string> copies = args;
-        for (std::string& a : copies) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(exe.c_str(), argv.data());
-        _exit(127);
-    }
-    int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
+    ChildProcess child(
+        {KELVO_TEXT_EXE, args, cwd.path().string(), tmpDir.path().string(), outPath, errPath});
     CliResult result;
+    result.status = child.waitFor(std::chrono::minutes(2));
     result.out = readBytes(outPath);
     result.err = readBytes(errPath);
-    result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
     return result;
 }
 

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -122,6 +127,32 @@ TEST(KelvoTextTest, IncompleteGameFile) {
 }
 
 // The model listing shows what a cut-off load left in the model, then the run still fails.
+// Files over 64 MB are refused unread: a game says why, a season file is not found.
+TEST(KelvoTextTest, FilesTooLargeAreRefused) {
+    TempDir files;
+    const std::string huge = files.write("huge.xml", "<sogame>");
+    std::filesystem::resize_file(huge, std::uintmax_t{64} * 1024 * 1024 + 1);  // sparse
+    const CliResult game = runCli({"--model", huge});
+    EXPECT_EQ(game.status, 1);
+    EXPECT_EQ(game.err, "kelvo-text: The game file is too large: " + huge + " (over 64 MB)\n");
+    EXPECT_EQ(game.out, "");
+    const CliResult season = runCli({"--season-h", huge, "--page", "scoreboard", kSampleGame});
+    EXPECT_EQ(season.status, 0);
+    EXPECT_EQ(season.err, "Unable to locate season file " + huge + "\n");
+}
+
+#ifndef _WIN32
+// A FIFO is no game file: the run ends at once instead of waiting for a writer.
+TEST(KelvoTextTest, AFifoIsNoGameFile) {
+    TempDir files;
+    const std::string fifo = files.file("game.xml");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const CliResult r = runCli({fifo});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "kelvo-text: no such game file: " + fifo + "\n");
+}
+#endif
+
 TEST(KelvoTextTest, ModelListingOfAnIncompleteLoad) {
     const std::string sample = readBytes(kSampleGame);
     TempDir files;

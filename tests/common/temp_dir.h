@@ -1,9 +1,8 @@
 #pragma once
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -13,8 +12,14 @@ namespace kelvo::test {
 class TempDir {
 public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kelvo-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
+        const std::filesystem::path base = std::filesystem::temp_directory_path();
+        std::random_device seed;
+        std::mt19937 pick(seed());
+        // create_directory answers false for a name that is taken: then another name.
+        for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+            const auto candidate = base / ("kelvo-" + std::to_string(pick() % 100'000'000));
+            if (std::filesystem::create_directory(candidate)) path_ = candidate;
+        }
     }
     ~TempDir() {
         std::error_code ignored;

@@ -1,10 +1,17 @@
 #include "text_utils.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -181,14 +188,29 @@ TEST(FileHelpers, FileExistsOnlyForRegularFiles) {
     EXPECT_TRUE(fileExists(file));
     EXPECT_FALSE(fileExists(dir.path().string()));
     EXPECT_FALSE(fileExists(dir.file("missing.xml")));
-    EXPECT_FALSE(fileExists(dir.write(".hidden.xml", "<sogame/>")));
+    const std::string hidden = dir.write(".hidden.xml", "<sogame/>");
+#ifdef _WIN32  // there a file is hidden by its attribute, not by its name
+    SetFileAttributesA(hidden.c_str(), FILE_ATTRIBUTE_HIDDEN);
+#endif
+    EXPECT_FALSE(fileExists(hidden));
     std::filesystem::create_directory(dir.file(".folder"));
     EXPECT_TRUE(fileExists(dir.write(".folder/g.xml", "<sogame/>")));
 }
 
-void setModified(const std::string& path, time_t seconds, long nanoseconds) {
-    const timespec times[2] = {{seconds, nanoseconds}, {seconds, nanoseconds}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+void setModified(const std::string& path, int64_t seconds, int64_t nanoseconds) {
+#ifdef _WIN32  // the standard library sets whole seconds only there
+    const uint64_t ticks = (seconds + 11'644'473'600) * 10'000'000 + nanoseconds / 100;
+    const FILETIME time{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+    const HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &time));
+    CloseHandle(file);
+#else
+    const std::filesystem::file_time_type::duration since(std::chrono::seconds(seconds) +
+                                                          std::chrono::nanoseconds(nanoseconds));
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type(since));
+#endif
 }
 
 TEST(FileHelpers, StampOfMissingFileIsUnchangedAndUntouched) {
@@ -253,6 +275,7 @@ TEST(Locations, OnlyHttpAndHttpsAddressesAreFetched) {
     }
 }
 
+#ifndef _WIN32  // symbolic links and modes as POSIX has them
 TEST(FileHelpers, ExclusiveCreationNeverTouchesAnExistingFile) {
     TempDir dir;
     const std::string mine = dir.file("3.xml");
@@ -266,6 +289,8 @@ TEST(FileHelpers, ExclusiveCreationNeverTouchesAnExistingFile) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("elsewhere.xml")));
     EXPECT_FALSE(createFileExclusive(dir.file("no-such-folder/6.xml")));
 }
+
+#endif
 
 // A watcher reading the heartbeat while it is rewritten sees a whole beat every time.
 TEST(FileHelpers, AtomicWritesAreNeverSeenEmptyOrHalfDone) {
@@ -290,6 +315,7 @@ TEST(FileHelpers, AtomicWritesAreNeverSeenEmptyOrHalfDone) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
+#ifndef _WIN32
 TEST(FileHelpers, AtomicWriteKeepsPermissionsAndWritesThroughALink) {
     TempDir dir;
     const std::string target = dir.write("shared-alive.txt", "old");
@@ -304,6 +330,7 @@ TEST(FileHelpers, AtomicWriteKeepsPermissionsAndWritesThroughALink) {
     EXPECT_EQ(info.st_mode & 0777, 0640u);
     EXPECT_FALSE(writeFileAtomically(dir.file("no-such-folder/alive.txt"), "new"));
 }
+#endif
 
 }  // namespace
 }  // namespace kelvo

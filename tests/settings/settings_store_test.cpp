@@ -1,21 +1,30 @@
 #include "settings_store.h"
 
-#include <gtest/gtest.h>
-#include <sys/stat.h>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#endif
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "child_process.h"
 #include "temp_dir.h"
 
 namespace kelvo {
@@ -214,13 +223,63 @@ TEST_F(SettingsStoreTest, WriteKeepsFileModeAndLeavesNoTemporaryFile) {
     for (int i = 0; i < 5; ++i) store_.writeSetting("XML", "Sequence", std::to_string(i));
     struct stat info {};
     ASSERT_EQ(::stat(store_.path().c_str(), &info), 0);
+#ifndef _WIN32  // Windows keeps no group and other permissions
     EXPECT_EQ(info.st_mode & 07777, 0640u);
+#endif
     auto entries = folderEntries();
     std::sort(entries.begin(), entries.end());
     EXPECT_EQ(entries, (std::vector<std::string>{"ovraso.ini", "ovraso.ini.lock"}));
 }
 
-// Runs job in a child process that ends without returning into the test.
+// Another program writing to the same settings file.
+std::unique_ptr<test::ChildProcess> startWriter(const std::string& ini,
+                                                std::vector<std::string> args) {
+    args.insert(args.begin(), ini);
+    return std::make_unique<test::ChildProcess>(
+        test::ChildCommand{SETTINGS_WRITER_EXE, args, {}, {}, {}, {}});
+}
+
+TEST_F(SettingsStoreTest, TwoProgramsWritingAtOnceLoseNoKey) {
+    constexpr int kKeys = 150;
+    std::vector<std::unique_ptr<test::ChildProcess>> children;
+    for (int copy = 0; copy < 2; ++copy) {
+        children.push_back(
+            startWriter(store_.path(), {"keys", std::to_string(copy), std::to_string(kKeys)}));
+    }
+    for (auto& child : children) ASSERT_EQ(child->waitFor(std::chrono::seconds(120)), 0);
+    for (int copy = 0; copy < 2; ++copy) {
+        for (int i = 0; i < kKeys; ++i) {
+            const auto name = "C" + std::to_string(copy) + "-" + std::to_string(i);
+            SCOPED_TRACE(name);
+            EXPECT_EQ(store_.readSetting("Shared", name, "lost"), "v" + name);
+            EXPECT_EQ(store_.readSetting("Copy" + std::to_string(copy), name, "lost"), "w" + name);
+        }
+    }
+}
+
+TEST_F(SettingsStoreTest, ReaderNeverSeesAHalfWrittenFile) {
+    std::string big = "[Big]\n";
+    for (int i = 0; i < 1000; ++i)
+        big += "key" + std::to_string(i) + "=" + std::string(20, 'x') + "\n";
+    putFile(big + "[End]\nlast=present\n");
+    const auto writer = startWriter(store_.path(), {"big", "60"});
+    int reads = 0;
+    int misses = 0;
+    bool ended = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!ended && std::chrono::steady_clock::now() < deadline) {
+        ended = writer->ended();
+        ++reads;
+        if (store_.readSetting("End", "last", "missing") != "present") ++misses;
+    }
+    ASSERT_EQ(writer->waitFor(std::chrono::seconds(1)), 0);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(misses, 0) << "of " << reads << " reads";
+    EXPECT_EQ(store_.readSetting("Big", "key59", ""), "y");
+    EXPECT_EQ(store_.readSetting("End", "last", "missing"), "present");
+}
+
+#ifndef _WIN32  // the writers below are forked children
 pid_t runInChild(const std::function<void()>& job) {
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -230,7 +289,6 @@ pid_t runInChild(const std::function<void()>& job) {
     return pid;
 }
 
-// Waits for the children; kills those still running at the deadline. True when all ended well.
 bool waitForChildren(const std::vector<pid_t>& pids, std::chrono::seconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     bool allWell = true;
@@ -247,57 +305,6 @@ bool waitForChildren(const std::vector<pid_t>& pids, std::chrono::seconds limit)
         allWell = allWell && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
     return allWell;
-}
-
-TEST_F(SettingsStoreTest, TwoProgramsWritingAtOnceLoseNoKey) {
-    constexpr int kKeys = 40;
-    std::vector<pid_t> children;
-    for (int copy = 0; copy < 2; ++copy) {
-        children.push_back(runInChild([this, copy] {
-            for (int i = 0; i < kKeys; ++i) {
-                const auto name = "C" + std::to_string(copy) + "-" + std::to_string(i);
-                store_.writeSetting("Shared", name, "v" + name);
-                store_.writeSetting("Copy" + std::to_string(copy), name, "w" + name);
-            }
-        }));
-    }
-    ASSERT_TRUE(waitForChildren(children, std::chrono::seconds(60)));
-    for (int copy = 0; copy < 2; ++copy) {
-        for (int i = 0; i < kKeys; ++i) {
-            const auto name = "C" + std::to_string(copy) + "-" + std::to_string(i);
-            SCOPED_TRACE(name);
-            EXPECT_EQ(store_.readSetting("Shared", name, "lost"), "v" + name);
-            EXPECT_EQ(store_.readSetting("Copy" + std::to_string(copy), name, "lost"), "w" + name);
-        }
-    }
-}
-
-TEST_F(SettingsStoreTest, ReaderNeverSeesAHalfWrittenFile) {
-    std::string big = "[Big]\n";
-    for (int i = 0; i < 1000; ++i)
-        big += "key" + std::to_string(i) + "=" + std::string(20, 'x') + "\n";
-    putFile(big + "[End]\nlast=present\n");
-    const pid_t writer = runInChild([this] {
-        for (int i = 0; i < 60; ++i) store_.writeSetting("Big", "key" + std::to_string(i), "y");
-    });
-    int reads = 0;
-    int misses = 0;
-    int status = 0;
-    bool ended = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!ended && std::chrono::steady_clock::now() < deadline) {
-        ended = ::waitpid(writer, &status, WNOHANG) == writer;
-        ++reads;
-        if (store_.readSetting("End", "last", "missing") != "present") ++misses;
-    }
-    if (!ended) {
-        ::kill(writer, SIGKILL);
-        ::waitpid(writer, &status, 0);
-    }
-    ASSERT_TRUE(ended && WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(misses, 0) << "of " << reads << " reads";
-    EXPECT_EQ(store_.readSetting("Big", "key59", ""), "y");
-    EXPECT_EQ(store_.readSetting("End", "last", "missing"), "present");
 }
 
 TEST_F(SettingsStoreTest, UpdatesFromTwoProgramsAtOnceNeverReadTheSameValue) {
@@ -361,6 +368,49 @@ TEST_F(SettingsStoreTest, KilledWritersLeaveAWholeFileAndTheNextStartClearsUp) {
     EXPECT_EQ(entries, (std::vector<std::string>{"ovraso.ini", "ovraso.ini.lock",
                                                  "ovraso.ini.tmp-notes", "ovraso.ini.tmp999999"}));
 }
+#endif
+
+// A folder or a FIFO in the settings file's place: defaults, nothing stored, nothing thrown and
+// nothing waiting for a writer.
+TEST_F(SettingsStoreTest, ANonFileInThePlaceOfTheSettingsGivesDefaults) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+    };
+    const Case cases[] = {
+        {"folder", [](const std::string& path) { fs::create_directory(path); }},
+#ifndef _WIN32
+        {"FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }},
+#endif
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const SettingsStore store(dir.file("ovraso.ini"));
+        c.make(store.path());
+        EXPECT_FALSE(store.canStore());
+        EXPECT_EQ(store.readSetting("XML", "Sequence", "1"), "1");
+        EXPECT_NO_THROW(store.writeSetting("XML", "Sequence", "2"));
+        EXPECT_EQ(store.readSetting("XML", "Sequence", "1"), "1");
+        EXPECT_FALSE(fs::is_regular_file(store.path()));
+    }
+    EXPECT_TRUE(store_.canStore());
+    putFile("[XML]\nGame=a.xml\n");
+    EXPECT_TRUE(store_.canStore());
+}
+
+#ifndef _WIN32
+TEST_F(SettingsStoreTest, ALinkedSettingsFileIsWrittenThroughTheLink) {
+    test::TempDir shared;
+    const std::string target = shared.write("ovraso.ini", "[XML]\nGame=a.xml\n");
+    const SettingsStore linked((dir_ / "linked.ini").string());
+    fs::create_symlink(fs::relative(target, dir_), linked.path());
+    linked.writeSetting("XML", "Sequence", "7");
+    EXPECT_TRUE(fs::is_symlink(linked.path()));
+    EXPECT_EQ(test::readBytes(target), "[XML]\nGame=a.xml\nSequence=7\n");
+    EXPECT_EQ(linked.readSetting("XML", "Game", ""), "a.xml");
+}
+#endif
 
 }  // namespace
 }  // namespace kelvo

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -65,6 +66,19 @@ TEST(ProgramStart, WithoutItsIconTheProgramShowsWhyAndFails) {
     ASSERT_EQ(messages.messages().size(), 1);
     EXPECT_TRUE(messages.messages()[0].contains("soccer.ico"));
     EXPECT_FALSE(program.formMain().isVisible());
+}
+
+// A folder named like the settings file: the program starts on its defaults and says once that
+// nothing it changes can be kept.
+TEST_F(Program, ASettingsFolderIsReportedOnceAndTheProgramStarts) {
+    QDir().mkdir("ovraso.ini");
+    program_ = std::make_unique<KelvoApplication>("");
+    ASSERT_TRUE(program_->start());
+    EXPECT_TRUE(program_->formMain().isVisible());
+    EXPECT_EQ(program_->values().localCopyName, "1.xml");
+    EXPECT_EQ(messages_.messages(),
+              QStringList{QString::fromStdString("The settings cannot be stored: " + dir_.path() +
+                                                 "/ovraso.ini is not a file.")});
 }
 
 TEST_F(Program, HelpMenuAndTheViewersHelpButtonOpenTheirDocuments) {

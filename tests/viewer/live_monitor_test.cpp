@@ -1,6 +1,7 @@
-#include "game_source.h"
-
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDate>
@@ -9,12 +10,19 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <thread>
 
+#include "game_source.h"
 #include "live_rig.h"
 #include "local_http_server.h"
 
 namespace kelvo {
 namespace {
+
+using namespace std::chrono_literals;
 
 using test_support::GameShape;
 using test_support::gameXml;
@@ -49,6 +57,45 @@ TEST_F(LiveMonitorTest, OpeningShowsTheGameOnTheSummaryPage) {
     EXPECT_EQ(monitor_->fetchTicks(), 15);
     EXPECT_TRUE(monitor_->gameUrl().empty());
     EXPECT_TRUE(messages_.messages().isEmpty());
+    EXPECT_EQ(compositions_, 1);
+}
+
+// A game file grown past 64 MB is refused unread: a message once, then the status text, and the
+// last good pages stay.
+TEST_F(LiveMonitorTest, AGameFileTooLargeIsRefusedAndTheLastPagesStay) {
+    writeGame({.version = 3});
+    monitor_->OpenGame(gamePath());
+    std::filesystem::resize_file(gamePath(), std::uintmax_t{65} * 1024 * 1024);  // sparse
+    const QString expected =
+        QString::fromStdString("The game file is too large: " + gamePath() + " (over 64 MB)");
+    tick();
+    EXPECT_EQ(messages_.messages(), QStringList{expected});
+    EXPECT_EQ(text("lblBoardHscore"), "3");
+    tick(2);
+    EXPECT_EQ(messages_.messages(), QStringList{expected});
+    EXPECT_EQ(text("lblInfo"), expected);
+    EXPECT_EQ(compositions_, 1);
+}
+
+// A FIFO swapped in for the game counts as no file: the tick answers at once and the pages stay.
+// Should a check wait on it after all, a writer lets it go after a few seconds and the test fails.
+TEST_F(LiveMonitorTest, AFifoSwappedInForTheGameNeverBlocksTheTick) {
+    writeGame({.version = 3});
+    monitor_->OpenGame(gamePath());
+    std::filesystem::remove(gamePath());
+    ASSERT_EQ(::mkfifo(gamePath().c_str(), 0644), 0);
+    std::atomic<bool> done = false;
+    std::thread release([&] {
+        for (int i = 0; i < 50 && !done; ++i) std::this_thread::sleep_for(100ms);
+        if (!done) ::close(::open(gamePath().c_str(), O_WRONLY | O_NONBLOCK));
+    });
+    const auto started = std::chrono::steady_clock::now();
+    tick(3);
+    const auto took = std::chrono::steady_clock::now() - started;
+    done = true;
+    release.join();
+    EXPECT_LT(took, 1s);
+    EXPECT_EQ(text("lblBoardHscore"), "3");
     EXPECT_EQ(compositions_, 1);
 }
 

@@ -97,6 +97,17 @@ void GameSource::reportMissingGame() {
     ++notFoundCount_;
 }
 
+// A message once, then the status text, as for a missing file; nothing of the file is read.
+void GameSource::reportTooLargeGame() {
+    const QString text = QString::fromStdString(tooLargeMessage(gamePath_));
+    if (!tooLargeReported_) {
+        showMessage(messageParent_, text);
+    } else {
+        emit statusText(text);
+    }
+    tooLargeReported_ = true;
+}
+
 void GameSource::ReloadGame() {
     auto model = std::make_unique<GameModel>();
     TformLoadGame loader(*model, workCopyPath_);
@@ -104,6 +115,7 @@ void GameSource::ReloadGame() {
     const auto now = GameSnapshot::Clock::now();
     if (lastLoad_) {
         failingSince_.reset();
+        tooLargeReported_ = false;
         shown_ = makeGameSnapshot(std::move(model), loader.sourcePath(), lastLoad_.contentHash,
                                   shown_.get(), now);
         emit gameChanged(shown_);
@@ -113,6 +125,7 @@ void GameSource::ReloadGame() {
         gameStamp_ = FileStamp{};
         if (!failingSince_) failingSince_ = now;
         if (!shown_) tellWhyNoGame();
+        if (lastLoad_.status == LoadResult::Status::kTooLarge) reportTooLargeGame();
     }
     tellHealth();
 }

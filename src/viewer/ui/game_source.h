@@ -88,6 +88,7 @@ private:
     void watchGameFile();
     void reportMissingGame();
     void tellWhyNoGame();
+    void reportTooLargeGame();
     void writeHeartbeat() const;
     void fetchGame();
     void tellHealth();
@@ -115,6 +116,7 @@ private:
     int heartbeatTicks_ = 0;
     int fetchTicks_ = 0;
     int notFoundCount_ = 0;
+    bool tooLargeReported_ = false;
 };
 
 }  // namespace kelvo

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The one place where the program meets the operating system's files. Names are UTF-8 and may use
+// "/" or, on Windows, "\" as separator. Nothing here blocks on a FIFO or a device, and nothing
+// throws for a file's sake.
+namespace kelvo {
+
+// Game, season and career files are far smaller; a larger one is refused unread.
+inline constexpr std::int64_t kReadLimitBytes = std::int64_t{64} * 1024 * 1024;
+
+// The last-write stamp of a file: full-resolution modification time and size, so a rewrite
+// within the same second is seen. The all-zero stamp never equals a file's stamp.
+struct FileStamp {
+    int64_t modifiedNs = 0;
+    int64_t size = 0;
+    bool present = false;  // set for every stamp read from a file
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+// True when anything has that name (a file, a folder, a FIFO), following links.
+bool pathExists(const std::string& path);
+// True for a regular file, following links; folders, FIFOs and devices are not.
+bool isRegularFile(const std::string& path);
+// This platform's hidden file: a name beginning with '.' here, the hidden or system attribute on
+// Windows.
+bool isHiddenFile(const std::string& path);
+// True for an existing regular file this user may write.
+bool isWritableFile(const std::string& path);
+// The stamp of a regular file that can be opened for reading; none for anything else.
+std::optional<FileStamp> fileStamp(const std::string& path);
+
+// How a whole-file read ended; true only when every byte was read.
+struct ReadResult {
+    enum class Status { kRead, kCannotOpen, kNotAFile, kTooLarge, kFailed };
+    Status status = Status::kCannotOpen;
+    explicit operator bool() const { return status == Status::kRead; }
+};
+
+// Reads the whole file, also what was added to it while it was read, up to limit bytes; with the
+// system's reason, or why the file was refused, in *reason when asked for.
+ReadResult readWholeFile(const std::string& path, std::string& bytes, std::string* reason = nullptr,
+                         std::int64_t limit = kReadLimitBytes);
+
+// A file open for reading that others may rename, replace or remove meanwhile (they do on
+// Windows too): the reader keeps the bytes it opened.
+class InputFile {
+public:
+    explicit InputFile(const std::string& path);
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    bool isOpen() const;
+    // Only a regular file; checked on the open file, so it cannot be swapped in between.
+    std::optional<FileStamp> stamp() const;
+    // Reads up to size bytes into data: the number read, 0 at the end, -1 on an error.
+    std::int64_t read(char* data, std::int64_t size);
+    const std::string& error() const { return error_; }
+
+private:
+    std::intptr_t handle_;
+    std::string error_;
+};
+
+// Creates an empty file, failing when anything of that name exists already.
+bool createFileExclusive(const std::string& path);
+// A new empty file of this process in the system's temporary folder; its name, or empty.
+std::string createTemporaryFile(std::string_view prefix);
+// Writes bytes over the file in place, creating it when missing, and cuts it to their length.
+bool overwriteFile(const std::string& path, std::string_view bytes);
+// Replaces the file with one holding bytes, so a reader sees the old or the new file, never half a
+// file, also after a crash. A symbolic link is followed and its target replaced in the target's own
+// folder; a replaced file keeps its permissions.
+bool replaceFileAtomically(const std::string& path, std::string_view bytes);
+bool removeFile(const std::string& path);
+
+// An exclusive lock on a lock file of its own, created when missing; waits for other holders.
+class FileLock {
+public:
+    explicit FileLock(const std::string& path);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    bool held() const;
+
+private:
+    std::intptr_t handle_;
+};
+
+// Asks the system to back the large buffer [bytes, bytes + size) with huge pages before it is
+// first written: a game file of megabytes then costs a few page faults instead of thousands.
+// A hint only; it does nothing on a small buffer or where the system has no such pages.
+void adviseLargeBuffer(void* bytes, std::size_t size);
+
+std::int64_t currentProcessId();
+// Standard output and error pass bytes as they are (no "\n" to "\r\n" on Windows).
+void useBinaryStandardStreams();
+
+}  // namespace kelvo

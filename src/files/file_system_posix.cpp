@@ -1,0 +1,199 @@
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "file_system.h"
+
+namespace kelvo {
+
+namespace {
+
+FileStamp stampOf(const struct stat& info) {
+    FileStamp stamp;
+    stamp.modifiedNs = int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec;
+    stamp.size = info.st_size;
+    stamp.present = true;
+    return stamp;
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const auto n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// The file a chain of symbolic links ends at; the path itself when it is no link.
+std::string linkTarget(std::string path) {
+    constexpr int kMostLinks = 40;
+    for (int hop = 0; hop < kMostLinks; ++hop) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+        std::string target(4096, '\0');
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= target.size()) return path;
+        target.resize(static_cast<std::size_t>(n));
+        path = target.front() == '/' ? target : folderOf(path) + target;
+    }
+    return path;
+}
+
+}  // namespace
+
+bool pathExists(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool isHiddenFile(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    return nameStart < path.size() && path[nameStart] == '.';
+}
+
+// A file without any write permission is read-only for every user, the superuser included.
+bool isWritableFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+           (info.st_mode & 0222) != 0 && ::access(path.c_str(), W_OK) == 0;
+}
+
+std::optional<FileStamp> fileStamp(const std::string& path) {
+    const InputFile file(path);
+    return file.stamp();
+}
+
+// O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer, forever.
+InputFile::InputFile(const std::string& path)
+    : handle_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {
+    if (handle_ < 0) error_ = std::strerror(errno);
+}
+
+InputFile::~InputFile() {
+    if (handle_ >= 0) ::close(static_cast<int>(handle_));
+}
+
+bool InputFile::isOpen() const {
+    return handle_ >= 0;
+}
+
+std::optional<FileStamp> InputFile::stamp() const {
+    struct stat info {};
+    if (handle_ < 0 || ::fstat(static_cast<int>(handle_), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return stampOf(info);
+}
+
+std::int64_t InputFile::read(char* data, std::int64_t size) {
+    for (;;) {
+        const ssize_t got = ::read(static_cast<int>(handle_), data, static_cast<std::size_t>(size));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) error_ = std::strerror(errno);
+        return got;
+    }
+}
+
+bool createFileExclusive(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+// Overwritten in place and then cut to size: truncating first makes the file system flush the
+// file when it is closed, which costs milliseconds on every load.
+bool overwriteFile(const std::string& path, std::string_view bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const bool written =
+        writeAll(fd, bytes) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0;
+    return ::close(fd) == 0 && written;
+}
+
+bool replaceFileAtomically(const std::string& path, std::string_view bytes) {
+    const std::string target = linkTarget(path);
+    struct stat old {};
+    const bool replacing = ::stat(target.c_str(), &old) == 0;
+    const std::string temp = target + ".tmp" + std::to_string(::getpid());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    const bool written = writeAll(fd, bytes) &&
+                         (!replacing || ::fchmod(fd, old.st_mode & 07777) == 0) && ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (written && closed && ::rename(temp.c_str(), target.c_str()) == 0) return true;
+    ::unlink(temp.c_str());
+    return false;
+}
+
+bool removeFile(const std::string& path) {
+    return ::unlink(path.c_str()) == 0;
+}
+
+FileLock::FileLock(const std::string& path)
+    : handle_(::open(path.c_str(), O_RDONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666)) {
+    const int fd = static_cast<int>(handle_);
+    int locked = -1;
+    while (fd >= 0 && (locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    if (fd >= 0 && locked != 0) {
+        ::close(fd);
+        handle_ = -1;
+    }
+}
+
+FileLock::~FileLock() {
+    if (handle_ >= 0) ::close(static_cast<int>(handle_));
+}
+
+bool FileLock::held() const {
+    return handle_ >= 0;
+}
+
+void adviseLargeBuffer(void* bytes, std::size_t size) {
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t kHugePage = 2 * 1024 * 1024;
+    const auto start = reinterpret_cast<std::uintptr_t>(bytes);
+    const std::uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t last = (start + size) & ~(kHugePage - 1);
+    if (last > first) (void)::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#ifdef MADV_POPULATE_WRITE
+    // The pages are about to be written: mapping them in one call costs far less than a fault
+    // each. Kernels before 5.14 refuse the advice, and the pages then fault in as usual.
+    constexpr std::uintptr_t kPage = 4096;
+    const std::uintptr_t pagesFrom = (start + kPage - 1) & ~(kPage - 1);
+    const std::uintptr_t pagesTo = (start + size) & ~(kPage - 1);
+    if (pagesTo > pagesFrom + 16 * kPage)
+        (void)::madvise(reinterpret_cast<void*>(pagesFrom), pagesTo - pagesFrom,
+                        MADV_POPULATE_WRITE);
+#endif
+#else
+    (void)bytes;
+    (void)size;
+#endif
+}
+
+std::int64_t currentProcessId() {
+    return ::getpid();
+}
+
+void useBinaryStandardStreams() {}
+
+}  // namespace kelvo
