@@ -51,6 +51,11 @@ ReadResult readWholeFile(const std::string& path, std::string& bytes, std::strin
             return fail(ReadResult::Status::kTooLarge, "too large to read");
     }
     bytes.resize(used);
+    // A file rewritten in place while it was read can give the head of one version and the tail
+    // of the next, which may even parse whole: such a read counts as failed, to be done again.
+    const std::optional<FileStamp> after = file.stamp();
+    if (!after || *after != *stamp)
+        return fail(ReadResult::Status::kFailed, "the file changed while it was read");
     return ReadResult{ReadResult::Status::kRead};
 }
 

@@ -20,7 +20,14 @@ protected:
 TEST_F(OptionsWindow, StartsEmptyAtItsDesignSize) {
     EXPECT_EQ(form_.windowTitle(), "Options");
     EXPECT_EQ(form_.size(), QSize(870, 640));
-    EXPECT_TRUE(form_.findChildren<QWidget*>().isEmpty());
+    // The web view's settings are the window's only controls.
+    EXPECT_NE(form_.findChild<QWidget*>("chkServe"), nullptr);
+    for (const QWidget* control : form_.findChildren<QWidget*>()) {
+        const QString name = control->objectName();
+        if (name.isEmpty() || name.startsWith("qt_")) continue;
+        EXPECT_TRUE(name == "chkServe" || name == "spnPort" || name == "chkNetwork")
+            << name.toStdString();
+    }
     EXPECT_EQ(form_.palette().color(QPalette::Window), QColor(Qt::white));
 }
 
