@@ -1,6 +1,8 @@
 #include "scoreboard_fields.h"
 
-#include <ctime>
+#include <chrono>
+#include <cstdio>
+
 
 #include "text_format.h"
 #include "text_utils.h"
@@ -106,12 +108,18 @@ void addTeam(const GameSnapshot& snapshot, int team, std::string_view side,
 
 }  // namespace
 
+// The calendar of <chrono>, so that no platform's gmtime variant is needed.
 std::string utcTimestamp(GameSnapshot::Clock::time_point time) {
-    const std::time_t seconds = GameSnapshot::Clock::to_time_t(time);
-    std::tm parts{};
-    gmtime_r(&seconds, &parts);
+    using namespace std::chrono;
+    const auto seconds = floor<std::chrono::seconds>(time);
+    const auto day = floor<days>(seconds);
+    const year_month_day date{day};
+    const hh_mm_ss clock{seconds - day};
     char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
+    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02dZ", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                  static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
+                  static_cast<int>(clock.seconds().count()));
     return text;
 }
 
