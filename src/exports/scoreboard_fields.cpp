@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstdio>
 
-
 #include "text_format.h"
 #include "text_utils.h"
 
