@@ -55,14 +55,27 @@ void expectEveryLineInPdf(const std::vector<std::string>& args, const std::strin
     EXPECT_GT(checked, 0);
 }
 
+// LC_ALL for the programs the test starts; nullptr takes it away.
+void setLocaleVariable(const char* value) {
+#ifdef _WIN32
+    _putenv_s("LC_ALL", value ? value : "");
+#else
+    if (value) {
+        setenv("LC_ALL", value, 1);
+    } else {
+        unsetenv("LC_ALL");
+    }
+#endif
+}
+
 class KelvoTextPdfTest : public testing::Test {
 protected:
     void SetUp() override {
         if (!pdfAvailable()) GTEST_SKIP() << kNoPdfReason;
         if (!havePdfTools()) GTEST_SKIP() << "poppler-utils is not installed";
-        setenv("LC_ALL", "C", 1);
+        setLocaleVariable("C");
     }
-    void TearDown() override { unsetenv("LC_ALL"); }
+    void TearDown() override { setLocaleVariable(nullptr); }
 
     CliResult writePdf(std::vector<std::string> args, const std::string& pdf) {
         args.insert(args.begin(), {"--pdf", pdf});
@@ -120,7 +133,7 @@ TEST_F(KelvoTextPdfTest, PaperOfTheLocale) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locale);
-        setenv("LC_ALL", c.locale, 1);
+        setLocaleVariable(c.locale);
         const std::string pdf = dir.file("paper.pdf");
         ASSERT_EQ(writePdf({"--page", "scoreboard", kSampleGame}, pdf).status, 0);
         EXPECT_EQ(pdfInfoField(pdf, "Page size"), c.size);

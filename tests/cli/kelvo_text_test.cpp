@@ -217,6 +217,7 @@ TEST(KelvoTextTest, LeavesNoFilesBehind) {
     EXPECT_EQ(readBytes(kSampleGame), before);
 }
 
+#ifndef _WIN32  // the run is forked and killed as POSIX does it
 // The game is read where it lies: a run killed halfway, here while it reads a large game, leaves
 // nothing in the temporary folder at any moment.
 TEST(KelvoTextTest, AKilledRunLeavesNoFileBehind) {
@@ -253,6 +254,7 @@ TEST(KelvoTextTest, AKilledRunLeavesNoFileBehind) {
     EXPECT_TRUE(tmp.empty());
     EXPECT_TRUE(cwd.empty());
 }
+#endif
 
 }  // namespace
 }  // namespace kelvo::test
