@@ -305,9 +305,11 @@ TEST(FileHelpers, AtomicWritesAreNeverSeenEmptyOrHalfDone) {
     });
     int reads = 0;
     int partial = 0;
+    // Read as the program reads: on Windows an open that meets the rename is retried briefly.
+    std::string read;
     while (writing) {
         ++reads;
-        if (test::readBytes(beat) != oneBeat) ++partial;
+        if (!readWholeFile(beat, read) || read != oneBeat) ++partial;
     }
     writer.join();
     EXPECT_GT(reads, 0);
