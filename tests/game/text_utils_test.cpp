@@ -300,7 +300,13 @@ TEST(FileHelpers, AtomicWritesAreNeverSeenEmptyOrHalfDone) {
     ASSERT_TRUE(writeFileAtomically(beat, oneBeat));
     std::atomic<bool> writing{true};
     std::thread writer([&] {
-        for (int i = 0; i < 2000; ++i) writeFileAtomically(beat, oneBeat);
+        // Fewer under Wine, where each replace and each retried open cost milliseconds.
+#ifdef _WIN32
+        constexpr int kBeats = 200;
+#else
+        constexpr int kBeats = 2000;
+#endif
+        for (int i = 0; i < kBeats; ++i) writeFileAtomically(beat, oneBeat);
         writing = false;
     });
     int reads = 0;
