@@ -2,6 +2,11 @@
 
 namespace kelvo {
 
+const GameModel& modelOf(const SnapshotPtr& snapshot) {
+    static const GameModel kNoGame;
+    return snapshot ? snapshot->model : kNoGame;
+}
+
 SnapshotPtr makeGameSnapshot(std::unique_ptr<GameModel> model, std::string_view sourcePath,
                              std::uint64_t contentHash, const GameSnapshot* previous,
                              GameSnapshot::Clock::time_point loadedAt) {

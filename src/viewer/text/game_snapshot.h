@@ -32,6 +32,9 @@ struct GameSnapshot {
 
 using SnapshotPtr = std::shared_ptr<const GameSnapshot>;
 
+// The snapshot's model, or a game with nothing in it before the first complete load.
+const GameModel& modelOf(const SnapshotPtr& snapshot);
+
 // Composes every page from a freshly loaded model and freezes both. previous: the snapshot shown
 // until now (or null), for the sequence number and the time of the last change.
 SnapshotPtr makeGameSnapshot(std::unique_ptr<GameModel> model, std::string_view sourcePath,

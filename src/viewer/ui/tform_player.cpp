@@ -124,8 +124,7 @@ void TformPlayer::showGame(SnapshotPtr game) {
 }
 
 const GameModel& TformPlayer::shownModel() const {
-    static const GameModel kNoGame;
-    return shown_ ? shown_->model : kNoGame;
+    return modelOf(shown_);
 }
 
 void TformPlayer::OpenPlayerFromLine(int team, std::string_view lineText) {

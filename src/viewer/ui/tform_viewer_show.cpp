@@ -33,8 +33,7 @@ void TformViewer::showGame(SnapshotPtr game) {
 
 // Before the first complete load the period buttons compose from a game with nothing in it.
 const GameModel& TformViewer::shownModel() const {
-    static const GameModel kNoGame;
-    return shown_ ? shown_->model : kNoGame;
+    return modelOf(shown_);
 }
 
 void TformViewer::prepareForGame() {
