@@ -24,6 +24,8 @@ using kelvo::bench::SteadyClock;
 
 constexpr int kStreamClients = 1000;
 constexpr int kRequestsPerSecond = 200;
+// In microseconds: a second divided in whole seconds would be 0, and the requests unpaced.
+constexpr auto kRequestEvery = std::chrono::microseconds(1s) / kRequestsPerSecond;
 constexpr int kRequestConnections = 4;
 constexpr int kRewrites = 20;
 constexpr auto kRewriteEvery = 250ms;
@@ -74,7 +76,7 @@ public:
             Requester r;
             r.fd = kelvo::bench::connectLoopback(port_);
             if (r.fd < 0) return false;
-            r.nextAt = SteadyClock::now() + i * (1s / kRequestsPerSecond);
+            r.nextAt = SteadyClock::now() + i * kRequestEvery;
             loop_.add(r.fd);
             requesters_[r.fd] = r;
         }
@@ -156,7 +158,7 @@ private:
             if (r.waiting || now < r.nextAt) continue;
             r.waiting = true;
             r.sentAt = now;
-            r.nextAt += kRequestConnections * (1s / kRequestsPerSecond);
+            r.nextAt += kRequestConnections * kRequestEvery;
             if (::send(fd, kFeedRequest.data(), kFeedRequest.size(), MSG_NOSIGNAL) < 0) ++failed_;
         }
     }

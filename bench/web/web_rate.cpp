@@ -141,7 +141,9 @@ std::string nginxConfig(const std::filesystem::path& prefix, unsigned short port
            "  scgi_temp_path " +
            (prefix / "tmp").string() +
            ";\n"
-           "  default_type application/json;\n  server {\n    listen 127.0.0.1:" +
+           "  default_type application/json;\n"
+           // The client keeps its connections for the whole run, as it does with Kelvo.
+           "  keepalive_requests 100000000;\n  server {\n    listen 127.0.0.1:" +
            std::to_string(port) + ";\n    root " + (prefix / "html").string() +
            ";\n    add_header Cache-Control max-age=1;\n  }\n}\n";
 }
