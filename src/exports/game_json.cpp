@@ -64,6 +64,7 @@ void writeGame(JsonWriter& json, const GameModel& model) {
     json.field("start", model.venue.start.view()).field("attendance", model.venue.attend);
     json.field("period", model.statusPeriod).field("periodCount", model.periodCount);
     json.field("periodMinutes", model.periodMinutes);
+    json.field("clock", model.statusClock.view()).field("complete", model.statusComplete == "Y");
     json.key("officials").beginArray();
     for (const auto& official : model.official) json.value(official.view());
     json.endArray().key("notes").beginArray();

@@ -105,6 +105,11 @@ void addTeam(const GameSnapshot& snapshot, int team, std::string_view side,
         fields.emplace_back(std::string(side) + std::string(kScoreboardTeamFields[i]), values[i]);
 }
 
+// The scoring program marks a finished game complete="Y".
+std::string gameStatus(const GameModel& model) {
+    return model.statusComplete == "Y" ? "Final" : "In progress";
+}
+
 }  // namespace
 
 // The calendar of <chrono>, so that no platform's gmtime variant is needed.
@@ -115,9 +120,10 @@ std::string utcTimestamp(GameSnapshot::Clock::time_point time) {
     const year_month_day date{day};
     const hh_mm_ss clock{seconds - day};
     char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02dZ", static_cast<int>(date.year()),
-                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                  static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
+    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02dZ",
+                  static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+                  static_cast<unsigned>(date.day()), static_cast<int>(clock.hours().count()),
+                  static_cast<int>(clock.minutes().count()),
                   static_cast<int>(clock.seconds().count()));
     return text;
 }
@@ -125,10 +131,13 @@ std::string utcTimestamp(GameSnapshot::Clock::time_point time) {
 ScoreboardFields scoreboardFields(const GameSnapshot& snapshot) {
     const GameModel& model = snapshot.model;
     ScoreboardFields fields;
-    // The model keeps neither the game's state nor its clock: those fields stay empty.
     const std::array<std::string, kScoreboardGameFields.size()> game = {
-        std::to_string(snapshot.sequence), utcTimestamp(snapshot.changedAt), "",
-        snapshot.texts.board.lblBoardPrd,  periodName(model.statusPeriod),   ""};
+        std::to_string(snapshot.sequence),
+        utcTimestamp(snapshot.changedAt),
+        gameStatus(model),
+        snapshot.texts.board.lblBoardPrd,
+        periodName(model.statusPeriod),
+        model.statusClock.str()};
     for (std::size_t i = 0; i < game.size(); ++i)
         fields.emplace_back(std::string(kScoreboardGameFields[i]), game[i]);
     addTeam(snapshot, kHome, "Home", fields);

@@ -38,6 +38,8 @@ void GameModel::reset() {
     official = {};
     note = {};
     statusPeriod = 0;
+    statusClock = "";
+    statusComplete = "";
     rules = {};
     team[kVisitor].vh = 'V';
     team[kHome].vh = 'H';

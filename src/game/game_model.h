@@ -181,6 +181,10 @@ public:
     std::array<FixedText<20>, 6> official{};
     std::array<FixedText<60>, 4> note{};
     int32_t statusPeriod = 0;
+    // The game clock and the "complete" flag as the scoring program wrote them; only the feeds
+    // show them.
+    FixedText<8> statusClock;
+    FixedText<1> statusComplete;
     std::array<int32_t, kRulesInts> rules{};  // rules[0] prds, rules[1] minutes
     int32_t periodCount = 2;
     int32_t periodMinutes = 45;

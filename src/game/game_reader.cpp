@@ -173,7 +173,12 @@ void showAttr(Ctx& c, std::string_view n, std::string_view v) {
 }
 
 void statusAttr(Ctx& c, std::string_view n, std::string_view v) {
-    if (n == "period") c.model.statusPeriod = readInt(v);
+    if (n == "period")
+        c.model.statusPeriod = readInt(v);
+    else if (n == "clock")
+        c.model.statusClock = v;
+    else if (n == "complete")
+        c.model.statusComplete = v;
 }
 
 // --- teams -----------------------------------------------------------------------------------

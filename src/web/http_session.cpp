@@ -83,6 +83,8 @@ void HttpSession::answer(const http::request<http::empty_body>& request) {
         answerStatus(http::status::not_found, keepAlive, "Not found\n");
     } else if (request.method() != http::verb::get && request.method() != http::verb::head) {
         answerStatus(http::status::method_not_allowed, keepAlive, "Only GET and HEAD\n");
+    } else if (route == "/api/events" && request.method() == http::verb::head) {
+        answerStreamHead(request);
     } else if (route == "/api/events") {
         // Before the first game the stream stays open and brings the game when it comes.
         startEventStream(request);
@@ -137,6 +139,16 @@ void HttpSession::answerStatus(http::status status, bool keepAlive, std::string_
         text.empty() ? std::string(http::obsolete_reason(status)) + "\n" : std::string(text);
     response.keep_alive(keepAlive);
     response.prepare_payload();
+    send(std::move(response));
+}
+
+// A HEAD asks what the stream would be and must not stay open as one.
+void HttpSession::answerStreamHead(const http::request<http::empty_body>& request) {
+    http::response<http::empty_body> response{http::status::ok, request.version()};
+    response.set(http::field::server, kServerName);
+    response.set(http::field::content_type, "text/event-stream");
+    response.set(http::field::cache_control, "no-cache");
+    response.keep_alive(request.keep_alive());
     send(std::move(response));
 }
 

@@ -78,6 +78,7 @@ private:
     void answer(const http::request<http::empty_body>& request);
     void answerResource(const http::request<http::empty_body>& request, const Resource& resource);
     void answerStatus(http::status status, bool keepAlive, std::string_view text = {});
+    void answerStreamHead(const http::request<http::empty_body>& request);
     void startEventStream(const http::request<http::empty_body>& request);
     template <class Body>
     void send(http::response<Body>&& response);

@@ -31,6 +31,8 @@ TEST(ScoreboardFields, SampleGameShowsTheBandsFigures) {
     } expected[] = {
         {"Seq", "1"},
         {"UpdatedAt", "2027-01-15T08:00:00Z"},
+        {"Status", "Final"},
+        {"Clock", "91:54"},
         {"Period", snapshot->texts.board.lblBoardPrd},
         {"PeriodLabel", "2nd"},
         {"HomeShort", snapshot->texts.board.lblBoardHomeid},
@@ -85,17 +87,18 @@ const FeedCase kHostileFeeds[] = {
      scoreboardJson,
      {R"("HomeName":"Home \"A\", <b>")", R"("AwayShort":"<i>V,\"")",
       R"("Venue":"Field <script>alert(1)</script>, \"N\" & S")",
-      R"("LastGoal":"H&<b> Lee </script>, \"Q\" & 12'")"}},
+      R"("LastGoal":"H&<b> Lee </script>, \"Q\" & 12'")", R"("Status":"In progress","Period":)",
+      R"("Clock":"<b>,\"1")"}},
     {"vmix", vmixJson, {R"([{"Seq":"1",)", R"("HomeShort":"H&<b>")"}},
     {"xml",
      scoreboardXml,
      {"<HomeName>Home &quot;A&quot;, &lt;b&gt;</HomeName>",
       "<Venue>Field &lt;script&gt;alert(1)&lt;/script&gt;, &quot;N&quot; &amp; S</Venue>",
-      "<HomeScorers>&amp; 12&#39;</HomeScorers>"}},
+      "<HomeScorers>&amp; 12&#39;</HomeScorers>", "<Clock>&lt;b&gt;,&quot;1</Clock>"}},
     {"csv",
      scoreboardCsv,
-     {"Seq,UpdatedAt,Status,", "\"Home \"\"A\"\", <b>\"", "\"<i>V,\"\"\"",
-      "\"Field <script>alert(1)</script>, \"\"N\"\" & S\""}},
+     {"Seq,UpdatedAt,Status,", ",In progress,", ",\"<b>,\"\"1\",", "\"Home \"\"A\"\", <b>\"",
+      "\"<i>V,\"\"\"", "\"Field <script>alert(1)</script>, \"\"N\"\" & S\""}},
 };
 
 TEST(ScoreboardFeeds, HostileTextsAreEscapedInEveryFormat) {

@@ -70,6 +70,18 @@ TEST_F(Routes, HeadGivesTheLengthOfGetWithoutTheBody) {
     }
 }
 
+TEST_F(Routes, HeadOfTheEventStreamAnswersAndDoesNotStayOpen) {
+    publishSample();
+    test::LoopbackClient client(port_);
+    ASSERT_TRUE(
+        client.send("HEAD /api/events HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n"));
+    const std::string& reply = client.readUntil("", std::chrono::seconds(5));
+    EXPECT_TRUE(client.closedByPeer());
+    EXPECT_EQ(reply.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << reply;
+    EXPECT_NE(reply.find("\r\nContent-Type: text/event-stream\r\n"), std::string::npos);
+    EXPECT_EQ(reply.substr(reply.find("\r\n\r\n") + 4), "");
+}
+
 TEST_F(Routes, FeedsWaitForTheFirstGameWhileThePagesAreServed) {
     EXPECT_EQ(get(port_, "/").status, 200);
     EXPECT_EQ(get(port_, "/overlay").status, 200);
