@@ -5,6 +5,8 @@
 #include "web_settings.h"
 
 class QCheckBox;
+class QLineEdit;
+class QPushButton;
 class QSpinBox;
 
 namespace kelvo {
@@ -33,6 +35,8 @@ protected:
 
 private:
     void createControls();
+    void createPublishControls();
+    void btnPublishBrowseClick();
     void connectSignals();
     void showWebSettings(const WebSettings& web);
     void storeWebSettings();
@@ -41,6 +45,8 @@ private:
     QCheckBox* chkServe_ = nullptr;
     QSpinBox* spnPort_ = nullptr;
     QCheckBox* chkNetwork_ = nullptr;
+    QLineEdit* edtPublish_ = nullptr;
+    QPushButton* btnPublishBrowse_ = nullptr;
 };
 
 }  // namespace kelvo
