@@ -31,6 +31,7 @@ void KelvoApplication::createWindows() {
     // A failed start-up ends the program before any other window exists.
     if (!formMain_->startupError().isEmpty()) return;
     formOptions_ = std::make_unique<TformOptions>(settings_);
+    formOptions_->setViewOnly(values_.viewOnly);
     formViewer_ = std::make_unique<TformViewer>(settings_);
     formViewer_->setViewOnly(values_.viewOnly);
     formPlayer_ =

@@ -78,6 +78,7 @@ void TformOptions::connectSignals() {
 void TformOptions::showWebSettings(const WebSettings& web) {
     const QSignalBlocker serve(chkServe_), port(spnPort_), network(chkNetwork_),
         publish(edtPublish_);
+    shown_ = web;
     chkServe_->setChecked(web.serve);
     spnPort_->setValue(web.port);
     chkNetwork_->setChecked(web.network);
@@ -98,8 +99,9 @@ void TformOptions::btnPublishBrowseClick() {
 
 void TformOptions::storeWebSettings() {
     const WebSettings web = webSettings();
-    if (web == readWebSettings(settings_)) return;
-    writeWebSettings(settings_, web);
+    if (web == (viewOnly_ ? shown_ : readWebSettings(settings_))) return;
+    shown_ = web;
+    if (!viewOnly_) writeWebSettings(settings_, web);
     emit webSettingsChanged(web);
 }
 

@@ -25,6 +25,8 @@ public:
     void FormClose();
     // What the controls show, as stored.
     WebSettings webSettings() const;
+    // A view-only run stores nothing: the choices last until the program ends.
+    void setViewOnly(bool viewOnly) { viewOnly_ = viewOnly; }
 
 signals:
     void webSettingsChanged(const kelvo::WebSettings& settings);
@@ -42,6 +44,8 @@ private:
     void storeWebSettings();
 
     SettingsStore& settings_;
+    bool viewOnly_ = false;
+    WebSettings shown_;
     QCheckBox* chkServe_ = nullptr;
     QSpinBox* spnPort_ = nullptr;
     QCheckBox* chkNetwork_ = nullptr;

@@ -61,6 +61,20 @@ TEST(WebOptions, TheServeChoicesAreStoredInTheirOwnSectionAndAnnounced) {
     EXPECT_TRUE(again.findChild<QCheckBox*>("chkNetwork")->isChecked());
 }
 
+TEST(WebOptions, AViewOnlyRunAnnouncesTheChoicesAndStoresNone) {
+    StartDir dir;
+    dir.write("ovraso.ini", "[Web]\r\nPort=9000\r\n");
+    SettingsStore settings(dir.file("ovraso.ini"));
+    TformOptions options(settings);
+    options.setViewOnly(true);
+    QSignalSpy changed(&options, &TformOptions::webSettingsChanged);
+    options.findChild<QCheckBox*>("chkServe")->setChecked(true);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_TRUE(changed[0][0].value<WebSettings>().serve);
+    EXPECT_EQ(changed[0][0].value<WebSettings>().port, 9000);
+    EXPECT_EQ(readWebSettings(settings), (WebSettings{.port = 9000, .publishFolder = {}}));
+}
+
 TEST(WebOptions, ThePublishFolderIsTypedOrChosenAndStored) {
     StartDir dir;
     SettingsStore settings(dir.file("ovraso.ini"));
