@@ -85,6 +85,7 @@ std::string FolderPublisher::start(const std::string& folder) {
     {
         std::lock_guard lock(mutex_);
         failure = writeChanged(publishedFiles(latest_, colors_));
+        noteWritten();
         stopping_ = false;
     }
     if (!failure.empty()) return failure;
@@ -130,6 +131,7 @@ void FolderPublisher::run() {
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || pending_; });
+        waitForTheNextSecond(lock);
         if (stopping_) break;
         const Work work = std::move(*pending_);
         pending_.reset();
@@ -137,11 +139,22 @@ void FolderPublisher::run() {
         lock.unlock();
         const std::string failure = writeChanged(publishedFiles(work.snapshot, work.colors));
         lock.lock();
+        noteWritten();
         writing_ = false;
         if (!failure.empty() && errors_) errors_(failure);
         idle_.notify_all();
     }
     idle_.notify_all();
+}
+
+// Snapshots that come meanwhile replace the waiting one; a stop ends the wait.
+void FolderPublisher::waitForTheNextSecond(std::unique_lock<std::mutex>& lock) {
+    wake_.wait_until(lock, nextWriteAt_, [this] { return stopping_; });
+}
+
+void FolderPublisher::noteWritten() {
+    using namespace std::chrono;
+    nextWriteAt_ = floor<seconds>(system_clock::now()) + seconds(1) + kClockSlack;
 }
 
 // A file the folder already holds from an earlier run counts as written when its bytes are the

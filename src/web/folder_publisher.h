@@ -29,7 +29,9 @@ std::vector<PublishedFile> publishedFiles(const SnapshotPtr& snapshot, const Web
 // After each snapshot every file whose bytes changed is replaced atomically (a temporary file in
 // the folder, then a rename), so a reader sees the old file or the new one, never a part. The
 // writes run on a thread of their own; a snapshot that comes while one is written waits, and only
-// the newest one waits.
+// the newest one waits. Files are replaced at most once in a second of the clock: web servers
+// such as nginx tag a file by its size and the second it was written, and two versions of one
+// size in one second would share a tag, so a reader that asks with it would keep the old one.
 class FolderPublisher {
 public:
     using ErrorSink = std::function<void(const std::string& text)>;
@@ -64,7 +66,14 @@ private:
     // Empty, or the first failure.
     std::string writeChanged(const std::vector<PublishedFile>& files);
 
+    // When the next files may be written: a second after the last ones, and a little more, as
+    // the file system's clock may lag the system's by a tick.
+    static constexpr std::chrono::milliseconds kClockSlack{20};
+    void waitForTheNextSecond(std::unique_lock<std::mutex>& lock);
+    void noteWritten();
+
     std::string folder_;
+    std::chrono::system_clock::time_point nextWriteAt_;
     std::map<std::string, std::string, std::less<>> written_;
 
     std::mutex mutex_;

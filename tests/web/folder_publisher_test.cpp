@@ -109,6 +109,29 @@ TEST(FolderPublisher, OnlyFilesWhoseBytesChangedAreReplaced) {
     EXPECT_NE(contentOf(dir.path() / "publish" / "scoreboard.csv").find("HOX"), std::string::npos);
 }
 
+// A web server's tag of a file is its size and modification second: a second version of the same
+// size must come in a later second, or readers asking with the first tag would keep it.
+TEST(FolderPublisher, VersionsOfAFileComeInDifferentSeconds) {
+    const TempDir dir;
+    const std::string game = dir.file("game.xml");
+    web::FolderPublisher publisher;
+    ASSERT_EQ(publisher.start(dir.file("publish")), "");
+    const std::filesystem::path feed = dir.path() / "publish" / "scoreboard.json";
+    SnapshotPtr shown;
+    std::vector<std::int64_t> seconds;
+    for (const char* id : {"HOA", "HOB", "HOC"}) {
+        shown = loadSnapshot(withHomeId(game, id), shown.get());
+        publisher.publish(shown);
+        ASSERT_TRUE(publisher.waitUntilWritten(10s));
+        ASSERT_NE(contentOf(feed).find(id), std::string::npos);
+        struct stat info {};
+        ASSERT_EQ(::stat(feed.c_str(), &info), 0);
+        seconds.push_back(info.st_mtime);
+    }
+    EXPECT_LT(seconds[0], seconds[1]);
+    EXPECT_LT(seconds[1], seconds[2]);
+}
+
 TEST(FolderPublisher, AFolderThatCannotBeWrittenIsRefusedAtTheStart) {
     const TempDir dir;
     const std::string file = dir.write("plain-file", "x");
