@@ -11,6 +11,7 @@ namespace {
 constexpr const char* kServeKey = "Serve";
 constexpr const char* kNetworkKey = "Network";
 constexpr const char* kPortKey = "Port";
+constexpr const char* kPublishKey = "Publish";
 
 bool readFlag(const SettingsStore& settings, const char* key) {
     return settings.readSetting(WebSettings::kSection, key, "0") == "1";
@@ -31,6 +32,7 @@ WebSettings readWebSettings(const SettingsStore& settings) {
     web.serve = readFlag(settings, kServeKey);
     web.network = readFlag(settings, kNetworkKey);
     web.port = readPort(settings);
+    web.publishFolder = settings.readSetting(WebSettings::kSection, kPublishKey, "");
     return web;
 }
 
@@ -38,6 +40,7 @@ void writeWebSettings(const SettingsStore& settings, const WebSettings& web) {
     settings.writeSetting(WebSettings::kSection, kServeKey, web.serve ? "1" : "0");
     settings.writeSetting(WebSettings::kSection, kNetworkKey, web.network ? "1" : "0");
     settings.writeSetting(WebSettings::kSection, kPortKey, std::to_string(web.port));
+    settings.writeSetting(WebSettings::kSection, kPublishKey, web.publishFolder);
 }
 
 }  // namespace kelvo

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLabel>
 
+#include "desktop_feedback.h"
 #include "display_colors.h"
 #include "game_source.h"
 #include "http_fetcher.h"
@@ -30,6 +31,7 @@ void KelvoApplication::createWindows() {
     // A failed start-up ends the program before any other window exists.
     if (!formMain_->startupError().isEmpty()) return;
     formOptions_ = std::make_unique<TformOptions>(settings_);
+    formOptions_->setViewOnly(values_.viewOnly);
     formViewer_ = std::make_unique<TformViewer>(settings_);
     formViewer_->setViewOnly(values_.viewOnly);
     formPlayer_ =
@@ -47,7 +49,7 @@ void KelvoApplication::createWindows() {
 
 void KelvoApplication::connectWindows() {
     fetcher_->setMainStatus([this](const QString& text) { formMain_->lblInfo()->setText(text); });
-    fetcher_->setMessageParent(formMain_.get());
+    showFetchOnDesktop(*fetcher_, formMain_.get());
     MainWindowLinks links;
     links.readSeasonFile = [this](int team, const std::string& file) {
         return formLoadSeason_.readSeasonFile(team, file);
@@ -92,6 +94,8 @@ void KelvoApplication::connectWebView() {
                      [this](const QString& address) { formMain_->showWebAddress(address); });
     QObject::connect(publisher_.get(), &WebPublisher::startFailed, formMain_.get(),
                      [this](const QString& reason) { formMain_->showWebAddress({}, reason); });
+    QObject::connect(publisher_.get(), &WebPublisher::publishFailed, formMain_.get(),
+                     [this](const QString& reason) { showMessage(formMain_.get(), reason); });
 }
 
 void KelvoApplication::serveFromCommandLine(std::string address, int port) {
@@ -103,6 +107,8 @@ void KelvoApplication::startWebView() {
         WebSettings web;
         web.serve = true;
         web.port = servedFromCommandLine_->second;
+        // Publishing is the stored choice: the command line only asks for the server.
+        web.publishFolder = readWebSettings(settings_).publishFolder;
         publisher_->apply(web, servedFromCommandLine_->first);
     } else {
         publisher_->apply(readWebSettings(settings_));

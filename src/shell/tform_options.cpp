@@ -2,10 +2,14 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPalette>
+#include <QPushButton>
 #include <QSpinBox>
 
+#include "save_dialog.h"
 #include "settings_store.h"
 #include "window_placement.h"
 
@@ -45,29 +49,59 @@ void TformOptions::createControls() {
     chkNetwork_->setObjectName("chkNetwork");
     chkNetwork_->setToolTip("Otherwise only this computer can open the live game");
     chkNetwork_->setGeometry(36, 76, 420, 22);
+    createPublishControls();
+}
+
+void TformOptions::createPublishControls() {
+    auto* publishLabel = new QLabel("Publish to folder:", this);
+    publishLabel->setGeometry(16, 118, 120, 22);
+    edtPublish_ = new QLineEdit(this);
+    edtPublish_->setObjectName("edtPublish");
+    edtPublish_->setPlaceholderText("none");
+    edtPublish_->setToolTip(
+        "After each change the page and the feeds are written into this folder as files, for a "
+        "web server such as nginx to serve to many readers");
+    edtPublish_->setGeometry(136, 118, 440, 22);
+    btnPublishBrowse_ = new QPushButton("Browse...", this);
+    btnPublishBrowse_->setObjectName("btnPublishBrowse");
+    btnPublishBrowse_->setGeometry(584, 117, 80, 24);
 }
 
 void TformOptions::connectSignals() {
     connect(chkServe_, &QCheckBox::toggled, this, &TformOptions::storeWebSettings);
     connect(chkNetwork_, &QCheckBox::toggled, this, &TformOptions::storeWebSettings);
     connect(spnPort_, &QSpinBox::editingFinished, this, &TformOptions::storeWebSettings);
+    connect(edtPublish_, &QLineEdit::editingFinished, this, &TformOptions::storeWebSettings);
+    connect(btnPublishBrowse_, &QPushButton::clicked, this, &TformOptions::btnPublishBrowseClick);
 }
 
 void TformOptions::showWebSettings(const WebSettings& web) {
-    const QSignalBlocker serve(chkServe_), port(spnPort_), network(chkNetwork_);
+    const QSignalBlocker serve(chkServe_), port(spnPort_), network(chkNetwork_),
+        publish(edtPublish_);
+    shown_ = web;
     chkServe_->setChecked(web.serve);
     spnPort_->setValue(web.port);
     chkNetwork_->setChecked(web.network);
+    edtPublish_->setText(QFile::decodeName(QByteArray::fromStdString(web.publishFolder)));
 }
 
 WebSettings TformOptions::webSettings() const {
-    return WebSettings{chkServe_->isChecked(), chkNetwork_->isChecked(), spnPort_->value()};
+    return WebSettings{chkServe_->isChecked(), chkNetwork_->isChecked(), spnPort_->value(),
+                       QFile::encodeName(edtPublish_->text().trimmed()).toStdString()};
+}
+
+void TformOptions::btnPublishBrowseClick() {
+    const QString folder = chooseFolder(this, "Publish to folder", edtPublish_->text());
+    if (folder.isEmpty()) return;
+    edtPublish_->setText(folder);
+    storeWebSettings();
 }
 
 void TformOptions::storeWebSettings() {
     const WebSettings web = webSettings();
-    if (web == readWebSettings(settings_)) return;
-    writeWebSettings(settings_, web);
+    if (web == (viewOnly_ ? shown_ : readWebSettings(settings_))) return;
+    shown_ = web;
+    if (!viewOnly_) writeWebSettings(settings_, web);
     emit webSettingsChanged(web);
 }
 

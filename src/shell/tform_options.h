@@ -5,6 +5,8 @@
 #include "web_settings.h"
 
 class QCheckBox;
+class QLineEdit;
+class QPushButton;
 class QSpinBox;
 
 namespace kelvo {
@@ -23,6 +25,8 @@ public:
     void FormClose();
     // What the controls show, as stored.
     WebSettings webSettings() const;
+    // A view-only run stores nothing: the choices last until the program ends.
+    void setViewOnly(bool viewOnly) { viewOnly_ = viewOnly; }
 
 signals:
     void webSettingsChanged(const kelvo::WebSettings& settings);
@@ -33,14 +37,20 @@ protected:
 
 private:
     void createControls();
+    void createPublishControls();
+    void btnPublishBrowseClick();
     void connectSignals();
     void showWebSettings(const WebSettings& web);
     void storeWebSettings();
 
     SettingsStore& settings_;
+    bool viewOnly_ = false;
+    WebSettings shown_;
     QCheckBox* chkServe_ = nullptr;
     QSpinBox* spnPort_ = nullptr;
     QCheckBox* chkNetwork_ = nullptr;
+    QLineEdit* edtPublish_ = nullptr;
+    QPushButton* btnPublishBrowse_ = nullptr;
 };
 
 }  // namespace kelvo

@@ -5,6 +5,7 @@
 #include <QNetworkInterface>
 
 #include "display_colors.h"
+#include "folder_publisher.h"
 #include "web_server.h"
 
 Q_LOGGING_CATEGORY(lcWeb, "kelvo.web")
@@ -36,13 +37,20 @@ QString openAddress(const std::string& boundAddress, int port) {
 }
 
 WebPublisher::WebPublisher(QObject* parent)
-    : QObject(parent), server_(std::make_unique<web::WebServer>()) {}
+    : QObject(parent),
+      server_(std::make_unique<web::WebServer>()),
+      folder_(std::make_unique<web::FolderPublisher>()) {
+    folder_->setErrorSink(
+        [](const std::string& text) { qCWarning(lcWeb) << "publishing:" << text.c_str(); });
+}
 
 WebPublisher::~WebPublisher() = default;
 
 void WebPublisher::apply(const WebSettings& settings, const std::string& address) {
+    applyPublishing(settings.publishFolder);
     const std::string bind = address.empty() ? settings.bindAddress() : address;
-    if (settings == applied_ && bind == appliedAddress_ && server_->running() == settings.serve)
+    if (settings.sameServer(applied_) && bind == appliedAddress_ &&
+        server_->running() == settings.serve)
         return;
     applied_ = settings;
     appliedAddress_ = bind;
@@ -64,6 +72,19 @@ void WebPublisher::apply(const WebSettings& settings, const std::string& address
     emit addressChanged(address_);
 }
 
+// The folder is written at once, so a folder that cannot be written is told when it is chosen.
+void WebPublisher::applyPublishing(const std::string& folder) {
+    if (folder == publishedTo_) return;
+    publishedTo_ = folder;
+    folder_->stop();
+    if (folder.empty()) return;
+    if (const std::string why = folder_->start(folder); !why.empty()) {
+        qCWarning(lcWeb) << "not publishing:" << why.c_str();
+        emit publishFailed(QString::fromLocal8Bit(
+            ("The game cannot be published to " + folder + ": " + why).c_str()));
+    }
+}
+
 void WebPublisher::setColors(const DisplayColors& colors) {
     WebColors web;
     web.page = hexColor(colors.ColorPageback);
@@ -73,6 +94,7 @@ void WebPublisher::setColors(const DisplayColors& colors) {
     web.visitorText = hexColor(colors.ColorVtext);
     if (web == colors_) return;
     colors_ = web;
+    folder_->setColors(web);
     server_->setColors(std::move(web));
 }
 
@@ -80,8 +102,13 @@ bool WebPublisher::serving() const {
     return server_->running();
 }
 
+bool WebPublisher::publishing() const {
+    return folder_->running();
+}
+
 void WebPublisher::publish(SnapshotPtr game) {
-    // The server keeps the newest game even while stopped, so a later start serves it at once.
+    // Both keep the newest game even while stopped, so a later start shows it at once.
+    folder_->publish(game);
     server_->publish(std::move(game));
 }
 

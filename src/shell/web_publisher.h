@@ -12,11 +12,12 @@ namespace kelvo {
 
 struct DisplayColors;
 namespace web {
+class FolderPublisher;
 class WebServer;
-}
+}  // namespace web
 
-// Owns the web server for the program: takes every game the live source announces and hands it
-// to the server's thread, and starts or stops the server as the settings say.
+// Owns the web server and the publish folder of the program: takes every game the live source
+// announces and hands it to both, and starts or stops each as the settings say.
 class WebPublisher : public QObject {
     Q_OBJECT
 public:
@@ -28,6 +29,7 @@ public:
     void apply(const WebSettings& settings, const std::string& address = {});
     void setColors(const DisplayColors& colors);
     bool serving() const;
+    bool publishing() const;
     // "http://HOST:PORT/" to open, or empty when not serving.
     const QString& address() const { return address_; }
 
@@ -39,9 +41,15 @@ signals:
     void addressChanged(const QString& address);
     // Why the server did not start; the viewer goes on without it.
     void startFailed(const QString& reason);
+    // Why the publish folder cannot be used; nothing is published until the settings change.
+    void publishFailed(const QString& reason);
 
 private:
+    void applyPublishing(const std::string& folder);
+
     std::unique_ptr<web::WebServer> server_;
+    std::unique_ptr<web::FolderPublisher> folder_;
+    std::string publishedTo_;
     WebColors colors_;
     WebSettings applied_;
     std::string appliedAddress_;

@@ -31,12 +31,14 @@ TEST(WebSettings, WritingAddsTheWebSectionAndLeavesEveryOtherLineAlone) {
         "[Colors]\r\nColorPageback=0x00e1ffff\r\n[Options]\r\nLeft=10\r\nTop=20\r\n";
     const std::string path = dir.write("ovraso.ini", before);
     const SettingsStore settings(path);
-    writeWebSettings(settings, WebSettings{.serve = true, .network = true, .port = 9090});
+    writeWebSettings(
+        settings, WebSettings{.serve = true, .network = true, .port = 9090, .publishFolder = {}});
     const std::string after = fileText(path);
     EXPECT_EQ(after.substr(0, before.size()), before);
     EXPECT_NE(after.find("[Web]"), std::string::npos);
     const WebSettings web = readWebSettings(settings);
-    EXPECT_EQ(web, (WebSettings{.serve = true, .network = true, .port = 9090}));
+    EXPECT_EQ(web,
+              (WebSettings{.serve = true, .network = true, .port = 9090, .publishFolder = {}}));
     EXPECT_EQ(web.bindAddress(), "0.0.0.0");
 }
 

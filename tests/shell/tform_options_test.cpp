@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QImage>
+
 #include "settings_store.h"
 #include "start_dir.h"
 
@@ -25,10 +28,22 @@ TEST_F(OptionsWindow, StartsEmptyAtItsDesignSize) {
     for (const QWidget* control : form_.findChildren<QWidget*>()) {
         const QString name = control->objectName();
         if (name.isEmpty() || name.startsWith("qt_")) continue;
-        EXPECT_TRUE(name == "chkServe" || name == "spnPort" || name == "chkNetwork")
+        EXPECT_TRUE(name == "chkServe" || name == "spnPort" || name == "chkNetwork" ||
+                    name == "edtPublish" || name == "btnPublishBrowse")
             << name.toStdString();
     }
     EXPECT_EQ(form_.palette().color(QPalette::Window), QColor(Qt::white));
+}
+
+// KELVO_PICTURES names a folder to keep the picture in for a person to look at.
+TEST_F(OptionsWindow, PictureWithEveryWebChoice) {
+    const QString folder = qEnvironmentVariableIsSet("KELVO_PICTURES")
+                               ? qEnvironmentVariable("KELVO_PICTURES")
+                               : QString::fromStdString(dir_.path());
+    form_.resize(700, 170);
+    const QImage image = form_.grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(image.save(QDir(folder).filePath("options.png")));
 }
 
 // A side stored as 0 is as small as the toolkit lets a window be.

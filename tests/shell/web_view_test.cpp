@@ -2,15 +2,20 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
 #include "kelvo_application.h"
 #include "loopback_client.h"
 #include "message.h"
+#include "save_dialog.h"
 #include "settings_store.h"
 #include "start_dir.h"
 #include "tform_main.h"
@@ -46,7 +51,7 @@ TEST(WebOptions, TheServeChoicesAreStoredInTheirOwnSectionAndAnnounced) {
     options.findChild<QCheckBox*>("chkServe")->setChecked(true);
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(readWebSettings(settings),
-              (WebSettings{.serve = true, .network = false, .port = 8080}));
+              (WebSettings{.serve = true, .network = false, .port = 8080, .publishFolder = {}}));
     EXPECT_EQ(settings.readSetting("Options", "Left", ""), "5");
     options.findChild<QCheckBox*>("chkNetwork")->setChecked(true);
     EXPECT_TRUE(readWebSettings(settings).network);
@@ -56,13 +61,54 @@ TEST(WebOptions, TheServeChoicesAreStoredInTheirOwnSectionAndAnnounced) {
     EXPECT_TRUE(again.findChild<QCheckBox*>("chkNetwork")->isChecked());
 }
 
+TEST(WebOptions, AViewOnlyRunAnnouncesTheChoicesAndStoresNone) {
+    StartDir dir;
+    dir.write("ovraso.ini", "[Web]\r\nPort=9000\r\n");
+    SettingsStore settings(dir.file("ovraso.ini"));
+    TformOptions options(settings);
+    options.setViewOnly(true);
+    QSignalSpy changed(&options, &TformOptions::webSettingsChanged);
+    options.findChild<QCheckBox*>("chkServe")->setChecked(true);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_TRUE(changed[0][0].value<WebSettings>().serve);
+    EXPECT_EQ(changed[0][0].value<WebSettings>().port, 9000);
+    EXPECT_EQ(readWebSettings(settings), (WebSettings{.port = 9000, .publishFolder = {}}));
+}
+
+TEST(WebOptions, ThePublishFolderIsTypedOrChosenAndStored) {
+    StartDir dir;
+    SettingsStore settings(dir.file("ovraso.ini"));
+    TformOptions options(settings);
+    QSignalSpy changed(&options, &TformOptions::webSettingsChanged);
+    auto* folder = options.findChild<QLineEdit*>("edtPublish");
+    ASSERT_NE(folder, nullptr);
+    folder->setText("  /srv/kelvo  ");
+    emit folder->editingFinished();
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(readWebSettings(settings).publishFolder, "/srv/kelvo");
+    EXPECT_FALSE(readWebSettings(settings).serve);
+
+    QString offered;
+    const FolderDialogHook previous =
+        setFolderDialogHook([&](QWidget*, const QString&, const QString& start) {
+            offered = start;
+            return QString("/var/www/game");
+        });
+    options.findChild<QPushButton*>("btnPublishBrowse")->click();
+    setFolderDialogHook(previous);
+    EXPECT_EQ(offered, "  /srv/kelvo  ");
+    EXPECT_EQ(readWebSettings(settings).publishFolder, "/var/www/game");
+    EXPECT_EQ(changed.count(), 2);
+}
+
 TEST(WebPublisherStart, APortInUseIsToldAndTheServerStaysOff) {
     web::WebServer other;
     const web::StartResult taken = other.start("127.0.0.1", 0);
     ASSERT_TRUE(taken);
     WebPublisher publisher;
     QSignalSpy failed(&publisher, &WebPublisher::startFailed);
-    publisher.apply(WebSettings{.serve = true, .network = false, .port = taken.port});
+    publisher.apply(
+        WebSettings{.serve = true, .network = false, .port = taken.port, .publishFolder = {}});
     ASSERT_EQ(failed.count(), 1);
     EXPECT_EQ(failed[0][0].toString(), QString("Port %1 is in use").arg(taken.port));
     EXPECT_FALSE(publisher.serving());
@@ -124,6 +170,38 @@ TEST_F(ServedProgram, APortInUseShowsWhyInTheMainWindowAndTheViewerGoesOn) {
     });
     program.formMain().findChild<QAction*>("Sample1")->trigger();
     EXPECT_EQ(homeScore, "7");
+}
+
+TEST_F(ServedProgram, TheStoredPublishFolderGetsTheViewersGameWithoutTheServer) {
+    SettingsStore settings(dir_.file("ovraso.ini"));
+    writeWebSettings(settings, WebSettings{.publishFolder = dir_.file("published")});
+    KelvoApplication program("");
+    ASSERT_TRUE(program.start());
+    EXPECT_TRUE(program.webPublisher().publishing());
+    EXPECT_FALSE(program.webPublisher().serving());
+    QTimer::singleShot(200, [&] { program.formViewer().close(); });
+    program.formMain().findChild<QAction*>("Sample1")->trigger();
+    QFile feed(QString::fromStdString(dir_.file("published/scoreboard.json")));
+    for (int i = 0; i < 200 && !feed.exists(); ++i) QTest::qWait(10);
+    ASSERT_TRUE(feed.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(feed.readAll().contains(R"("HomeShort":"HOL","HomeScore":"7")"));
+    // The sample's season files are not in the start folder: only their messages are shown.
+    for (const QString& message : messages_.messages())
+        EXPECT_FALSE(message.startsWith("The game cannot be published")) << message.toStdString();
+}
+
+TEST_F(ServedProgram, APublishFolderThatCannotBeWrittenIsToldOnce) {
+    dir_.write("plain-file", "x");
+    const std::string file = dir_.file("plain-file");
+    SettingsStore settings(dir_.file("ovraso.ini"));
+    writeWebSettings(settings, WebSettings{.publishFolder = file + "/published"});
+    KelvoApplication program("");
+    ASSERT_TRUE(program.start());
+    ASSERT_EQ(messages_.messages().size(), 1);
+    EXPECT_TRUE(messages_.messages()[0].startsWith(
+        QString::fromStdString("The game cannot be published to " + file + "/published: ")))
+        << messages_.messages()[0].toStdString();
+    EXPECT_FALSE(program.webPublisher().publishing());
 }
 
 TEST_F(ServedProgram, WithTheServerOffTheMainWindowHasNoWebPage) {

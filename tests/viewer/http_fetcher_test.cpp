@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "desktop_feedback.h"
 #include "local_http_server.h"
 #include "message.h"
 
@@ -43,6 +44,7 @@ protected:
         QDir::setCurrent(dir_.path());
         fetcher_.setViewerStatus([this](const QString& text) { viewerStatus_ << text; });
         fetcher_.setMainStatus([this](const QString& text) { mainStatus_ << text; });
+        showFetchOnDesktop(fetcher_, nullptr);
     }
     void TearDown() override { QDir::setCurrent(previousDir_); }
 

@@ -21,6 +21,7 @@
 #include "career_reader.h"
 #include "game_model.h"
 #include "game_reader.h"
+#include "desktop_feedback.h"
 #include "http_fetcher.h"
 #include "game_source.h"
 #include "live_views.h"
@@ -108,6 +109,7 @@ protected:
         monitor_ = std::make_unique<GameSource>(path("1.xml"), fetcher_);
         monitor_->setStartupValues(aliveFile_, gameFile_);
         connectLiveViews(*monitor_, *viewer_, *player_);
+        showFetchOnDesktop(fetcher_, nullptr);
         QObject::connect(viewer_.get(), &TformViewer::pagesComposed, [this] { ++compositions_; });
     }
     void TearDown() override {

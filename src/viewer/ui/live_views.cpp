@@ -1,5 +1,6 @@
 #include "live_views.h"
 
+#include "desktop_feedback.h"
 #include "game_source.h"
 #include "tform_player.h"
 #include "tform_viewer.h"
@@ -20,7 +21,7 @@ void connectLiveViews(GameSource& source, TformViewer& viewer, TformPlayer& play
                      [&player](int team, const std::string& line) {
                          player.OpenPlayerFromLine(team, line);
                      });
-    source.setMessageParent(&viewer);
+    showSourceMessagesIn(source, &viewer);
 }
 
 }  // namespace kelvo

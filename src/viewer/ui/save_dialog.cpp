@@ -14,7 +14,21 @@ SaveDialogHook& installedHook() {
     return hook;
 }
 
+FolderDialogHook& installedFolderHook() {
+    static FolderDialogHook hook;
+    return hook;
+}
+
 }  // namespace
+
+QString chooseFolder(QWidget* parent, const QString& caption, const QString& start) {
+    if (const FolderDialogHook& hook = installedFolderHook()) return hook(parent, caption, start);
+    return QFileDialog::getExistingDirectory(parent, caption, start);
+}
+
+FolderDialogHook setFolderDialogHook(FolderDialogHook hook) {
+    return std::exchange(installedFolderHook(), std::move(hook));
+}
 
 QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& suggested,
                        const QString& filter) {

@@ -17,6 +17,12 @@ QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& s
                        const QString& filter);
 SaveDialogHook setSaveDialogHook(SaveDialogHook hook);
 
+// The folder dialog, the same way; the folder chosen, or an empty text when the user cancels.
+using FolderDialogHook =
+    std::function<QString(QWidget* parent, const QString& caption, const QString& start)>;
+QString chooseFolder(QWidget* parent, const QString& caption, const QString& start);
+FolderDialogHook setFolderDialogHook(FolderDialogHook hook);
+
 // The name a PDF of the game is offered under: the game file's name with ".pdf", in the start
 // directory ("sogame.pdf" for ".../sogame.xml").
 QString suggestedPdfPath(std::string_view gamePath);

@@ -1,13 +1,23 @@
 "use strict";
 // Follows the live game: each snapshot the server pushes as a Server-Sent Event, or, while the
-// stream is down or the browser has none, the snapshot polled every 2 s.
+// stream is down or the browser has none, the snapshot polled every 2 s. A published copy is plain
+// files on a web server: it only polls, asking with the last ETag so that an unchanged game costs
+// a 304.
 window.kelvoFollow = function (draw) {
   const kPollEvery = 2000;
+  const published = document.documentElement.dataset.follow === "files";
+  const source = published ? "pages.json" : "/api/pages.json";
   let pollTimer = null;
+  let etag = null;
 
   function poll() {
-    fetch("/api/pages.json", { cache: "no-store" })
-      .then((r) => (r.ok ? r.json() : null))
+    const headers = etag ? { "If-None-Match": etag } : {};
+    fetch(source, { cache: "no-store", headers })
+      .then((r) => {
+        if (r.status !== 200) return null;
+        etag = r.headers.get("ETag");
+        return r.json();
+      })
       .then((game) => game && draw(game))
       .catch(() => {});
   }
@@ -22,7 +32,7 @@ window.kelvoFollow = function (draw) {
     pollTimer = null;
   }
 
-  if (!window.EventSource) {
+  if (published || !window.EventSource) {
     startPolling();
     return;
   }

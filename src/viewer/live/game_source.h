@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTimer>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -12,8 +13,6 @@
 #include "game_reader.h"
 #include "game_snapshot.h"
 #include "text_utils.h"
-
-class QWidget;
 
 namespace kelvo {
 
@@ -24,10 +23,13 @@ class HttpFetcher;
 // reload, heartbeat, fetch), a file watch that runs the change check at once, Pause/Resume and
 // the shown game. Each complete load becomes a snapshot announced by gameChanged; a failed load
 // changes nothing that is shown. The tick is a plain method; the timer only calls it, so tests
-// call it directly.
+// call it directly. It needs no windows: the desktop shows its messages in message boxes,
+// kelvo-serve writes them to its log.
 class GameSource : public QObject {
     Q_OBJECT
 public:
+    using MessageSink = std::function<void(const QString& text)>;
+
     static constexpr std::chrono::milliseconds kTick{1000};
     static constexpr std::chrono::seconds kUpdateEvery{8};
     static constexpr std::chrono::seconds kHeartbeatEvery{6};
@@ -43,7 +45,8 @@ public:
 
     // The start-up values the heartbeat reads at every write; they must outlive the source.
     void setStartupValues(const std::string& aliveFile, const std::string& gameFile);
-    void setMessageParent(QWidget* parent) { messageParent_ = parent; }
+    // Where the messages that would interrupt a person go (a missing or too large file).
+    void setMessageSink(MessageSink sink) { message_ = std::move(sink); }
     // Starts the one-second timer, which runs until the program ends.
     void startMonitoring() { timerMonitor_.start(kTick); }
     QTimer& timer() { return timerMonitor_; }
@@ -80,6 +83,8 @@ signals:
     // A new location was opened: the viewer goes back to its opening state.
     void gameOpened();
     void statusText(const QString& text);
+    // A reload or a fetch that did not give a complete game, with why; the shown game stays.
+    void loadFailed(const QString& why);
     void pausedChanged(bool paused);
     void healthChanged(const kelvo::GameHealth& health);
 
@@ -99,7 +104,7 @@ private:
     QFileSystemWatcher watch_;
     // Several notifications of one write run one change check.
     QTimer watchSettled_;
-    QWidget* messageParent_ = nullptr;
+    MessageSink message_;
     const std::string* aliveFile_ = nullptr;
     const std::string* gameFile_ = nullptr;
 

@@ -7,12 +7,12 @@
 
 class QNetworkReply;
 class QTimer;
-class QWidget;
 
 namespace kelvo {
 
 // Fetches one HTTP(S) document into a local file. The fetch runs in the background of the event
-// loop and reports its end; a fetch asked for during a fetch is dropped.
+// loop and reports its end; a fetch asked for during a fetch is dropped. The desktop shows a busy
+// pointer and message boxes through the two hooks; without them the fetch shows nothing.
 class HttpFetcher : public QObject {
     Q_OBJECT
 
@@ -32,7 +32,10 @@ public:
     // window's. Either may be left unset.
     void setViewerStatus(StatusText status) { viewerStatus_ = std::move(status); }
     void setMainStatus(StatusText status) { mainStatus_ = std::move(status); }
-    void setMessageParent(QWidget* parent) { messageParent_ = parent; }
+    using MessageSink = std::function<void(const QString& text)>;
+    using BusyIndicator = std::function<void(bool busy)>;
+    void setMessageSink(MessageSink sink) { message_ = std::move(sink); }
+    void setBusyIndicator(BusyIndicator busy) { busy_ = std::move(busy); }
     void setTimeoutMs(int ms) { timeoutMs_ = ms; }
     int timeoutMs() const { return timeoutMs_; }
     void setMaxBodyBytes(qint64 bytes) { maxBodyBytes_ = bytes; }
@@ -69,7 +72,8 @@ private:
     QNetworkAccessManager httpXml;
     StatusText viewerStatus_;
     StatusText mainStatus_;
-    QWidget* messageParent_ = nullptr;
+    MessageSink message_;
+    BusyIndicator busy_;
     int timeoutMs_ = kDefaultTimeoutMs;
     qint64 maxBodyBytes_ = kDefaultMaxBodyBytes;
     bool fetchSucceeded_ = false;

@@ -8,7 +8,6 @@
 #include <QTime>
 
 #include "http_fetcher.h"
-#include "message.h"
 
 namespace kelvo {
 
@@ -90,7 +89,7 @@ void GameSource::watchGameFile() {
 void GameSource::reportMissingGame() {
     const QString text = "Could not find the game file " + QString::fromStdString(gamePath_);
     if (notFoundCount_ == 0) {
-        showMessage(messageParent_, text);
+        if (message_) message_(text);
     } else {
         emit statusText(text);
     }
@@ -101,7 +100,7 @@ void GameSource::reportMissingGame() {
 void GameSource::reportTooLargeGame() {
     const QString text = QString::fromStdString(tooLargeMessage(gamePath_));
     if (!tooLargeReported_) {
-        showMessage(messageParent_, text);
+        if (message_) message_(text);
     } else {
         emit statusText(text);
     }
@@ -124,6 +123,8 @@ void GameSource::ReloadGame() {
         // halfway through rewriting the file.
         gameStamp_ = FileStamp{};
         if (!failingSince_) failingSince_ = now;
+        emit loadFailed(fileName(gamePath_) + ": " +
+                        QString::fromStdString(lastLoad_.description()));
         if (!shown_) tellWhyNoGame();
         if (lastLoad_.status == LoadResult::Status::kTooLarge) reportTooLargeGame();
     }
@@ -184,7 +185,9 @@ void GameSource::fetchGame() {
     httpFetcher_.startFetch(
         address, QString::fromLatin1(kFetchedGame), false,
         [this, address](bool succeeded) {
-            if (!succeeded) emit statusText("Could not load: " + address);
+            if (succeeded) return;
+            emit statusText("Could not load: " + address);
+            emit loadFailed("Could not load: " + address);
         },
         completeGame);
 }

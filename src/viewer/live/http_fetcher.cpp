@@ -1,6 +1,5 @@
 #include "http_fetcher.h"
 
-#include <QApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QNetworkReply>
@@ -9,8 +8,6 @@
 #include <QTimer>
 #include <QUrl>
 #include <utility>
-
-#include "message.h"
 
 namespace kelvo {
 
@@ -35,7 +32,7 @@ HttpFetcher::HttpFetcher(QObject* parent) : QObject(parent), deadline_(new QTime
 
 // A fetch still running ends with the program: its busy pointer goes with it.
 HttpFetcher::~HttpFetcher() {
-    if (fetchBusy_) QApplication::restoreOverrideCursor();
+    if (fetchBusy_ && busy_) busy_(false);
 }
 
 void HttpFetcher::startFetch(const QString& address, const QString& localName, bool reportFailure,
@@ -49,7 +46,7 @@ void HttpFetcher::startFetch(const QString& address, const QString& localName, b
     body_.clear();
     done_ = std::move(done);
     acceptBody_ = std::move(accept);
-    QApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
+    if (busy_) busy_(true);
     showStatus(address);
     fetchTarget_ = localName;
     fetchAddress_ = address;
@@ -98,7 +95,7 @@ void HttpFetcher::finishGet(QNetworkReply* reply) {
         httpXmlFailure();
     }
     showStatus(fetchTarget_);
-    QApplication::restoreOverrideCursor();
+    if (busy_) busy_(false);
     fetchBusy_ = false;
     if (Done done = std::exchange(done_, {})) done(fetchSucceeded_);
 }
@@ -143,8 +140,8 @@ void HttpFetcher::httpXmlSuccess() {
 void HttpFetcher::httpXmlFailure() {
     if (!fetchReportsFailure_) return;
     const QString tooLarge = QString(" (more than %1 MB)").arg(maxBodyBytes_ / (1024 * 1024));
-    showMessage(messageParent_,
-                "Could not load: " + fetchAddress_ + (fetchTooLarge_ ? tooLarge : QString()));
+    if (message_)
+        message_("Could not load: " + fetchAddress_ + (fetchTooLarge_ ? tooLarge : QString()));
 }
 
 }  // namespace kelvo

@@ -1,0 +1,45 @@
+// kelvo-serve: the live game for browsers and graphics tools, without windows.
+
+#include <QCoreApplication>
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+#include "serve_log.h"
+#include "serve_options.h"
+#include "serve_program.h"
+#include "termination_signals.h"
+
+namespace {
+
+constexpr int kWrongStart = 2;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Before any thread exists, so that every thread leaves the signals to the waiter.
+    kelvo::blockTerminationSignals();
+    const kelvo::ServeOptions options =
+        kelvo::parseServeOptions(std::vector<std::string_view>(argv + 1, argv + argc));
+    if (options.help) {
+        std::printf("%s\n", kelvo::ServeOptions::kUsage);
+        return 0;
+    }
+    if (!options.ok()) {
+        std::fprintf(stderr, "kelvo-serve: %s (%s)\n", options.error.c_str(),
+                     kelvo::ServeOptions::kUsage);
+        return kWrongStart;
+    }
+    QCoreApplication application(argc, argv);
+    kelvo::ServeLog log;
+    kelvo::ServeProgram program(options, log);
+    if (const std::string why = program.start(); !why.empty()) {
+        log.line(why);
+        return kWrongStart;
+    }
+    const kelvo::TerminationSignals termination(&application, [] { QCoreApplication::quit(); });
+    const int status = QCoreApplication::exec();
+    program.stop();
+    log.line("stopped");
+    return status;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "listen_address.h"
+
+namespace kelvo {
+
+// kelvo-serve's command line.
+struct ServeOptions {
+    static constexpr int kDefaultPort = 8080;
+    static constexpr const char* kUsage =
+        "usage: kelvo-serve [--listen [ADDRESS:]PORT] [--publish DIR] [--season-v FILE] "
+        "[--season-h FILE] [--career-v FILE] [--career-h FILE] GAME";
+
+    web::ListenAddress listen{"127.0.0.1", kDefaultPort};
+    std::string publishFolder;              // empty: nothing is published
+    std::array<std::string, 2> seasonFile;  // visitor, home
+    std::array<std::string, 2> careerFile;
+    std::string game;  // a path, an "http" address or "@" and a lookup file
+    bool help = false;
+    std::string error;  // one line; the program then ends with status 2
+
+    bool ok() const { return error.empty(); }
+};
+
+ServeOptions parseServeOptions(const std::vector<std::string_view>& args);
+
+}  // namespace kelvo

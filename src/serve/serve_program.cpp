@@ -1,0 +1,81 @@
+#include "serve_program.h"
+
+#include "main_window_rules.h"
+
+namespace kelvo {
+
+ServeProgram::ServeProgram(ServeOptions options, ServeLog& log)
+    // No work copy: the game is read where it is, as kelvo-text reads it.
+    : options_(std::move(options)), log_(log), source_(std::string(), fetcher_) {}
+
+std::string ServeProgram::start() {
+    std::string error;
+    const std::string location = gameLocation(error);
+    if (!error.empty()) return error;
+    readStatFiles();
+    const web::StartResult started =
+        server_.start(options_.listen.address, static_cast<unsigned short>(options_.listen.port));
+    if (!started) return started.reason;
+    port_ = started.port;
+    if (!options_.publishFolder.empty()) {
+        if (std::string why = publisher_.start(options_.publishFolder); !why.empty()) {
+            server_.stop();
+            return "cannot publish to " + options_.publishFolder + ": " + why;
+        }
+        publisher_.setErrorSink([this](const std::string& text) { log_.line(text); });
+    }
+    log_.line("serving http://" +
+              (started.address.find(':') != std::string::npos ? "[" + started.address + "]"
+                                                              : started.address) +
+              ":" + std::to_string(port_) + "/");
+    if (publisher_.running()) log_.line("publishing to " + options_.publishFolder);
+    connectSource();
+    source_.OpenGame(location);
+    source_.startMonitoring();
+    return {};
+}
+
+void ServeProgram::stop() {
+    source_.timer().stop();
+    server_.stop();
+    publisher_.stop();
+}
+
+// "@" and a lookup file name the game in the lookup file's first line.
+std::string ServeProgram::gameLocation(std::string& error) const {
+    if (!options_.game.starts_with('@')) return options_.game;
+    const std::string lookupName = options_.game.substr(1);
+    const LookupResult lookup = resolveLookupFile(lookupName);
+    if (lookup.status == LookupResult::Missing) error = "Cannot find lookup file " + lookupName;
+    if (lookup.status == LookupResult::Empty)
+        error = "Cannot read the game file name from lookup file " + lookupName;
+    return lookup.gameFile;
+}
+
+// Season files first, visitor then home, then the career files, as the desktop reads them.
+void ServeProgram::readStatFiles() {
+    for (int team = 0; team < 2; ++team) {
+        const std::string& path = options_.seasonFile[team];
+        if (!path.empty() && !season_.readSeasonFile(team, path))
+            log_.line("Unable to locate season file " + path);
+    }
+    for (int team = 0; team < 2; ++team) {
+        const std::string& path = options_.careerFile[team];
+        if (!path.empty()) career_.readCareerFile(team, path);
+    }
+}
+
+void ServeProgram::connectSource() {
+    source_.setMessageSink([this](const QString& text) { log_.line(text.toStdString()); });
+    QObject::connect(&source_, &GameSource::gameChanged, [this](const SnapshotPtr& game) {
+        server_.publish(game);
+        if (publisher_.running()) publisher_.publish(game);
+        log_.line("game " + game->sourcePath + " loaded (snapshot " +
+                  std::to_string(game->sequence) + ")");
+    });
+    QObject::connect(&source_, &GameSource::loadFailed, [this](const QString& why) {
+        log_.line("could not load " + why.toStdString());
+    });
+}
+
+}  // namespace kelvo

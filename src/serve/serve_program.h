@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+
+#include "career_reader.h"
+#include "folder_publisher.h"
+#include "game_source.h"
+#include "http_fetcher.h"
+#include "season_reader.h"
+#include "serve_log.h"
+#include "serve_options.h"
+#include "web_server.h"
+
+namespace kelvo {
+
+// kelvo-serve: follows one game with the viewer's live game source and hands every snapshot to
+// the web server and, when asked, to the publish folder.
+class ServeProgram {
+public:
+    explicit ServeProgram(ServeOptions options, ServeLog& log);
+
+    // Reads the statistics files, starts the server and the publishing, and opens the game.
+    // Empty, or the one-line reason the program cannot run.
+    std::string start();
+    // Closes every connection and finishes the file being published.
+    void stop();
+
+    unsigned short port() const { return port_; }
+    const GameSource& source() const { return source_; }
+
+private:
+    void readStatFiles();
+    std::string gameLocation(std::string& error) const;
+    void connectSource();
+
+    ServeOptions options_;
+    ServeLog& log_;
+    TformLoadSeason season_;
+    TformLoadCareer career_;
+    HttpFetcher fetcher_;
+    GameSource source_;
+    web::WebServer server_;
+    web::FolderPublisher publisher_;
+    unsigned short port_ = 0;
+};
+
+}  // namespace kelvo

@@ -1,0 +1,170 @@
+#include "folder_publisher.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "content.h"
+#include "file_system.h"
+
+namespace kelvo::web {
+
+namespace {
+
+struct RouteFile {
+    std::string_view route;
+    std::string_view name;
+};
+
+// The folder is flat: a web server maps "/overlay" and "/api/..." onto it.
+constexpr RouteFile kRouteFiles[] = {
+    {"/live.css", "live.css"},
+    {"/live.js", "live.js"},
+    {"/follow.js", "follow.js"},
+    {"/overlay.js", "overlay.js"},
+    {"/api/scoreboard.json", "scoreboard.json"},
+    {"/api/vmix.json", "vmix.json"},
+    {"/api/scoreboard.xml", "scoreboard.xml"},
+    {"/api/scoreboard.csv", "scoreboard.csv"},
+    {"/api/game.json", "game.json"},
+    {"/api/pages.json", "pages.json"},
+    // The pages last: a page that polls finds its files in place.
+    {"/", "index.html"},
+    {"/overlay", "overlay.html"},
+};
+
+void replaceAll(std::string& text, std::string_view from, std::string_view to) {
+    for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+        text.replace(at, from.size(), to);
+}
+
+// The served page with links relative to its folder, and told to poll the files beside it.
+std::string publishedPage(std::string page) {
+    replaceAll(page, "=\"/", "=\"");
+    replaceAll(page, "<html ", "<html data-follow=\"files\" ");
+    return page;
+}
+
+bool isPage(std::string_view name) {
+    return name.ends_with(".html");
+}
+
+std::string cannotWrite(const std::string& path, int error) {
+    return "cannot write " + path + ": " + std::strerror(error);
+}
+
+}  // namespace
+
+std::vector<PublishedFile> publishedFiles(const SnapshotPtr& snapshot, const WebColors& colors) {
+    const ContentPtr content = renderContent(snapshot, colors);
+    std::vector<PublishedFile> files;
+    for (const RouteFile& file : kRouteFiles) {
+        const auto found = content->routes.find(file.route);
+        if (found == content->routes.end()) continue;
+        const std::string& body = found->second.body;
+        files.push_back({std::string(file.name), isPage(file.name) ? publishedPage(body) : body});
+    }
+    return files;
+}
+
+FolderPublisher::FolderPublisher(WebColors colors) : colors_(std::move(colors)) {}
+
+FolderPublisher::~FolderPublisher() {
+    stop();
+}
+
+std::string FolderPublisher::start(const std::string& folder) {
+    stop();
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) return "cannot create " + folder + ": " + ec.message();
+    folder_ = folder;
+    written_.clear();
+    std::string failure;
+    {
+        std::lock_guard lock(mutex_);
+        failure = writeChanged(publishedFiles(latest_, colors_));
+        stopping_ = false;
+    }
+    if (!failure.empty()) return failure;
+    thread_ = std::thread([this] { run(); });
+    return {};
+}
+
+void FolderPublisher::stop() {
+    if (!thread_.joinable()) return;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+}
+
+void FolderPublisher::publish(SnapshotPtr snapshot) {
+    std::lock_guard lock(mutex_);
+    latest_ = snapshot;
+    pending_ = Work{std::move(snapshot), colors_};
+    wake_.notify_all();
+}
+
+void FolderPublisher::setColors(WebColors colors) {
+    std::lock_guard lock(mutex_);
+    colors_ = std::move(colors);
+    pending_ = Work{latest_, colors_};
+    wake_.notify_all();
+}
+
+void FolderPublisher::setErrorSink(ErrorSink sink) {
+    std::lock_guard lock(mutex_);
+    errors_ = std::move(sink);
+}
+
+bool FolderPublisher::waitUntilWritten(std::chrono::milliseconds limit) {
+    std::unique_lock lock(mutex_);
+    return idle_.wait_for(lock, limit, [this] { return !pending_ && !writing_; });
+}
+
+void FolderPublisher::run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || pending_; });
+        if (stopping_) break;
+        const Work work = std::move(*pending_);
+        pending_.reset();
+        writing_ = true;
+        lock.unlock();
+        const std::string failure = writeChanged(publishedFiles(work.snapshot, work.colors));
+        lock.lock();
+        writing_ = false;
+        if (!failure.empty() && errors_) errors_(failure);
+        idle_.notify_all();
+    }
+    idle_.notify_all();
+}
+
+// A file the folder already holds from an earlier run counts as written when its bytes are the
+// same, so a restart replaces nothing that has not changed.
+std::string FolderPublisher::writeChanged(const std::vector<PublishedFile>& files) {
+    std::string failure;
+    for (const PublishedFile& file : files) {
+        const std::string path = (std::filesystem::path(folder_) / file.name).string();
+        auto known = written_.find(file.name);
+        if (known == written_.end()) {
+            std::string onDisk;
+            if (!readWholeFile(path, onDisk)) onDisk.clear();
+            known = written_.emplace(file.name, std::move(onDisk)).first;
+        }
+        if (known->second == file.bytes && pathExists(path)) continue;
+        errno = 0;
+        if (replaceFileAtomically(path, file.bytes)) {
+            known->second = file.bytes;
+        } else if (failure.empty()) {
+            failure = cannotWrite(path, errno);
+        }
+    }
+    return failure;
+}
+
+}  // namespace kelvo::web

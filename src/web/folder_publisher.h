@@ -1,0 +1,82 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "feeds.h"
+#include "game_snapshot.h"
+
+namespace kelvo::web {
+
+struct PublishedFile {
+    std::string name;
+    std::string bytes;
+};
+
+// The files of a published copy of the live game: the page and the overlay, which poll the files
+// beside them, their scripts and styles, and every feed. snapshot may be null: the pages only.
+std::vector<PublishedFile> publishedFiles(const SnapshotPtr& snapshot, const WebColors& colors);
+
+// Publishes the live game as files in a folder that any web server can serve to many readers.
+// After each snapshot every file whose bytes changed is replaced atomically (a temporary file in
+// the folder, then a rename), so a reader sees the old file or the new one, never a part. The
+// writes run on a thread of their own; a snapshot that comes while one is written waits, and only
+// the newest one waits.
+class FolderPublisher {
+public:
+    using ErrorSink = std::function<void(const std::string& text)>;
+
+    explicit FolderPublisher(WebColors colors = {});
+    ~FolderPublisher();
+    FolderPublisher(const FolderPublisher&) = delete;
+    FolderPublisher& operator=(const FolderPublisher&) = delete;
+
+    // Creates the folder when it is missing and writes the pages at once, so that a folder that
+    // cannot be written is known at the start. Empty, or why the folder cannot be used.
+    std::string start(const std::string& folder);
+    // Finishes the file being written and ends the thread; no temporary file stays behind.
+    void stop();
+    bool running() const { return thread_.joinable(); }
+    const std::string& folder() const { return folder_; }
+
+    void publish(SnapshotPtr snapshot);
+    void setColors(WebColors colors);
+    // A write that failed after the start, from the publishing thread.
+    void setErrorSink(ErrorSink sink);
+
+    // Waits until everything given so far is written; false when the limit passed first.
+    bool waitUntilWritten(std::chrono::milliseconds limit);
+
+private:
+    struct Work {
+        SnapshotPtr snapshot;
+        WebColors colors;
+    };
+    void run();
+    // Empty, or the first failure.
+    std::string writeChanged(const std::vector<PublishedFile>& files);
+
+    std::string folder_;
+    std::map<std::string, std::string, std::less<>> written_;
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::optional<Work> pending_;
+    SnapshotPtr latest_;
+    WebColors colors_;
+    ErrorSink errors_;
+    bool writing_ = false;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+}  // namespace kelvo::web

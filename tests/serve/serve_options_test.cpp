@@ -1,0 +1,65 @@
+#include "serve_options.h"
+
+#include <gtest/gtest.h>
+
+namespace kelvo {
+namespace {
+
+struct Case {
+    std::vector<std::string_view> args;
+    const char* error;  // "" when the command line is right
+    const char* address;
+    int port;
+    const char* publish;
+    const char* game;
+};
+
+const Case kCases[] = {
+    {{"game.xml"}, "", "127.0.0.1", 8080, "", "game.xml"},
+    {{"--listen", "0.0.0.0:9000", "--publish", "/srv/pub", "@lookup.txt"},
+     "",
+     "0.0.0.0",
+     9000,
+     "/srv/pub",
+     "@lookup.txt"},
+    {{"--listen", "127.0.0.1:0", "http://host/game.xml"},
+     "",
+     "127.0.0.1",
+     0,
+     "",
+     "http://host/game.xml"},
+    {{}, "no game file", "", 0, "", ""},
+    {{"--listen", "nonsense", "game.xml"}, "not an address and port: nonsense", "", 0, "", ""},
+    {{"--listen"}, "--listen needs a value", "", 0, "", ""},
+    {{"--publish", "", "game.xml"}, "--publish needs a value", "", 0, "", ""},
+    {{"--bogus", "game.xml"}, "unknown option --bogus", "", 0, "", ""},
+    {{"--bogus"}, "unknown option --bogus", "", 0, "", ""},
+    {{"a.xml", "b.xml"}, "more than one game: b.xml", "", 0, "", ""},
+};
+
+TEST(ServeOptions, CommandLines) {
+    for (const Case& c : kCases) {
+        std::string shown;
+        for (std::string_view a : c.args) shown += std::string(a) + " ";
+        SCOPED_TRACE(shown);
+        const ServeOptions options = parseServeOptions(c.args);
+        EXPECT_EQ(options.error, c.error);
+        if (!options.ok()) continue;
+        EXPECT_EQ(options.listen.address, c.address);
+        EXPECT_EQ(options.listen.port, c.port);
+        EXPECT_EQ(options.publishFolder, c.publish);
+        EXPECT_EQ(options.game, c.game);
+    }
+}
+
+TEST(ServeOptions, StatisticsFilesGoToTheirTeams) {
+    const ServeOptions options =
+        parseServeOptions({"--season-v", "sv.xml", "--season-h", "sh.xml", "--career-v", "cv.xml",
+                           "--career-h", "ch.xml", "game.xml"});
+    ASSERT_TRUE(options.ok()) << options.error;
+    EXPECT_EQ(options.seasonFile, (std::array<std::string, 2>{"sv.xml", "sh.xml"}));
+    EXPECT_EQ(options.careerFile, (std::array<std::string, 2>{"cv.xml", "ch.xml"}));
+}
+
+}  // namespace
+}  // namespace kelvo

@@ -1,0 +1,130 @@
+#include "serve_program.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+
+#include "load_snapshot.h"
+#include "loopback_client.h"
+#include "temp_dir.h"
+
+namespace kelvo {
+namespace {
+
+using test::TempDir;
+
+// Runs the event loop until done() or the limit.
+bool runUntil(const std::function<bool()>& done, int limitMs = 5000) {
+    const QDeadlineTimer deadline(limitMs);
+    while (!done() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return done();
+}
+
+class ServeProgramTest : public ::testing::Test {
+protected:
+    ServeOptions options(const std::string& game, const std::string& publish = {}) const {
+        ServeOptions o;
+        o.listen = {"127.0.0.1", 0};
+        o.game = game;
+        o.publishFolder = publish;
+        return o;
+    }
+    std::string logged() const {
+        std::rewind(logFile_);
+        std::string text(8192, '\0');
+        text.resize(std::fread(text.data(), 1, text.size(), logFile_));
+        // The log writes on after a read only from a position set anew.
+        std::fseek(logFile_, 0, SEEK_END);
+        return text;
+    }
+    ~ServeProgramTest() override { std::fclose(logFile_); }
+
+    TempDir dir_;
+    std::FILE* logFile_ = std::tmpfile();
+    ServeLog log_{logFile_};
+};
+
+TEST_F(ServeProgramTest, AMissingGameServesThePagesAndTheGameOnceItComes) {
+    const std::string game = dir_.file("game.xml");
+    ServeProgram program(options(game), log_);
+    ASSERT_EQ(program.start(), "");
+    const unsigned short port = program.port();
+    EXPECT_EQ(test::get(port, "/").status, 200);
+    EXPECT_EQ(test::get(port, "/api/scoreboard.json").status, 503);
+    std::filesystem::copy_file(test::sampleGame(), game);
+    ASSERT_TRUE(runUntil([&] { return program.source().shownGame() != nullptr; }));
+    const test::Reply feed = test::get(port, "/api/scoreboard.json");
+    EXPECT_EQ(feed.status, 200);
+    EXPECT_NE(feed.body.find(R"("HomeScore":"7")"), std::string::npos);
+    program.stop();
+    const std::string log = logged();
+    EXPECT_NE(log.find("kelvo-serve: serving http://127.0.0.1:" + std::to_string(port) + "/\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("kelvo-serve: Could not find the game file " + game + "\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("kelvo-serve: game " + game + " loaded (snapshot 1)\n"), std::string::npos)
+        << log;
+}
+
+TEST_F(ServeProgramTest, ACutOffRewriteIsLoggedAndTheLastGameStays) {
+    const std::string game = dir_.file("game.xml");
+    std::filesystem::copy_file(test::sampleGame(), game);
+    ServeProgram program(options(game, dir_.file("publish")), log_);
+    ASSERT_EQ(program.start(), "");
+    ASSERT_NE(program.source().shownGame(), nullptr);
+    dir_.write("game.xml", "<sogame><venue homeid=\"CUT\"");
+    ASSERT_TRUE(runUntil([&] {
+        return logged().find("could not load " + game + ": incomplete") != std::string::npos;
+    }));
+    EXPECT_NE(test::get(program.port(), "/api/scoreboard.json").body.find(R"("HomeShort":"HOL")"),
+              std::string::npos);
+    program.stop();
+}
+
+struct StartFailure {
+    const char* name;
+    std::function<ServeOptions(const TempDir&, unsigned short takenPort)> options;
+    const char* reasonStart;
+};
+
+TEST_F(ServeProgramTest, WhatStopsTheStartIsOneLine) {
+    web::WebServer other;
+    const web::StartResult taken = other.start("127.0.0.1", 0);
+    ASSERT_TRUE(taken);
+    const std::string plainFile = dir_.write("plain-file", "x");
+    const StartFailure cases[] = {
+        {"port in use",
+         [&](const TempDir& dir, unsigned short port) {
+             ServeOptions o = options(dir.file("game.xml"));
+             o.listen.port = port;
+             return o;
+         },
+         "Port "},
+        {"publish folder under a file",
+         [&](const TempDir& dir, unsigned short) {
+             return options(dir.file("game.xml"), plainFile + "/publish");
+         },
+         "cannot publish to "},
+        {"missing lookup file",
+         [&](const TempDir& dir, unsigned short) { return options("@" + dir.file("none.txt")); },
+         "Cannot find lookup file "},
+    };
+    for (const StartFailure& c : cases) {
+        SCOPED_TRACE(c.name);
+        ServeProgram program(c.options(dir_, taken.port), log_);
+        const std::string why = program.start();
+        EXPECT_EQ(why.rfind(c.reasonStart, 0), 0u) << why;
+        EXPECT_EQ(why.find('\n'), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace kelvo

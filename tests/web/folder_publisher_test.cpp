@@ -1,0 +1,141 @@
+#include "folder_publisher.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "load_snapshot.h"
+#include "temp_dir.h"
+
+namespace kelvo {
+namespace {
+
+using test::loadSnapshot;
+using test::sampleGame;
+using test::TempDir;
+using namespace std::chrono_literals;
+
+const std::vector<std::string> kPublished = {"follow.js",       "game.json",      "index.html",
+                                             "live.css",        "live.js",        "overlay.html",
+                                             "overlay.js",      "pages.json",     "scoreboard.csv",
+                                             "scoreboard.json", "scoreboard.xml", "vmix.json"};
+
+std::vector<std::string> filesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string contentOf(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// The inode tells a replaced file from one left alone.
+ino_t inodeOf(const std::filesystem::path& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+std::string withHomeId(const std::string& game, std::string_view id) {
+    std::string text = contentOf(sampleGame());
+    for (std::size_t at = 0; (at = text.find("\"HOL\"", at)) != std::string::npos; at += id.size())
+        text.replace(at, 5, "\"" + std::string(id) + "\"");
+    std::ofstream(game, std::ios::binary | std::ios::trunc) << text;
+    return game;
+}
+
+TEST(FolderPublisher, StartWritesThePagesAndEachSnapshotEveryFile) {
+    const TempDir dir;
+    const std::filesystem::path folder = dir.path() / "new" / "publish";
+    web::FolderPublisher publisher;
+    ASSERT_EQ(publisher.start(folder.string()), "");
+    // Before the first game: the pages and their scripts, no feed.
+    EXPECT_EQ(filesIn(folder), (std::vector<std::string>{"follow.js", "index.html", "live.css",
+                                                         "live.js", "overlay.html", "overlay.js"}));
+    const SnapshotPtr game = loadSnapshot(sampleGame());
+    publisher.publish(game);
+    ASSERT_TRUE(publisher.waitUntilWritten(10s));
+    publisher.stop();
+    EXPECT_EQ(filesIn(folder), kPublished);  // and no temporary file
+    EXPECT_NE(contentOf(folder / "scoreboard.json").find(R"("HomeShort":"HOL","HomeScore":"7")"),
+              std::string::npos);
+    EXPECT_EQ(contentOf(folder / "game.json").front(), '{');
+}
+
+TEST(FolderPublisher, PublishedPagesUseRelativeLinksAndPollTheFiles) {
+    const std::vector<web::PublishedFile> files =
+        web::publishedFiles(loadSnapshot(sampleGame()), WebColors{});
+    for (const char* page : {"index.html", "overlay.html"}) {
+        SCOPED_TRACE(page);
+        const auto found =
+            std::find_if(files.begin(), files.end(), [&](const auto& f) { return f.name == page; });
+        ASSERT_NE(found, files.end());
+        EXPECT_NE(found->bytes.find("<html data-follow=\"files\" lang=\"en\">"), std::string::npos);
+        EXPECT_NE(found->bytes.find("<script src=\"follow.js\"></script>"), std::string::npos);
+        EXPECT_EQ(found->bytes.find("=\"/"), std::string::npos) << found->bytes;
+    }
+}
+
+TEST(FolderPublisher, OnlyFilesWhoseBytesChangedAreReplaced) {
+    const TempDir dir;
+    const std::string game = dir.file("game.xml");
+    web::FolderPublisher publisher;
+    ASSERT_EQ(publisher.start(dir.file("publish")), "");
+    const SnapshotPtr first = loadSnapshot(withHomeId(game, "HOL"));
+    publisher.publish(first);
+    ASSERT_TRUE(publisher.waitUntilWritten(10s));
+    std::map<std::string, ino_t> before;
+    for (const std::string& name : kPublished)
+        before[name] = inodeOf(dir.path() / "publish" / name);
+
+    publisher.publish(loadSnapshot(withHomeId(game, "HOX"), first.get()));
+    ASSERT_TRUE(publisher.waitUntilWritten(10s));
+    for (const std::string& name : kPublished) {
+        SCOPED_TRACE(name);
+        // The team id is in every feed; the pages' titles hold the team names.
+        const bool feed =
+            name.ends_with(".json") || name.ends_with(".xml") || name.ends_with(".csv");
+        EXPECT_EQ(inodeOf(dir.path() / "publish" / name) != before[name], feed);
+    }
+    EXPECT_NE(contentOf(dir.path() / "publish" / "scoreboard.csv").find("HOX"), std::string::npos);
+}
+
+TEST(FolderPublisher, AFolderThatCannotBeWrittenIsRefusedAtTheStart) {
+    const TempDir dir;
+    const std::string file = dir.write("plain-file", "x");
+    web::FolderPublisher publisher;
+    const std::string why = publisher.start(file + "/publish");
+    EXPECT_NE(why, "");
+    EXPECT_NE(why.find("plain-file"), std::string::npos) << why;
+    EXPECT_FALSE(publisher.running());
+}
+
+TEST(FolderPublisher, ARestartLeavesUnchangedFilesAlone) {
+    const TempDir dir;
+    const SnapshotPtr game = loadSnapshot(sampleGame());
+    ino_t feed = 0;
+    {
+        web::FolderPublisher publisher;
+        ASSERT_EQ(publisher.start(dir.file("publish")), "");
+        publisher.publish(game);
+        ASSERT_TRUE(publisher.waitUntilWritten(10s));
+        feed = inodeOf(dir.path() / "publish" / "game.json");
+    }
+    web::FolderPublisher again;
+    ASSERT_EQ(again.start(dir.file("publish")), "");
+    again.publish(game);
+    ASSERT_TRUE(again.waitUntilWritten(10s));
+    EXPECT_EQ(inodeOf(dir.path() / "publish" / "game.json"), feed);
+}
+
+}  // namespace
+}  // namespace kelvo
