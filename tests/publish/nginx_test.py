@@ -39,7 +39,9 @@ def check_files(port):
 
 
 def poll_until_changed(port, etag, score, timeout=10):
-    """Polls with If-None-Match: 304 while the file is unchanged, then 200 with the score."""
+    """Polls with If-None-Match: 304 while the file is unchanged, then 200 with the score.
+    nginx's ETag is the file's modification time in whole seconds and its size, so the publisher
+    must give a new version of the same size a later second than the one it replaces."""
     not_modified = 0
 
     def changed():
@@ -52,7 +54,12 @@ def poll_until_changed(port, etag, score, timeout=10):
         check(home_score(body) == score, f"200 with home score {home_score(body)}, not {score}")
         check(headers.get("etag") != etag, "a changed file kept its ETag")
         return headers["etag"]
-    new_etag = wait_for(changed, timeout, f"home score {score} through nginx")
+    try:
+        new_etag = wait_for(changed, timeout, f"home score {score} through nginx")
+    except AssertionError as failure:
+        now = get(port, "/api/scoreboard.json")
+        raise AssertionError(f"{failure}: still 304 for {etag}, while the file served has home "
+                             f"score {home_score(now[2])} and ETag {now[1]['etag']}") from None
     return new_etag, not_modified
 
 

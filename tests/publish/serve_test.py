@@ -48,7 +48,7 @@ def check_refusals(serve_exe, source_dir, work):
             lines = ended.stderr.splitlines()
             check(ended.returncode == 2, f"{what}: status {ended.returncode}, said {lines}")
             check(len(lines) == 1, f"{what}: {len(lines)} lines on standard error: {lines}")
-            check(lines[0].startswith("kelvo-serve: ") or lines[0].startswith("usage"),
+            check(lines[0].startswith("kelvo-serve: "),
                   f"{what}: {lines[0]!r}")
             check(named is None or named in lines[0], f"{what}: the reason {lines[0]!r}")
             print(f"{what}: status 2, {lines[0]!r}")
