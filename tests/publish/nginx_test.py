@@ -44,23 +44,21 @@ def poll_until_changed(port, etag, score, timeout=10):
     must give a new version of the same size a later second than the one it replaces."""
     not_modified = 0
 
-    def changed():
+    def answered():
         nonlocal not_modified
-        status, headers, body = get(port, "/api/scoreboard.json", {"If-None-Match": etag})
-        if status == 304:
-            not_modified += 1
-            return None
-        check(status == 200, f"conditional GET: {status}")
-        check(home_score(body) == score, f"200 with home score {home_score(body)}, not {score}")
-        check(headers.get("etag") != etag, "a changed file kept its ETag")
-        return headers["etag"]
+        answer = get(port, "/api/scoreboard.json", {"If-None-Match": etag})
+        not_modified += answer[0] == 304
+        return answer if answer[0] != 304 else None
     try:
-        new_etag = wait_for(changed, timeout, f"home score {score} through nginx")
+        status, headers, body = wait_for(answered, timeout, f"home score {score} through nginx")
     except AssertionError as failure:
         now = get(port, "/api/scoreboard.json")
         raise AssertionError(f"{failure}: still 304 for {etag}, while the file served has home "
                              f"score {home_score(now[2])} and ETag {now[1]['etag']}") from None
-    return new_etag, not_modified
+    check(status == 200, f"conditional GET: {status}")
+    check(home_score(body) == score, f"200 with home score {home_score(body)}, not {score}")
+    check(headers.get("etag") != etag, "a changed file kept its ETag")
+    return headers["etag"], not_modified
 
 
 def check_polling(port, game):
