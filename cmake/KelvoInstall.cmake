@@ -4,6 +4,9 @@
 #   libexec/kelvo/Kelvo            the program
 #   share/kelvo/                   help documents, icon, samples: the seed of each start directory
 #   share/applications/kelvo.desktop, share/icons/hicolor/48x48/apps/kelvo.png
+#   bin/kelvo-serve                the live game over HTTP and as published files, without windows
+#   lib/systemd/system/kelvo-serve.service, lib/sysusers.d/kelvo-serve.conf: its service and user
+#   share/kelvo/nginx/kelvo.conf   the nginx server block in front of it
 include(GNUInstallDirs)
 
 set(KELVO_SHARE_DIR ${CMAKE_INSTALL_DATADIR}/kelvo)
@@ -14,6 +17,19 @@ if(TARGET Kelvo)
 endif()
 if(TARGET kelvo-text)
     install(TARGETS kelvo-text RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+# systemd reads units and users from lib/ under /usr and /usr/local alike, never from a multiarch
+# lib directory. The nginx file is one to link into /etc/nginx/conf.d, so it goes with the data, not
+# under share/doc, which minimal systems and containers leave out.
+if(TARGET kelvo-serve)
+    install(TARGETS kelvo-serve RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(FILES ${PROJECT_SOURCE_DIR}/packaging/kelvo-serve.service DESTINATION lib/systemd/system)
+    install(FILES ${PROJECT_SOURCE_DIR}/packaging/kelvo-serve.sysusers
+            DESTINATION lib/sysusers.d RENAME kelvo-serve.conf)
+    install(FILES ${PROJECT_SOURCE_DIR}/packaging/nginx/kelvo.conf DESTINATION ${KELVO_SHARE_DIR}/nginx)
+    # The package creates kelvo-serve's user.
+    set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/debian/postinst)
+    set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 endif()
 
 foreach(file hsetup.rtf hviewer.rtf soccer.ico)

@@ -18,6 +18,12 @@ for file in bin/kelvo bin/kelvo-text libexec/kelvo/Kelvo share/applications/kelv
     [ -e "$prefix/$file" ] || fail "not installed: $file"
 done
 grep -qx "Exec=kelvo %f" "$prefix/share/applications/kelvo.desktop" || fail "desktop entry"
+if [ -e "$build/kelvo-serve" ]; then
+    for file in bin/kelvo-serve lib/systemd/system/kelvo-serve.service \
+                lib/sysusers.d/kelvo-serve.conf share/kelvo/nginx/kelvo.conf; do
+        [ -e "$prefix/$file" ] || fail "not installed: $file"
+    done
+fi
 
 start="$scratch/home/kelvo"
 cd "$scratch"

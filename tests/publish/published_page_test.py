@@ -1,0 +1,70 @@
+#!/usr/bin/env python3
+"""The published live page in headless Chromium, served by nginx from kelvo-serve's folder.
+
+published_page_test.py SERVE_EXE SOURCE_DIR OUT_DIR: the page shows the sample's score, follows a
+rewrite of the game within 3 s without reloading (it polls the published files), the overlay shows
+the new score too, and screenshots at 360x740 and 1920x1080 are left in OUT_DIR. Exits 77 when
+nginx, Chromium, its driver or Selenium is missing.
+"""
+import os
+import sys
+import time
+
+from publish_rig import Nginx, Skip, check, run, scratch, served_game, wait_for
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web"))
+try:
+    from browser_test import CHROMIUM, DRIVER, set_viewport, start_browser, text_of
+except SystemExit:  # it exits when Selenium is missing
+    print("python3-selenium is missing: skipped")
+    sys.exit(77)
+
+UPDATE_WITHIN = 3.0  # seconds from the rewrite to the new score: a 2 s poll and the reload
+
+
+def shown(browser):
+    return browser.find_element("tag name", "body").get_attribute("data-seq")
+
+
+def main(serve_exe, source_dir, out_dir, cleanup):
+    if not (os.access(CHROMIUM, os.X_OK) and os.access(DRIVER, os.X_OK)):
+        raise Skip("chromium or chromium-driver is missing")
+    game, serve, publish_dir = served_game(cleanup, serve_exe, source_dir, "page")
+    nginx = Nginx(source_dir, publish_dir, serve.port, cleanup)
+    base = f"http://127.0.0.1:{nginx.port}/"
+    browser = start_browser(os.path.join(scratch(cleanup, "profile"), "profile"))
+    cleanup.callback(browser.quit)
+    browser.set_page_load_timeout(20)
+
+    set_viewport(browser, 360, 740)
+    browser.get(base)
+    wait_for(lambda: shown(browser), 10, "the first snapshot")
+    for element, value in (("home", "HOL"), ("homeScore", "7"), ("visitor", "RVB"),
+                           ("visitorScore", "0")):
+        check(text_of(browser, element) == value, f"{element}: {text_of(browser, element)!r}")
+    browser.save_screenshot(os.path.join(out_dir, "published-360x740.png"))
+
+    browser.execute_script("window.kelvoNotReloaded = true;")
+    started = time.monotonic()
+    game.write(8)
+    wait_for(lambda: text_of(browser, "homeScore") == "8", 10, "the new score on the page")
+    took = time.monotonic() - started
+    print(f"rewrite to the published page through nginx: {took * 1000:.0f} ms")
+    check(browser.execute_script("return window.kelvoNotReloaded === true;"), "page reloaded")
+    check(took < UPDATE_WITHIN, f"the new score took {took:.2f} s")
+
+    set_viewport(browser, 1920, 1080)
+    browser.get(base)
+    wait_for(lambda: shown(browser) and text_of(browser, "homeScore") == "8", 10, "the page")
+    browser.save_screenshot(os.path.join(out_dir, "published-1920x1080.png"))
+    browser.get(base + "overlay")
+    wait_for(lambda: shown(browser), 10, "the overlay")
+    check(text_of(browser, "homeScore") == "8", "the overlay's score")
+    browser.save_screenshot(os.path.join(out_dir, "published-overlay-1920x1080.png"))
+    errors = [entry for entry in browser.get_log("browser")
+              if entry["level"] == "SEVERE" and "favicon.ico" not in entry["message"]]
+    check(not errors, f"browser console errors: {errors}")
+
+
+if __name__ == "__main__":
+    run(main)
