@@ -17,7 +17,9 @@ from publish_rig import (PUBLISHED, Nginx, check, incomplete, run, served_game,
                          wait_for_published)
 
 REWRITES = 300
-PACE = 0.005  # seconds between rewrites: kelvo-serve sees many of them, and misses some
+# Seconds between rewrites: the publisher replaces a file at most once a second, so the run takes
+# long enough for several versions, and kelvo-serve still misses many rewrites.
+PACE = 0.03
 FIRST_SCORE = 100  # three digits throughout: every version of a feed has the same size
 READING_LIMIT = 90  # seconds a reader may run at most
 
@@ -97,7 +99,7 @@ def main(serve_exe, source_dir, out_dir, cleanup):
     for reader in readers:
         print(f"{reader.where}: {reader.reads} reads checked, {len(reader.scores)} versions seen")
         check(not reader.problems, f"{reader.where}: {reader.problems[:5]}")
-        check(len(reader.scores) >= 10, f"{reader.where} saw only {len(reader.scores)} versions")
+        check(len(reader.scores) >= 5, f"{reader.where} saw only {len(reader.scores)} versions")
 
 
 if __name__ == "__main__":
