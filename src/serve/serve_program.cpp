@@ -70,8 +70,8 @@ void ServeProgram::connectSource() {
     QObject::connect(&source_, &GameSource::gameChanged, [this](const SnapshotPtr& game) {
         server_.publish(game);
         if (publisher_.running()) publisher_.publish(game);
-        log_.line("game " + game->sourcePath + " loaded (snapshot " +
-                  std::to_string(game->sequence) + ")");
+        const std::string& from = source_.gameUrl().empty() ? game->sourcePath : source_.gameUrl();
+        log_.line("game " + from + " loaded (snapshot " + std::to_string(game->sequence) + ")");
     });
     QObject::connect(&source_, &GameSource::loadFailed, [this](const QString& why) {
         log_.line("could not load " + why.toStdString());

@@ -4,11 +4,14 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 
 #include "load_snapshot.h"
+#include "local_http_server.h"
 #include "loopback_client.h"
 #include "temp_dir.h"
 
@@ -16,6 +19,8 @@ namespace kelvo {
 namespace {
 
 using test::TempDir;
+using test_support::HttpAnswer;
+using test_support::LocalHttpServer;
 
 // Runs the event loop until done() or the limit.
 bool runUntil(const std::function<bool()>& done, int limitMs = 5000) {
@@ -87,6 +92,29 @@ TEST_F(ServeProgramTest, ACutOffRewriteIsLoggedAndTheLastGameStays) {
     EXPECT_NE(test::get(program.port(), "/api/scoreboard.json").body.find(R"("HomeShort":"HOL")"),
               std::string::npos);
     program.stop();
+}
+
+TEST_F(ServeProgramTest, AnHttpGameIsFetchedIntoTheWorkingFolderAndLoggedByItsAddress) {
+    LocalHttpServer web;
+    QFile sample(QString::fromStdString(test::sampleGame()));
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    web.answer("/live/game.xml", HttpAnswer{200, "OK", sample.readAll()});
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(QString::fromStdString(dir_.path().string()));
+    const std::string address = web.url("/live/game.xml").toStdString();
+    ServeProgram program(options(address), log_);
+    ASSERT_EQ(program.start(), "");
+    const bool shown = runUntil([&] { return program.source().shownGame() != nullptr; });
+    program.stop();
+    QDir::setCurrent(previous);
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(std::filesystem::exists(dir_.path() / "game.xml"));
+    const std::string log = logged();
+    EXPECT_NE(log.find("kelvo-serve: game " + address + " loaded (snapshot 1)\n"),
+              std::string::npos)
+        << log;
+    // Before the first fetch the game has not come: that is no failure.
+    EXPECT_EQ(log.find("could not load"), std::string::npos) << log;
 }
 
 struct StartFailure {

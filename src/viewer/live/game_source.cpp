@@ -123,8 +123,10 @@ void GameSource::ReloadGame() {
         // halfway through rewriting the file.
         gameStamp_ = FileStamp{};
         if (!failingSince_) failingSince_ = now;
-        emit loadFailed(fileName(gamePath_) + ": " +
-                        QString::fromStdString(lastLoad_.description()));
+        // A fetched game that is missing has only not come yet.
+        if (gameUrl_.empty() || lastLoad_.status != LoadResult::Status::kNotFound)
+            emit loadFailed(fileName(gamePath_) + ": " +
+                            QString::fromStdString(lastLoad_.description()));
         if (!shown_) tellWhyNoGame();
         if (lastLoad_.status == LoadResult::Status::kTooLarge) reportTooLargeGame();
     }
