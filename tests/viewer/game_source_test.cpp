@@ -225,8 +225,9 @@ TEST_P(HealthTest, TheIndicatorSaysHowCurrentTheShownGameIs) {
     }
     const GameHealth health = monitor_->health(now);
     EXPECT_EQ(health.state, c.state);
-    if (c.state == GameHealth::State::kFailing)
+    if (c.state == GameHealth::State::kFailing) {
         EXPECT_TRUE(health.failure.starts_with("incomplete")) << health.failure;
+    }
 
     viewer_->showHealth(health);
     const QLabel* dot = viewer_->findChild<QLabel*>("lblFreshness");

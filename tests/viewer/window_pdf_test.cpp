@@ -103,8 +103,9 @@ TEST_F(WindowPdfTest, CopyMenuSavesTheGameAsADocument) {
         for (const PageRow& row : page.rows)
             for (const std::string& line : row.lines) {
                 const std::string wanted = test::squeezed(test::utf8FromLatin1(line));
-                if (!wanted.empty() && line.size() <= 140)
+                if (!wanted.empty() && line.size() <= 140) {
                     EXPECT_TRUE(inPdf.count(wanted)) << "missing: " << line;
+                }
             }
     EXPECT_EQ(test::pdfInfoField(target.toStdString(), "Pages"), "5");
 }
