@@ -15,6 +15,7 @@
 #include "model_listing.h"
 #include "page_lines.h"
 #include "paper.h"
+#include "player_stat_files.h"
 #include "player_texts.h"
 #include "season_reader.h"
 #include "text_utils.h"
@@ -28,24 +29,7 @@ constexpr int kComposed = 0;
 constexpr int kIncomplete = 1;
 constexpr int kNoGame = 2;
 
-struct StatFiles {
-    TformLoadSeason season;
-    TformLoadCareer career;
-};
-
-// Season files first, visitor then home, then the career files, as the main window reads them.
-void readStatFiles(const Options& options, StatFiles& files, RunOutput& run) {
-    for (int team = 0; team < 2; ++team) {
-        const std::string& path = options.seasonFile[team];
-        if (!path.empty() && !files.season.readSeasonFile(team, path)) {
-            run.err += "Unable to locate season file " + path + "\n";
-        }
-    }
-    for (int team = 0; team < 2; ++team) {
-        const std::string& path = options.careerFile[team];
-        if (!path.empty()) files.career.readCareerFile(team, path);
-    }
-}
+using StatFiles = PlayerStatFiles;
 
 // The player window's page, when the window opens for the choice.
 std::optional<PageLines> playerPage(GameModel& model, const StatFiles& files,
@@ -97,8 +81,11 @@ void printGameJson(GameModel& model, const TformLoadGame& loader, const Options&
 RunOutput runParsed(const Options& options) {
     RunOutput run;
     // The model and the readers are large; they live on the heap, as the program's one instance.
-    auto files = std::make_unique<StatFiles>();
-    readStatFiles(options, *files, run);
+    std::vector<std::string> unreadSeasons;
+    const std::shared_ptr<const StatFiles> files =
+        readPlayerStatFiles({options.seasonFile, options.careerFile}, &unreadSeasons);
+    for (const std::string& path : unreadSeasons)
+        run.err += "Unable to locate season file " + path + "\n";
     if (!fileExists(options.gameFile)) {
         run.err += "kelvo-text: no such game file: " + options.gameFile + "\n";
         run.status = kNoGame;

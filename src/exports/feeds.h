@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "game_snapshot.h"
+#include "player_stat_files.h"
 
 namespace kelvo {
 
@@ -32,5 +34,11 @@ std::string gameJson(const GameModel& model);
 // What the live page draws: the scoreboard fields, the band, every page's lines and the plays of
 // every period, with the colours.
 std::string pagesJson(const GameSnapshot& snapshot, const WebColors& colors);
+
+// The player window's texts for the player of that uniform in the team (kVisitor or kHome), as a
+// double-click on the player's line opens it; found is false when no such player is in the game,
+// and the document then holds the window's message.
+std::string playerJson(const GameSnapshot& snapshot, const PlayerStatFiles& files, int team,
+                       std::string_view uni, bool& found);
 
 }  // namespace kelvo

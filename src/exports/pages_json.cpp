@@ -14,10 +14,13 @@ enum class Marked { kNone, kScoring, kPlays };
 constexpr const char* kMarkedNames[] = {"none", "scoring", "plays"};
 
 // entrySizes: for the play-by-play, the number of lines of each entry, so that the page can turn
-// the order of the entries and keep each entry's lines together.
+// the order of the entries and keep each entry's lines together. playersOf: "V" or "H" for a list
+// of players, whose lines open the player's figures as a double-click does in the viewer.
 void writeBlock(JsonWriter& json, std::string_view label, const TextLines* lines = nullptr,
-                Marked marked = Marked::kNone, const std::vector<int>* entrySizes = nullptr) {
+                Marked marked = Marked::kNone, const std::vector<int>* entrySizes = nullptr,
+                std::string_view playersOf = {}) {
     json.beginObject().field("label", label);
+    if (!playersOf.empty()) json.field("players", playersOf);
     json.field("marked", kMarkedNames[static_cast<int>(marked)]);
     json.key("lines").beginArray();
     if (lines != nullptr) {
@@ -58,8 +61,9 @@ void writeStatsPage(JsonWriter& json, std::string_view id, const GameModel& mode
                     const StatsPageTexts& stats) {
     beginPage(json, id, model.team[team].name.view());
     writeBlock(json, stats.lblStatsTeam);
-    writeBlock(json, stats.lblStatsStats, &stats.lbStatsStats);
-    writeBlock(json, stats.lblStatsGoalie, &stats.lbStatsGoalie);
+    const std::string_view side = team == kHome ? "H" : "V";
+    writeBlock(json, stats.lblStatsStats, &stats.lbStatsStats, Marked::kNone, nullptr, side);
+    writeBlock(json, stats.lblStatsGoalie, &stats.lbStatsGoalie, Marked::kNone, nullptr, side);
     endPage(json);
 }
 

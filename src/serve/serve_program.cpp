@@ -52,17 +52,11 @@ std::string ServeProgram::gameLocation(std::string& error) const {
     return lookup.gameFile;
 }
 
-// Season files first, visitor then home, then the career files, as the desktop reads them.
+// The player documents add the season and career figures to the game's.
 void ServeProgram::readStatFiles() {
-    for (int team = 0; team < 2; ++team) {
-        const std::string& path = options_.seasonFile[team];
-        if (!path.empty() && !season_.readSeasonFile(team, path))
-            log_.line("Unable to locate season file " + path);
-    }
-    for (int team = 0; team < 2; ++team) {
-        const std::string& path = options_.careerFile[team];
-        if (!path.empty()) career_.readCareerFile(team, path);
-    }
+    std::vector<std::string> unread;
+    server_.setStatFiles(readPlayerStatFiles({options_.seasonFile, options_.careerFile}, &unread));
+    for (const std::string& path : unread) log_.line("Unable to locate season file " + path);
 }
 
 void ServeProgram::connectSource() {

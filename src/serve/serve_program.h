@@ -2,11 +2,9 @@
 
 #include <string>
 
-#include "career_reader.h"
 #include "folder_publisher.h"
 #include "game_source.h"
 #include "http_fetcher.h"
-#include "season_reader.h"
 #include "serve_log.h"
 #include "serve_options.h"
 #include "web_server.h"
@@ -35,8 +33,6 @@ private:
 
     ServeOptions options_;
     ServeLog& log_;
-    TformLoadSeason season_;
-    TformLoadCareer career_;
     HttpFetcher fetcher_;
     GameSource source_;
     web::WebServer server_;

@@ -52,9 +52,11 @@ void KelvoApplication::connectWindows() {
     showFetchOnDesktop(*fetcher_, formMain_.get());
     MainWindowLinks links;
     links.readSeasonFile = [this](int team, const std::string& file) {
+        statSources_.keepSeason(team, file);
         return formLoadSeason_.readSeasonFile(team, file);
     };
     links.readCareerFile = [this](int team, const std::string& file) {
+        statSources_.keepCareer(team, file);
         formLoadCareer_.readCareerFile(team, file);
     };
     links.fetchHttpFile = [this](const std::string& address, const std::string& localName,
@@ -116,6 +118,7 @@ void KelvoApplication::startWebView() {
 }
 
 void KelvoApplication::OpenGame(const std::string& location) {
+    publisher_->setStatFiles(statSources_.read());
     source_->OpenGame(location);
     formViewer_->exec();
 }

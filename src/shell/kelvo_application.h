@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "career_reader.h"
+#include "player_stat_files.h"
 #include "season_reader.h"
 #include "settings_store.h"
 #include "startup_values.h"
@@ -62,6 +63,8 @@ private:
     // The readers hold no window; the player window refers to them from its creation on.
     TformLoadSeason formLoadSeason_;
     TformLoadCareer formLoadCareer_;
+    // The same files for the web view's player documents.
+    PlayerStatSources statSources_;
 
     std::unique_ptr<TformMain> formMain_;
     std::unique_ptr<TformOptions> formOptions_;

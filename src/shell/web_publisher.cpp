@@ -98,6 +98,10 @@ void WebPublisher::setColors(const DisplayColors& colors) {
     server_->setColors(std::move(web));
 }
 
+void WebPublisher::setStatFiles(PlayerStatFilesPtr files) {
+    server_->setStatFiles(std::move(files));
+}
+
 bool WebPublisher::serving() const {
     return server_->running();
 }

@@ -6,6 +6,7 @@
 
 #include "feeds.h"
 #include "game_snapshot.h"
+#include "player_stat_files.h"
 #include "web_settings.h"
 
 namespace kelvo {
@@ -28,6 +29,7 @@ public:
     // choice; empty takes the settings' choice.
     void apply(const WebSettings& settings, const std::string& address = {});
     void setColors(const DisplayColors& colors);
+    void setStatFiles(PlayerStatFilesPtr files);
     bool serving() const;
     bool publishing() const;
     // "http://HOST:PORT/" to open, or empty when not serving.

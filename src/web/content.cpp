@@ -1,5 +1,8 @@
 #include "content.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "assets.h"
 #include "format_writers.h"
 #include "server_limits.h"
@@ -26,9 +29,10 @@ constexpr AssetRoute kAssetRoutes[] = {
     {"/follow.js", "follow.js", "text/javascript; charset=utf-8"},
 };
 
-constexpr std::string_view kFeedRoutes[] = {"/api/scoreboard.json", "/api/vmix.json",
-                                            "/api/scoreboard.xml",  "/api/scoreboard.csv",
-                                            "/api/game.json",       "/api/pages.json"};
+constexpr std::string_view kFeedRoutes[] = {
+    "/api/scoreboard.json", "/api/vmix.json",  "/api/scoreboard.xml", "/api/scoreboard.csv",
+    "/api/game.json",       "/api/pages.json", kPlayerRoute};
+constexpr std::size_t kLongestUni = 4;
 
 std::string_view assetBytes(std::string_view name) {
     for (const Asset& asset : assets()) {
@@ -65,6 +69,17 @@ void addFeeds(Content& content, const GameSnapshot& snapshot, const WebColors& c
         content.routes[std::string(feed.route)] = Resource{std::string(feed.type), feed.body, true};
 }
 
+const PlayerStatFiles& noStatFiles() {
+    static const PlayerStatFiles none;
+    return none;
+}
+
+bool isUni(std::string_view text) {
+    return !text.empty() && text.size() <= kLongestUni &&
+           std::all_of(text.begin(), text.end(),
+                       [](unsigned char c) { return std::isalnum(c) != 0; });
+}
+
 }  // namespace
 
 bool isFeedRoute(std::string_view route) {
@@ -74,8 +89,11 @@ bool isFeedRoute(std::string_view route) {
     return route == "/api/events";
 }
 
-ContentPtr renderContent(const SnapshotPtr& snapshot, const WebColors& colors) {
+ContentPtr renderContent(const SnapshotPtr& snapshot, const WebColors& colors,
+                         PlayerStatFilesPtr statFiles) {
     auto content = std::make_shared<Content>();
+    content->snapshot = snapshot;
+    content->statFiles = std::move(statFiles);
     content->sequence = snapshot ? snapshot->sequence : 0;
     content->etag = "\"" + std::to_string(content->sequence) + "\"";
     for (const AssetRoute& asset : kAssetRoutes) {
@@ -87,6 +105,26 @@ ContentPtr renderContent(const SnapshotPtr& snapshot, const WebColors& colors) {
     content->event = "id: " + std::to_string(content->sequence) +
                      "\nevent: game\ndata: " + content->routes["/api/pages.json"].body + "\n\n";
     return content;
+}
+
+std::optional<PlayerReply> playerReply(const Content& content, std::string_view query) {
+    std::string_view team;
+    std::string_view uni;
+    while (!query.empty()) {
+        const std::string_view pair = query.substr(0, query.find('&'));
+        query.remove_prefix(std::min(query.size(), pair.size() + 1));
+        const std::size_t equals = pair.find('=');
+        if (equals == std::string_view::npos) continue;
+        const std::string_view name = pair.substr(0, equals);
+        if (name == "team") team = pair.substr(equals + 1);
+        if (name == "uni") uni = pair.substr(equals + 1);
+    }
+    if (!content.snapshot || (team != "V" && team != "H") || !isUni(uni)) return std::nullopt;
+    PlayerReply reply;
+    reply.body =
+        playerJson(*content.snapshot, content.statFiles ? *content.statFiles : noStatFiles(),
+                   team == "H" ? kHome : kVisitor, uni, reply.found);
+    return reply;
 }
 
 }  // namespace kelvo::web

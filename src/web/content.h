@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,9 @@ struct Content {
     std::string etag;  // the sequence, quoted
     std::map<std::string, Resource, std::less<>> routes;
     std::string event;  // the snapshot as one event-stream message
+    // For the player documents, composed on request.
+    SnapshotPtr snapshot;
+    PlayerStatFilesPtr statFiles;
 };
 
 using ContentPtr = std::shared_ptr<const Content>;
@@ -30,6 +34,18 @@ using ContentPtr = std::shared_ptr<const Content>;
 bool isFeedRoute(std::string_view route);
 
 // snapshot may be null: the pages are served, the feeds answer 503 until a game is loaded.
-ContentPtr renderContent(const SnapshotPtr& snapshot, const WebColors& colors);
+// statFiles may be null: the player documents then show the game's figures only.
+ContentPtr renderContent(const SnapshotPtr& snapshot, const WebColors& colors,
+                         PlayerStatFilesPtr statFiles = nullptr);
+
+inline constexpr std::string_view kPlayerRoute = "/api/player.json";
+
+// The player document for a query "team=V&uni=7" (team V or H; a uniform of up to four letters
+// and digits); empty when the query names no player that way.
+struct PlayerReply {
+    bool found = false;  // false: the document holds the message that no such player is in the game
+    std::string body;
+};
+std::optional<PlayerReply> playerReply(const Content& content, std::string_view query);
 
 }  // namespace kelvo::web

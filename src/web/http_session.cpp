@@ -85,6 +85,8 @@ void HttpSession::answer(const http::request<http::empty_body>& request) {
         answerStatus(http::status::method_not_allowed, keepAlive, "Only GET and HEAD\n");
     } else if (route == "/api/events" && request.method() == http::verb::head) {
         answerStreamHead(request);
+    } else if (route == kPlayerRoute && answering_->snapshot) {
+        answerPlayer(request);
     } else if (route == "/api/events") {
         // Before the first game the stream stays open and brings the game when it comes.
         startEventStream(request);
@@ -127,10 +129,11 @@ void HttpSession::answerResource(const http::request<http::empty_body>& request,
     send(std::move(response));
 }
 
-void HttpSession::answerStatus(http::status status, bool keepAlive, std::string_view text) {
+void HttpSession::answerStatus(http::status status, bool keepAlive, std::string_view text,
+                               std::string_view type) {
     http::response<http::string_body> response{status, 11};
     response.set(http::field::server, kServerName);
-    response.set(http::field::content_type, "text/plain; charset=utf-8");
+    response.set(http::field::content_type, type);
     response.set(http::field::cache_control, kMaxAge);
     if (answering_) response.set(http::field::etag, answering_->etag);
     if (status == http::status::method_not_allowed) response.set(http::field::allow, "GET, HEAD");
@@ -140,6 +143,24 @@ void HttpSession::answerStatus(http::status status, bool keepAlive, std::string_
     response.keep_alive(keepAlive);
     response.prepare_payload();
     send(std::move(response));
+}
+
+void HttpSession::answerPlayer(const http::request<http::empty_body>& request) {
+    const std::string_view target = request.target();
+    const std::size_t mark = target.find('?');
+    const std::optional<PlayerReply> reply =
+        playerReply(*answering_, mark == std::string_view::npos ? "" : target.substr(mark + 1));
+    if (!reply) {
+        answerStatus(http::status::bad_request, request.keep_alive(),
+                     "Ask for a player as team=V or team=H and uni=the uniform\n");
+        return;
+    }
+    player_ = Resource{"application/json; charset=utf-8", reply->body, true};
+    if (reply->found) {
+        answerResource(request, player_);
+    } else {
+        answerStatus(http::status::not_found, request.keep_alive(), player_.body, player_.type);
+    }
 }
 
 // A HEAD asks what the stream would be and must not stay open as one.

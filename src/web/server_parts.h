@@ -77,8 +77,10 @@ private:
     void answerParseError(beast::error_code ec);
     void answer(const http::request<http::empty_body>& request);
     void answerResource(const http::request<http::empty_body>& request, const Resource& resource);
-    void answerStatus(http::status status, bool keepAlive, std::string_view text = {});
+    void answerStatus(http::status status, bool keepAlive, std::string_view text = {},
+                      std::string_view type = "text/plain; charset=utf-8");
     void answerStreamHead(const http::request<http::empty_body>& request);
+    void answerPlayer(const http::request<http::empty_body>& request);
     void startEventStream(const http::request<http::empty_body>& request);
     template <class Body>
     void send(http::response<Body>&& response);
@@ -89,6 +91,7 @@ private:
     std::optional<http::request_parser<http::empty_body>> parser_;
     std::shared_ptr<void> response_;
     ContentPtr answering_;  // keeps the bodies being written alive
+    Resource player_;       // the player document being written
     Hub& hub_;
     ConnectionCount count_;
 };

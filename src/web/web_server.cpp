@@ -8,10 +8,11 @@
 namespace kelvo::web {
 
 struct WebServer::Impl {
-    // Guards latest, colors and io: publish() may come from any thread.
+    // Guards latest, colors, statFiles and io: publish() may come from any thread.
     std::mutex mutex;
     SnapshotPtr latest;
     WebColors colors;
+    PlayerStatFilesPtr statFiles;
     ServerLimits limits;
 
     std::unique_ptr<net::io_context> io;
@@ -21,7 +22,7 @@ struct WebServer::Impl {
 
     ContentPtr render() {
         std::lock_guard lock(mutex);
-        return renderContent(latest, colors);
+        return renderContent(latest, colors, statFiles);
     }
     // Renders the newest snapshot on the server's thread and pushes it to every stream.
     void refresh() {
@@ -130,6 +131,14 @@ void WebServer::setColors(WebColors colors) {
     {
         std::lock_guard lock(impl_->mutex);
         impl_->colors = std::move(colors);
+    }
+    impl_->refresh();
+}
+
+void WebServer::setStatFiles(PlayerStatFilesPtr files) {
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->statFiles = std::move(files);
     }
     impl_->refresh();
 }

@@ -36,6 +36,8 @@ public:
 
     void publish(SnapshotPtr snapshot);
     void setColors(WebColors colors);
+    // The season and career files the player documents add to the game's figures.
+    void setStatFiles(PlayerStatFilesPtr files);
 
     // Open connections, pushing or not (for tests and the load tool).
     std::size_t connectionCount() const;

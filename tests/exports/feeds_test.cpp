@@ -153,11 +153,76 @@ TEST(PagesJson, CarriesTheBandThePagesAndThePlaysOfEveryPeriod) {
     WebColors colors;
     colors.homeText = "#102030";
     const std::string json = pagesJson(*snapshot, colors);
-    for (const char* part : {R"("seq":1,)", R"("homeText":"#102030")", R"("id":"summary")",
-                             R"("label":" 1st Period ")", R"("label":" 2nd Period ")",
-                             R"("marked":"plays")", R"("visitor":"RVB")"}) {
+    for (const char* part :
+         {R"("seq":1,)", R"("homeText":"#102030")", R"("id":"summary")",
+          R"("label":" 1st Period ")", R"("label":" 2nd Period ")", R"("marked":"plays")",
+          R"("visitor":"RVB")", R"("players":"V","marked":"none")",
+          R"("players":"H","marked":"none")"}) {
         EXPECT_NE(json.find(part), std::string::npos) << part;
     }
+}
+
+struct PlayerCase {
+    const char* name;
+    int team;
+    const char* uni;
+    bool withFiles;
+    bool found;
+    std::vector<std::string> present;
+};
+
+const PlayerCase kPlayers[] = {
+    {"game only",
+     kHome,
+     "9",
+     false,
+     true,
+     {R"("team":"H","uni":"9","caption":"#9 - Ann Lee")", R"("Game       3   1      7)",
+      R"("playsLabel":"Plays involving #9 - Ann Lee")"}},
+    {"with season and career",
+     kHome,
+     "9",
+     true,
+     true,
+     {R"("Season     8   3     19)", R"("Career    21  11     53)"}},
+    {"no such uniform",
+     kHome,
+     "77",
+     false,
+     false,
+     {R"("message":"Could not locate team=1 uni=77")"}},
+};
+
+TEST(PlayerJson, ThePlayerWindowsTextsOrWhyThereAreNone) {
+    const SnapshotPtr snapshot = loadSnapshot(sampleGame());
+    ASSERT_TRUE(snapshot);
+    PlayerStatPaths paths;
+    paths.season[kHome] = KELVO_SOURCE_DIR "/samples/hseas.xml";
+    paths.career[kHome] = KELVO_SOURCE_DIR "/samples/hcar.xml";
+    const std::shared_ptr<PlayerStatFiles> files = readPlayerStatFiles(paths, nullptr);
+    const PlayerStatFiles none;
+    for (const PlayerCase& c : kPlayers) {
+        SCOPED_TRACE(c.name);
+        bool found = !c.found;
+        const std::string json =
+            playerJson(*snapshot, c.withFiles ? *files : none, c.team, c.uni, found);
+        EXPECT_EQ(found, c.found);
+        for (const std::string& part : c.present)
+            EXPECT_NE(json.find(part), std::string::npos) << part << "\n" << json;
+    }
+}
+
+TEST(PlayerStatSources, TheKeptBytesReadAsTheFilesDid) {
+    PlayerStatSources sources;
+    sources.keepSeason(kHome, KELVO_SOURCE_DIR "/samples/hseas.xml");
+    sources.keepCareer(kVisitor, KELVO_SOURCE_DIR "/samples/missing.xml");
+    const std::shared_ptr<PlayerStatFiles> kept = sources.read();
+    PlayerStatPaths paths;
+    paths.season[kHome] = KELVO_SOURCE_DIR "/samples/hseas.xml";
+    const std::shared_ptr<PlayerStatFiles> read = readPlayerStatFiles(paths, nullptr);
+    ASSERT_GT(read->season.seasonPlayers(kHome).count(), 0u);
+    EXPECT_EQ(kept->season.seasonPlayers(kHome).count(), read->season.seasonPlayers(kHome).count());
+    EXPECT_EQ(kept->career.careerTotals(kVisitor).count(), 0u);
 }
 
 }  // namespace

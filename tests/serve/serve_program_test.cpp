@@ -117,6 +117,26 @@ TEST_F(ServeProgramTest, AnHttpGameIsFetchedIntoTheWorkingFolderAndLoggedByItsAd
     EXPECT_EQ(log.find("could not load"), std::string::npos) << log;
 }
 
+TEST_F(ServeProgramTest, ThePlayerDocumentsAddTheSeasonAndCareerFiles) {
+    const std::string game = dir_.file("game.xml");
+    std::filesystem::copy_file(test::sampleGame(), game);
+    ServeOptions o = options(game);
+    o.seasonFile[kHome] = KELVO_SOURCE_DIR "/samples/hseas.xml";
+    o.careerFile[kHome] = KELVO_SOURCE_DIR "/samples/hcar.xml";
+    o.seasonFile[kVisitor] = dir_.file("missing-season.xml");
+    ServeProgram program(o, log_);
+    ASSERT_EQ(program.start(), "");
+    const test::Reply player = test::get(program.port(), "/api/player.json?team=H&uni=9");
+    program.stop();
+    EXPECT_EQ(player.status, 200);
+    EXPECT_NE(player.body.find("Season     8   3     19"), std::string::npos) << player.body;
+    EXPECT_NE(player.body.find("Career    21  11     53"), std::string::npos) << player.body;
+    EXPECT_NE(logged().find("kelvo-serve: Unable to locate season file " +
+                            dir_.file("missing-season.xml") + "\n"),
+              std::string::npos)
+        << logged();
+}
+
 struct StartFailure {
     const char* name;
     std::function<ServeOptions(const TempDir&, unsigned short takenPort)> options;

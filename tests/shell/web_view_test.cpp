@@ -154,6 +154,23 @@ TEST_F(ServedProgram, TheCommandLinesServeShowsTheAddressAndServesTheViewersGame
         << feed.body;
 }
 
+TEST_F(ServedProgram, ThePlayerDocumentsShowTheSeasonFilesTheMainWindowRead) {
+    for (const char* name : {"vseas.xml", "hseas.xml", "hcar.xml"})
+        QFile::copy(QString(KELVO_SOURCE_DIR "/samples/") + name, QString("samples/") + name);
+    const int port = freePort();
+    KelvoApplication program("");
+    program.serveFromCommandLine("127.0.0.1", port);
+    ASSERT_TRUE(program.start());
+    test::Reply player;
+    QTimer::singleShot(300, [&] {
+        player = test::get(static_cast<unsigned short>(port), "/api/player.json?team=H&uni=9");
+        program.formViewer().close();
+    });
+    program.formMain().findChild<QAction*>("Sample1")->trigger();
+    EXPECT_EQ(player.status, 200);
+    EXPECT_NE(player.body.find("Season     8   3     19"), std::string::npos) << player.body;
+}
+
 TEST_F(ServedProgram, APortInUseShowsWhyInTheMainWindowAndTheViewerGoesOn) {
     web::WebServer other;
     const web::StartResult taken = other.start("127.0.0.1", 0);

@@ -3,7 +3,8 @@
 
 browser_test.py SERVER GAME_FILE SCREENSHOT_DIR: serves a copy of the game with SERVER, checks
 that the page shows the game's score and pages, rewrites the game and checks that the page shows
-the new score within a second without reloading, checks the overlay's transparent background and
+the new score within a second without reloading, opens a player's figures from the player's line,
+checks the overlay's transparent background and
 leaves screenshots at 360x740 and 1920x1080 in SCREENSHOT_DIR. Exits 77 when Chromium, its driver
 or Selenium is missing.
 """
@@ -22,6 +23,7 @@ try:
     from selenium import webdriver
     from selenium.webdriver.chrome.service import Service
     from selenium.webdriver.common.by import By
+    from selenium.webdriver.common.keys import Keys
 except ImportError:
     print("python3-selenium is missing: skipped")
     sys.exit(77)
@@ -87,6 +89,23 @@ def check_page(browser, base):
     first_y = periods[0].location["y"]
     second_y = periods[1].location["y"]
     check(second_y < first_y, "the 2nd period above the 1st on a phone")
+
+
+def check_player(browser, out):
+    """A player's line opens the player's figures over the page; Escape closes them."""
+    set_viewport(browser, 1920, 1080)
+    browser.find_element(By.CSS_SELECTOR, "#tabs button[data-page=home]").click()
+    line = browser.find_element(By.XPATH, "//div[@id='page-home']//div[@class='entry']/div"
+                                          "[starts-with(normalize-space(.), '9 Ann Lee')]")
+    line.click()
+    wait_for(lambda: text_of(browser, "playerCaption") == "#9 - Ann Lee", 5, "the player's caption")
+    stats = text_of(browser, "playerStats")
+    check("Game       3   1      7" in stats, f"the player's game line: {stats!r}")
+    check("GOAL by HOL Ann Lee" in text_of(browser, "playerPlays"), "the player's plays")
+    browser.save_screenshot(os.path.join(out, "player-1920x1080.png"))
+    browser.find_element(By.TAG_NAME, "body").send_keys(Keys.ESCAPE)
+    wait_for(lambda: not browser.find_element(By.ID, "player").is_displayed(), 5,
+             "the player closed")
 
 
 def rewrite_score(game, new_score):
@@ -163,6 +182,7 @@ def main():
         browser.set_page_load_timeout(20)
         check_page(browser, base)
         check_live_update(browser, game)
+        check_player(browser, out)
         screenshots(browser, base, out)
         check_overlay(browser, base, out)
         print("1 passed, 0 failed")

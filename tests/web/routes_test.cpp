@@ -33,6 +33,14 @@ const RouteCase kRoutes[] = {
     {"GET", "/api/pages.json", "", 200, "application/json", R"("band":{)"},
     {"GET", "/api/scoreboard.json", "If-None-Match: \"1\"\r\n", 304, "", ""},
     {"GET", "/api/scoreboard.json", "If-None-Match: \"0\"\r\n", 200, "application/json", "HOL"},
+    {"GET", "/api/player.json?team=H&uni=9", "", 200, "application/json",
+     R"("uni":"9","caption":"#9 - Ann Lee")"},
+    {"GET", "/api/player.json?uni=1&team=V", "", 200, "application/json", "Dorn, Pia"},
+    {"GET", "/api/player.json?team=H&uni=77", "", 404, "application/json", "Could not locate"},
+    {"GET", "/api/player.json?team=X&uni=9", "", 400, "text/plain", "team=V or team=H"},
+    {"GET", "/api/player.json?team=H&uni=..%2F..%2Fetc", "", 400, "text/plain", ""},
+    {"GET", "/api/player.json?team=H&uni=12345", "", 400, "text/plain", ""},
+    {"GET", "/api/player.json", "", 400, "text/plain", ""},
     {"GET", "/nothing", "", 404, "text/plain", "Not found"},
     {"GET", "/../../etc/passwd", "", 404, "", ""},
     {"GET", "/live.js/../../CMakeLists.txt", "", 404, "", ""},
@@ -89,6 +97,17 @@ TEST_F(Routes, FeedsWaitForTheFirstGameWhileThePagesAreServed) {
     EXPECT_EQ(feed.status, 503);
     EXPECT_EQ(feed.header("Retry-After"), "1");
     EXPECT_EQ(get(port_, "/api/nothing").status, 404);
+}
+
+TEST_F(Routes, ThePlayerDocumentWaitsForTheGameAndAddsTheSeasonFiles) {
+    EXPECT_EQ(get(port_, "/api/player.json?team=H&uni=9").status, 503);
+    PlayerStatPaths paths;
+    paths.season[kHome] = KELVO_SOURCE_DIR "/samples/hseas.xml";
+    server_.setStatFiles(readPlayerStatFiles(paths, nullptr));
+    publishSample();
+    const Reply player = get(port_, "/api/player.json?team=H&uni=9");
+    EXPECT_EQ(player.status, 200);
+    EXPECT_NE(player.body.find("Season     8   3     19"), std::string::npos) << player.body;
 }
 
 TEST_F(Routes, ANewSnapshotChangesTheTagAndTheFeeds) {

@@ -5,6 +5,10 @@
   const kMarkers = { scoring: "VH", plays: "VHcs" };
   let current = null;
   let shownTab = location.hash.slice(1) || "summary";
+  // A player's line opens the player's figures, as a double-click does in the viewer. The
+  // published copy is plain files, with no player documents.
+  const canOpenPlayers = document.documentElement.dataset.follow !== "files";
+  let shownPlayer = null;
 
   const el = (id) => document.getElementById(id);
   const two = (n) => String(n).padStart(2, "0");
@@ -83,7 +87,59 @@
       box.appendChild(heading);
     }
     if (block.lines.length) box.appendChild(drawLines(block));
+    if (canOpenPlayers && block.players) {
+      box.classList.add("players");
+      for (const row of box.querySelectorAll(".entry > div")) {
+        row.addEventListener("click", () => openPlayer(block.players, uniOf(row.textContent)));
+      }
+    }
     return box;
+  }
+
+  // A player's line starts with the uniform.
+  function uniOf(line) {
+    return line.trim().split(/\s+/)[0] || "";
+  }
+
+  function fillLines(id, lines) {
+    const list = el(id);
+    list.replaceChildren();
+    for (const line of lines) {
+      const entry = document.createElement("div");
+      entry.className = "entry";
+      entry.appendChild(drawLine(line, ""));
+      list.appendChild(entry);
+    }
+    list.hidden = lines.length === 0;
+  }
+
+  function drawPlayer(player) {
+    if (!shownPlayer) return;
+    setText("playerCaption", player.caption || player.message || "");
+    setText("playerGameStats", (player.gameStats || "").split("\r").join("\n"));
+    fillLines("playerStats", player.stats || []);
+    setText("playerPlaysLabel", (player.playsLabel || "").split("\r").join("\n"));
+    fillLines("playerPlays", player.plays || []);
+    el("player").hidden = false;
+  }
+
+  function loadPlayer() {
+    if (!shownPlayer) return;
+    const query = "team=" + encodeURIComponent(shownPlayer.team) + "&uni=" + encodeURIComponent(shownPlayer.uni);
+    fetch("/api/player.json?" + query, { cache: "no-store" })
+      .then((r) => (r.status === 200 || r.status === 404 ? r.json() : null))
+      .then((player) => player && drawPlayer(player))
+      .catch(() => {});
+  }
+
+  function openPlayer(team, uni) {
+    shownPlayer = { team, uni };
+    loadPlayer();
+  }
+
+  function closePlayer() {
+    shownPlayer = null;
+    el("player").hidden = true;
   }
 
   function drawPages(game) {
@@ -136,7 +192,13 @@
     setText("updated", "Updated " + two(at.getHours()) + ":" + two(at.getMinutes()) + ":" + two(at.getSeconds()));
     document.body.dataset.seq = String(game.seq);
     markStale();
+    // An open player shows the new game's figures.
+    loadPlayer();
   }
+
+  el("playerClose").addEventListener("click", closePlayer);
+  el("player").addEventListener("click", (e) => e.target === el("player") && closePlayer());
+  document.addEventListener("keydown", (e) => e.key === "Escape" && closePlayer());
 
   setInterval(markStale, 5000);
   window.kelvoFollow(draw);

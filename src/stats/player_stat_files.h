@@ -1,0 +1,50 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "career_reader.h"
+#include "season_reader.h"
+
+namespace kelvo {
+
+// The season and career files of both teams as read at one time. Once read they are shared
+// read-only with the threads that compose player texts from them.
+struct PlayerStatFiles {
+    TformLoadSeason season;
+    TformLoadCareer career;
+};
+
+using PlayerStatFilesPtr = std::shared_ptr<const PlayerStatFiles>;
+
+// Paths by team (visitor, home); an empty path is not read.
+struct PlayerStatPaths {
+    std::array<std::string, 2> season;
+    std::array<std::string, 2> career;
+};
+
+// Season files first, visitor then home, then the career files, as the main window reads them.
+// The season files that could not be read, in that order, for the caller to report.
+std::shared_ptr<PlayerStatFiles> readPlayerStatFiles(const PlayerStatPaths& paths,
+                                                     std::vector<std::string>* unreadSeasons);
+
+// The bytes of the season and career files as the main window read them, kept to build a copy of
+// its readers for the web view (a reader cannot be copied, and a fetched file is replaced by the
+// other team's before the game opens).
+class PlayerStatSources {
+public:
+    void keepSeason(int team, const std::string& path) { keep(season_[team], path); }
+    void keepCareer(int team, const std::string& path) { keep(career_[team], path); }
+    std::shared_ptr<PlayerStatFiles> read() const;
+
+private:
+    static void keep(std::optional<std::string>& bytes, const std::string& path);
+
+    std::array<std::optional<std::string>, 2> season_;
+    std::array<std::optional<std::string>, 2> career_;
+};
+
+}  // namespace kelvo
