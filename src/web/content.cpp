@@ -95,7 +95,8 @@ ContentPtr renderContent(const SnapshotPtr& snapshot, const WebColors& colors,
     content->snapshot = snapshot;
     content->statFiles = std::move(statFiles);
     content->sequence = snapshot ? snapshot->sequence : 0;
-    content->etag = "\"" + std::to_string(content->sequence) + "\"";
+    // Appended, not added up: g++ 12 warns wrongly of an overlap for a literal + string.
+    content->etag.append(1, '"').append(std::to_string(content->sequence)).append(1, '"');
     for (const AssetRoute& asset : kAssetRoutes) {
         content->routes[std::string(asset.route)] =
             Resource{std::string(asset.type), withTitle(assetBytes(asset.asset), snapshot)};
