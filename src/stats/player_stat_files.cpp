@@ -1,6 +1,7 @@
 #include "player_stat_files.h"
 
-#include "file_system.h"
+#include "stat_file_reading.h"
+#include "text_utils.h"
 
 namespace kelvo {
 
@@ -19,10 +20,12 @@ std::shared_ptr<PlayerStatFiles> readPlayerStatFiles(const PlayerStatPaths& path
     return files;
 }
 
-// A file that cannot be read counts as empty, as its reader then holds nothing of it.
-void PlayerStatSources::keep(std::optional<std::string>& bytes, const std::string& path) {
-    bytes.emplace();
-    if (!readWholeFile(path, *bytes)) bytes->clear();
+// Read as the readers read a file; one that cannot be read counts as empty, as its reader then
+// holds nothing of it.
+void PlayerStatSources::keep(std::optional<std::string>& text, const std::string& path) {
+    const std::optional<std::string> lines =
+        fileExists(path) ? readLinesAsText(path) : std::nullopt;
+    text = lines.value_or(std::string());
 }
 
 std::shared_ptr<PlayerStatFiles> PlayerStatSources::read() const {

@@ -41,7 +41,7 @@ public:
     std::shared_ptr<PlayerStatFiles> read() const;
 
 private:
-    static void keep(std::optional<std::string>& bytes, const std::string& path);
+    static void keep(std::optional<std::string>& text, const std::string& path);
 
     std::array<std::optional<std::string>, 2> season_;
     std::array<std::optional<std::string>, 2> career_;
