@@ -9,24 +9,14 @@
 #include <string>
 
 #include "bench_data.h"
+#include "bench_snapshot.h"
 #include "folder_publisher.h"
-#include "game_reader.h"
-#include "game_snapshot.h"
 
 namespace kelvo::bench {
 
 namespace {
 
 using namespace std::chrono_literals;
-
-SnapshotPtr loadGame(const std::string& path, const GameSnapshot* previous) {
-    auto model = std::make_unique<GameModel>();
-    TformLoadGame loader(*model, std::string());
-    const LoadResult loaded = loader.loadGame(path);
-    if (!loaded) return nullptr;
-    return makeGameSnapshot(std::move(model), loader.sourcePath(), loaded.contentHash, previous,
-                            GameSnapshot::Clock::now());
-}
 
 // The game with its home team's final score one higher, in a file beside the build's large game.
 std::string withAnotherScore(const std::string& path) {
@@ -46,7 +36,7 @@ const std::string& gameFor(const benchmark::State& state) {
 }
 
 void BM_RenderPublishedFiles(benchmark::State& state) {
-    const SnapshotPtr game = loadGame(gameFor(state), nullptr);
+    const SnapshotPtr game = loadBenchSnapshot(gameFor(state));
     if (!game) {
         state.SkipWithError("the game did not load");
         return;
@@ -63,8 +53,8 @@ void BM_RenderPublishedFiles(benchmark::State& state) {
 // From the snapshot handed over to every changed file replaced in the folder.
 void BM_PublishChangedSnapshot(benchmark::State& state) {
     const std::string& path = gameFor(state);
-    const SnapshotPtr first = loadGame(path, nullptr);
-    const SnapshotPtr second = loadGame(withAnotherScore(path), first.get());
+    const SnapshotPtr first = loadBenchSnapshot(path);
+    const SnapshotPtr second = loadBenchSnapshot(withAnotherScore(path), first.get());
     if (!first || !second) {
         state.SkipWithError("the games did not load");
         return;

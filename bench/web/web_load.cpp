@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "game_reader.h"
+#include "bench_snapshot.h"
 #include "game_snapshot.h"
 #include "loopback_load.h"
 #include "web_server.h"
@@ -34,16 +34,10 @@ constexpr auto kRoundLimit = 10s;
 constexpr std::string_view kEventsRequest = "GET /api/events HTTP/1.1\r\nHost: load\r\n\r\n";
 constexpr std::string_view kFeedRequest = "GET /api/scoreboard.json HTTP/1.1\r\nHost: load\r\n\r\n";
 
-kelvo::SnapshotPtr loadGame(const std::string& path, const kelvo::GameSnapshot* previous) {
-    auto model = std::make_unique<kelvo::GameModel>();
-    kelvo::TformLoadGame loader(*model, "/tmp/kelvo-web-load-" + std::to_string(getpid()) + ".xml");
-    const kelvo::LoadResult loaded = loader.loadGame(path);
-    std::remove(loader.workCopyPath().c_str());
-    if (!loaded) return nullptr;
-    // Each rewrite counts as changed bytes, as the scoring program's would be.
-    return kelvo::makeGameSnapshot(std::move(model), loader.sourcePath(),
-                                   previous ? previous->contentHash + 1 : 1, previous,
-                                   kelvo::GameSnapshot::Clock::now());
+// Each rewrite counts as changed bytes, as the scoring program's would be.
+kelvo::SnapshotPtr reloadGame(const std::string& path, const kelvo::GameSnapshot* previous) {
+    return kelvo::bench::loadBenchSnapshot(path, previous,
+                                           previous ? previous->contentHash + 1 : 1);
 }
 
 struct StreamClient {
@@ -203,7 +197,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "web_load: %s\n", started.reason.c_str());
         return 1;
     }
-    kelvo::SnapshotPtr shown = loadGame(game, nullptr);
+    kelvo::SnapshotPtr shown = reloadGame(game, nullptr);
     if (!shown) {
         std::fprintf(stderr, "web_load: cannot load %s\n", game.c_str());
         return 1;
@@ -219,7 +213,7 @@ int main(int argc, char** argv) {
     int missed = 0;
     for (int round = 0; round < kRewrites; ++round) {
         const auto rewrite = SteadyClock::now();
-        shown = loadGame(game, shown.get());
+        shown = reloadGame(game, shown.get());
         server.publish(shown);
         if (!run.waitForAll(shown->sequence, rewrite, kRoundLimit, &latencies)) ++missed;
         run.runFor(std::chrono::duration_cast<std::chrono::milliseconds>(

@@ -18,8 +18,8 @@
 #include <string>
 #include <thread>
 
+#include "bench_snapshot.h"
 #include "feeds.h"
-#include "game_reader.h"
 #include "game_snapshot.h"
 #include "loopback_load.h"
 #include "web_server.h"
@@ -41,16 +41,6 @@ void pinTo(int core) {
     CPU_ZERO(&set);
     CPU_SET(core, &set);
     sched_setaffinity(0, sizeof set, &set);
-}
-
-kelvo::SnapshotPtr loadGame(const std::string& path) {
-    auto model = std::make_unique<kelvo::GameModel>();
-    kelvo::TformLoadGame loader(*model, "/tmp/kelvo-web-rate-" + std::to_string(getpid()) + ".xml");
-    const kelvo::LoadResult loaded = loader.loadGame(path);
-    std::remove(loader.workCopyPath().c_str());
-    if (!loaded) return nullptr;
-    return kelvo::makeGameSnapshot(std::move(model), loader.sourcePath(), loaded.contentHash,
-                                   nullptr, kelvo::GameSnapshot::Clock::now());
 }
 
 unsigned short freePort() {
@@ -117,7 +107,7 @@ pid_t startKelvo(const std::string& game, unsigned short port) {
     pinTo(0);
     kelvo::web::WebServer server;
     if (!server.start("127.0.0.1", port)) _exit(1);
-    server.publish(loadGame(game));
+    server.publish(kelvo::bench::loadBenchSnapshot(game));
     pause();
     _exit(0);
 }
@@ -175,7 +165,7 @@ void stop(pid_t pid) {
 
 int main(int argc, char** argv) {
     const std::string game = argc > 1 ? argv[1] : KELVO_SAMPLE_GAME;
-    const kelvo::SnapshotPtr snapshot = loadGame(game);
+    const kelvo::SnapshotPtr snapshot = kelvo::bench::loadBenchSnapshot(game);
     if (!snapshot) return 1;
     const unsigned short kelvoPort = freePort();
     const pid_t kelvo = startKelvo(game, kelvoPort);

@@ -46,9 +46,7 @@ std::string ServeProgram::gameLocation(std::string& error) const {
     if (!options_.game.starts_with('@')) return options_.game;
     const std::string lookupName = options_.game.substr(1);
     const LookupResult lookup = resolveLookupFile(lookupName);
-    if (lookup.status == LookupResult::Missing) error = "Cannot find lookup file " + lookupName;
-    if (lookup.status == LookupResult::Empty)
-        error = "Cannot read the game file name from lookup file " + lookupName;
+    error = lookupProblem(lookup, lookupName);
     return lookup.gameFile;
 }
 

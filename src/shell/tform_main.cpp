@@ -149,20 +149,12 @@ void TformMain::readCareerFiles() {
 bool TformMain::resolveLookup() {
     const std::string name = values_.gameFile.substr(1);
     const LookupResult lookup = resolveLookupFile(name);
-    switch (lookup.status) {
-        case LookupResult::Missing:
-            showMessage(this, QString::fromStdString("Cannot find lookup file " + name));
-            return false;
-        case LookupResult::Empty:
-            // The file has no first line to name a game file.
-            showMessage(this, QString::fromStdString(
-                                  "Cannot read the game file name from lookup file " + name));
-            return false;
-        case LookupResult::Resolved:
-            values_.gameFile = lookup.gameFile;
-            return true;
+    if (const std::string problem = lookupProblem(lookup, name); !problem.empty()) {
+        showMessage(this, QString::fromStdString(problem));
+        return false;
     }
-    return false;
+    values_.gameFile = lookup.gameFile;
+    return true;
 }
 
 void TformMain::Sample1Click() {

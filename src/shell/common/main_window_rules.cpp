@@ -97,4 +97,17 @@ LookupResult resolveLookupFile(const std::string& lookupName) {
     return result;
 }
 
+std::string lookupProblem(const LookupResult& lookup, const std::string& lookupName) {
+    switch (lookup.status) {
+        case LookupResult::Missing:
+            return "Cannot find lookup file " + lookupName;
+        case LookupResult::Empty:
+            // The file has no first line to name a game file.
+            return "Cannot read the game file name from lookup file " + lookupName;
+        case LookupResult::Resolved:
+            break;
+    }
+    return {};
+}
+
 }  // namespace kelvo

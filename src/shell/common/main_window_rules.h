@@ -41,5 +41,7 @@ struct LookupResult {
 // unless that line begins with "<", which makes the lookup file itself the game file. A relative
 // name not found from the start directory is taken from the lookup file's folder.
 LookupResult resolveLookupFile(const std::string& lookupName);
+// What to tell when the lookup named no game file; empty when it did.
+std::string lookupProblem(const LookupResult& lookup, const std::string& lookupName);
 
 }  // namespace kelvo
