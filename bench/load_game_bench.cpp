@@ -8,9 +8,9 @@
 #include <string>
 
 #include "bench_data.h"
-#include "game_model.h"
-#include "game_reader.h"
-#include "xml_scanner.h"
+#include "game/game_model.h"
+#include "game/game_reader.h"
+#include "game/xml_scanner.h"
 
 namespace kelvo::bench {
 
@@ -39,7 +39,7 @@ void BM_LoadGame(benchmark::State& state) {
     const std::string& path = gamePath(static_cast<int>(state.range(0)));
     const std::string& bytes = fileBytes(path);
     auto model = std::make_unique<GameModel>();
-    TformLoadGame reader(*model, benchWorkCopyPath());
+    GameReader reader(*model, benchWorkCopyPath());
     for (auto _ : state) {
         const bool complete = reader.loadGame(path);
         benchmark::DoNotOptimize(complete);

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "game_reader.h"
-#include "viewer_texts.h"
+#include "game/game_reader.h"
+#include "pages/viewer_texts.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ std::string workCopyPath() {
 void BM_ComposeViewerTexts(benchmark::State& state) {
     const std::string path = benchGame(static_cast<int>(state.range(0)));
     auto model = std::make_unique<kelvo::GameModel>();
-    kelvo::TformLoadGame reader(*model, workCopyPath());
+    kelvo::GameReader reader(*model, workCopyPath());
     if (path.empty() || !reader.loadGame(path)) {
         state.SkipWithError(("no game file to load: " + path).c_str());
         return;
@@ -54,7 +54,7 @@ BENCHMARK(BM_ComposeViewerTexts)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 void BM_LoadAndComposeViewerTexts(benchmark::State& state) {
     const std::string path = benchGame(static_cast<int>(state.range(0)));
     auto model = std::make_unique<kelvo::GameModel>();
-    kelvo::TformLoadGame reader(*model, workCopyPath());
+    kelvo::GameReader reader(*model, workCopyPath());
     state.SetLabel(std::filesystem::path(path).filename().string());
     for (auto _ : state) {
         if (path.empty() || !reader.loadGame(path)) {

@@ -5,11 +5,11 @@
 #include <memory>
 
 #include "bench_data.h"
-#include "game_document.h"
-#include "game_pdf.h"
-#include "game_reader.h"
-#include "page_lines.h"
-#include "viewer_texts.h"
+#include "pages/game_document.h"
+#include "pdf/game_pdf.h"
+#include "game/game_reader.h"
+#include "pages/page_lines.h"
+#include "pages/viewer_texts.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ void BM_PlayByPlayPdf(benchmark::State& state) {
         return;
     }
     auto model = std::make_unique<kelvo::GameModel>();
-    kelvo::TformLoadGame reader(*model, kelvo::bench::benchWorkCopyPath());
+    kelvo::GameReader reader(*model, kelvo::bench::benchWorkCopyPath());
     if (!reader.loadGame(kelvo::bench::largeGamePath())) {
         state.SkipWithError("no large generated game");
         return;

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "bench_data.h"
-#include "game_model.h"
-#include "game_reader.h"
-#include "viewer_texts.h"
+#include "game/game_model.h"
+#include "game/game_reader.h"
+#include "pages/viewer_texts.h"
 
 namespace kelvo::bench {
 
@@ -18,13 +18,13 @@ namespace {
 void BM_ComposeSummaryPage(benchmark::State& state) {
     const std::string& path = state.range(0) == 0 ? sampleGamePath() : largeGamePath();
     auto model = std::make_unique<GameModel>();
-    TformLoadGame reader(*model, benchWorkCopyPath());
+    GameReader reader(*model, benchWorkCopyPath());
     if (!reader.loadGame(path)) {
         state.SkipWithError("the game did not load complete");
         return;
     }
     for (auto _ : state) {
-        SummaryPageTexts page = ComposeSummaryPage(*model);
+        SummaryPageTexts page = composeSummaryPage(*model);
         benchmark::DoNotOptimize(page);
     }
     state.SetLabel(std::to_string(fileBytes(path).size() / 1024) + " KB game");

@@ -1,6 +1,6 @@
 # cmake -DOUTPUT=file.cpp -DFILES="a|b" -P EmbedAssets.cmake: writes the files as byte arrays
 # into a C++ source, so the program serves them without reading its own folder.
-set(body "#include \"assets.h\"\n\nnamespace kelvo::web {\n\nnamespace {\n")
+set(body "#include \"web/assets.h\"\n\nnamespace kelvo::web {\n\nnamespace {\n")
 set(table "")
 set(index 0)
 string(REPLACE "|" ";" FILES "${FILES}")

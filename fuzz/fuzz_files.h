@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "career_reader.h"
-#include "game_model.h"
-#include "game_reader.h"
-#include "season_reader.h"
+#include "stats/career_reader.h"
+#include "game/game_model.h"
+#include "game/game_reader.h"
+#include "stats/season_reader.h"
 
 namespace kelvo::fuzz {
 
@@ -34,9 +34,9 @@ private:
 struct FuzzReaders {
     FuzzFiles files;
     std::unique_ptr<GameModel> model = std::make_unique<GameModel>();
-    TformLoadGame game{*model, files.workCopyPath()};
-    TformLoadSeason season;
-    TformLoadCareer career;
+    GameReader game{*model, files.workCopyPath()};
+    SeasonReader season;
+    CareerReader career;
 };
 
 }  // namespace kelvo::fuzz

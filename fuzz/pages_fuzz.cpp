@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "fuzz_files.h"
-#include "player_texts.h"
-#include "viewer_texts.h"
+#include "pages/player_texts.h"
+#include "pages/viewer_texts.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     static kelvo::fuzz::FuzzReaders viewer;
@@ -24,10 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     kelvo::PlayerWindowState state;
     for (int team = 0; team < 2; ++team) {
         for (const char* uni : {"9", "00", "TM", ""}) {
-            kelvo::ShowPlayer(*viewer.model, viewer.season, viewer.career, state, team, uni);
+            kelvo::composePlayer(*viewer.model, viewer.season, viewer.career, state, team, uni);
         }
-        for (const std::string& line : texts.general.lbVroster) {
-            kelvo::OpenPlayerFromLine(*viewer.model, viewer.season, viewer.career, state, team,
+        for (const std::string& line : texts.general.visitorRoster) {
+            kelvo::composePlayerFromLine(*viewer.model, viewer.season, viewer.career, state, team,
                                       line);
         }
     }

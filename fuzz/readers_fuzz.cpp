@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "fuzz_files.h"
-#include "xml_scanner.h"
+#include "game/xml_scanner.h"
 
 namespace {
 

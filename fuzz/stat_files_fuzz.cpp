@@ -5,16 +5,16 @@
 #include <memory>
 #include <string_view>
 
-#include "career_reader.h"
-#include "player_texts.h"
-#include "season_reader.h"
+#include "stats/career_reader.h"
+#include "pages/player_texts.h"
+#include "stats/season_reader.h"
 
 namespace {
 
 struct Readers {
     kelvo::GameModel model;
-    kelvo::TformLoadSeason season;
-    kelvo::TformLoadCareer career;
+    kelvo::SeasonReader season;
+    kelvo::CareerReader career;
     Readers() { model.reset(); }
 };
 
@@ -22,7 +22,7 @@ void composeFor(Readers& r, const kelvo::StatLine& stored) {
     kelvo::StatLine game = stored;  // the same name, so both lines are found
     game.uni = "9";
     kelvo::PlayerTexts texts;
-    kelvo::ComposePlayerStats(r.model, r.season, r.career, kelvo::kVisitor, game, texts);
+    kelvo::composePlayerStats(r.model, r.season, r.career, kelvo::kVisitor, game, texts);
 }
 
 }  // namespace

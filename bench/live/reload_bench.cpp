@@ -14,14 +14,14 @@
 #include <string>
 
 #include "bench_data.h"
-#include "career_reader.h"
-#include "game_source.h"
-#include "http_fetcher.h"
-#include "live_views.h"
-#include "season_reader.h"
-#include "settings_store.h"
-#include "tform_player.h"
-#include "tform_viewer.h"
+#include "stats/career_reader.h"
+#include "live/game_source.h"
+#include "live/http_fetcher.h"
+#include "viewer/live_views.h"
+#include "stats/season_reader.h"
+#include "settings/settings_store.h"
+#include "viewer/player_window.h"
+#include "viewer/viewer_window.h"
 
 namespace kelvo::bench {
 
@@ -39,17 +39,17 @@ struct LiveViewer {
     QTemporaryDir dir;
     std::string game = dir.filePath("game.xml").toStdString();
     SettingsStore settings{dir.filePath("ovraso.ini").toStdString()};
-    TformLoadSeason season;
-    TformLoadCareer career;
-    TformViewer viewer{settings};
-    TformPlayer player{season, career, &viewer};
+    SeasonReader season;
+    CareerReader career;
+    ViewerWindow viewer{settings};
+    PlayerWindow player{season, career, &viewer};
     HttpFetcher fetcher;
     GameSource source{benchWorkCopyPath(), fetcher};
     int composed = 0;
 
     LiveViewer() {
         connectLiveViews(source, viewer, player);
-        QObject::connect(&viewer, &TformViewer::pagesComposed, [this] { ++composed; });
+        QObject::connect(&viewer, &ViewerWindow::pagesComposed, [this] { ++composed; });
     }
 };
 
@@ -65,7 +65,7 @@ void BM_RewriteToRecomposedPages(benchmark::State& state) {
         state.SkipWithError("cannot write the game file");
         return;
     }
-    monitor.OpenGame(game);
+    monitor.open(game);
     const std::string longer = bytes + "\n";
     bool odd = false;
     for (auto _ : state) {
@@ -75,7 +75,7 @@ void BM_RewriteToRecomposedPages(benchmark::State& state) {
         writeGame(game, odd ? longer : bytes);
         const int before = composed;
         state.ResumeTiming();
-        monitor.timerMonitorTimer();
+        monitor.tick();
         if (composed != before + 1) state.SkipWithError("the rewrite was not recomposed");
     }
     state.SetLabel(std::to_string(bytes.size() / 1024) + " KB");
@@ -91,7 +91,7 @@ void BM_RewriteSeenByTheWatch(benchmark::State& state) {
         state.SkipWithError("cannot write the game file");
         return;
     }
-    live.source.OpenGame(live.game);
+    live.source.open(live.game);
     const std::string longer = bytes + "\n";
     bool odd = false;
     for (auto _ : state) {

@@ -9,11 +9,11 @@
 #include <string>
 
 #include "bench_data.h"
-#include "game_model.h"
-#include "game_reader.h"
-#include "game_snapshot.h"
-#include "settings_store.h"
-#include "tform_viewer.h"
+#include "game/game_model.h"
+#include "game/game_reader.h"
+#include "pages/game_snapshot.h"
+#include "settings/settings_store.h"
+#include "viewer/viewer_window.h"
 
 namespace kelvo::bench {
 
@@ -26,19 +26,19 @@ void BM_ComposeEveryPageOfTheViewer(benchmark::State& state) {
     QTemporaryDir dir;
     SettingsStore settings(dir.filePath("ovraso.ini").toStdString());
     auto model = std::make_unique<GameModel>();
-    TformLoadGame reader(*model, benchWorkCopyPath());
+    GameReader reader(*model, benchWorkCopyPath());
     if (!reader.loadGame(path)) {
         state.SkipWithError(("cannot load " + path).c_str());
         return;
     }
-    TformViewer viewer(settings);
+    ViewerWindow viewer(settings);
     if (paint) viewer.show();
     SnapshotPtr shown;
     for (auto _ : state) {
         // Each round a snapshot of a fresh load: composing freezes the model it composes.
         state.PauseTiming();
         auto fresh = std::make_unique<GameModel>();
-        TformLoadGame again(*fresh, benchWorkCopyPath());
+        GameReader again(*fresh, benchWorkCopyPath());
         again.loadGame(path);
         state.ResumeTiming();
         shown = makeGameSnapshot(std::move(fresh), reader.sourcePath(), 0, shown.get(),

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "game_reader.h"
-#include "game_snapshot.h"
+#include "game/game_reader.h"
+#include "pages/game_snapshot.h"
 
 namespace kelvo::bench {
 
@@ -16,7 +16,7 @@ inline SnapshotPtr loadBenchSnapshot(const std::string& path,
                                      const GameSnapshot* previous = nullptr,
                                      std::optional<std::uint64_t> contentHash = std::nullopt) {
     auto model = std::make_unique<GameModel>();
-    TformLoadGame loader(*model, std::string());
+    GameReader loader(*model, std::string());
     const LoadResult loaded = loader.loadGame(path);
     if (!loaded) return nullptr;
     return makeGameSnapshot(std::move(model), loader.sourcePath(),

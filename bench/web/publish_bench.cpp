@@ -10,7 +10,7 @@
 
 #include "bench_data.h"
 #include "bench_snapshot.h"
-#include "folder_publisher.h"
+#include "web/folder_publisher.h"
 
 namespace kelvo::bench {
 

@@ -13,9 +13,9 @@
 #include <thread>
 
 #include "bench_snapshot.h"
-#include "game_snapshot.h"
+#include "pages/game_snapshot.h"
 #include "loopback_load.h"
-#include "web_server.h"
+#include "web/web_server.h"
 
 namespace {
 

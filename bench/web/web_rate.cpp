@@ -19,10 +19,10 @@
 #include <thread>
 
 #include "bench_snapshot.h"
-#include "feeds.h"
-#include "game_snapshot.h"
+#include "feeds/feeds.h"
+#include "pages/game_snapshot.h"
 #include "loopback_load.h"
-#include "web_server.h"
+#include "web/web_server.h"
 
 namespace {
 

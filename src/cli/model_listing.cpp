@@ -1,11 +1,11 @@
-#include "model_listing.h"
+#include "cli/model_listing.h"
 
 #include <array>
 #include <string_view>
 
-#include "stat_names.h"
-#include "text_format.h"
-#include "text_utils.h"
+#include "game/stat_names.h"
+#include "game/text_format.h"
+#include "game/text_utils.h"
 
 namespace kelvo::cli {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game_model.h"
+#include "game/game_model.h"
 
 namespace kelvo::cli {
 

@@ -1,25 +1,25 @@
-#include "run.h"
+#include "cli/run.h"
 
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <utility>
 
-#include "career_reader.h"
-#include "cli_options.h"
-#include "feeds.h"
-#include "game_document.h"
-#include "game_model.h"
-#include "game_pdf.h"
-#include "game_reader.h"
-#include "model_listing.h"
-#include "page_lines.h"
-#include "paper.h"
-#include "player_stat_files.h"
-#include "player_texts.h"
-#include "season_reader.h"
-#include "text_utils.h"
-#include "viewer_texts.h"
+#include "stats/career_reader.h"
+#include "cli/cli_options.h"
+#include "feeds/feeds.h"
+#include "pages/game_document.h"
+#include "game/game_model.h"
+#include "pdf/game_pdf.h"
+#include "game/game_reader.h"
+#include "cli/model_listing.h"
+#include "pages/page_lines.h"
+#include "pdf/paper.h"
+#include "stats/player_stat_files.h"
+#include "pages/player_texts.h"
+#include "stats/season_reader.h"
+#include "game/text_utils.h"
+#include "pages/viewer_texts.h"
 
 namespace kelvo::cli {
 
@@ -35,8 +35,8 @@ using StatFiles = PlayerStatFiles;
 std::optional<PageLines> playerPage(GameModel& model, const StatFiles& files,
                                     const PlayerChoice& choice, RunOutput& run) {
     PlayerWindowState state;
-    const ShowPlayerResult shown =
-        ShowPlayer(model, files.season, files.career, state, choice.team, choice.uni);
+    const PlayerLookup shown =
+        composePlayer(model, files.season, files.career, state, choice.team, choice.uni);
     if (!shown.shown) {
         // The window does not open: the message is all a user would see.
         run.err += shown.message + "\n";
@@ -45,7 +45,7 @@ std::optional<PageLines> playerPage(GameModel& model, const StatFiles& files,
     return playerPageLines(shown.texts);
 }
 
-std::vector<PageLines> composePages(GameModel& model, const TformLoadGame& loader,
+std::vector<PageLines> composePages(GameModel& model, const GameReader& loader,
                                     const StatFiles& files, const Options& options,
                                     RunOutput& run) {
     std::vector<PageLines> composed;
@@ -72,7 +72,7 @@ void writePdf(const GameModel& model, std::vector<PageLines> pages, const std::s
 }
 
 // The document of the composed model, as the web view serves it.
-void printGameJson(GameModel& model, const TformLoadGame& loader, const Options& options,
+void printGameJson(GameModel& model, const GameReader& loader, const Options& options,
                    RunOutput& run) {
     composeViewerTexts(model, loader.sourcePath(), options.period);
     run.out += gameJson(model) + "\n";
@@ -93,7 +93,7 @@ RunOutput runParsed(const Options& options) {
     }
     auto model = std::make_unique<GameModel>();
     // The game is read where it is: a text run leaves no file behind, even when it is killed.
-    TformLoadGame loader(*model, {});
+    GameReader loader(*model, {});
     const LoadResult loaded = loader.loadGame(options.gameFile);
     if (loaded.status == LoadResult::Status::kTooLarge) {
         run.err += "kelvo-text: " + tooLargeMessage(options.gameFile) + "\n";

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "file_system.h"
+#include "files/file_system.h"
 
 namespace kelvo {
 

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "file_system.h"
+#include "files/file_system.h"
 
 namespace kelvo {
 

@@ -1,10 +1,10 @@
-#include "block_list.h"
+#include "game/block_list.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
 
-#include "text_utils.h"
+#include "game/text_utils.h"
 
 namespace kelvo {
 

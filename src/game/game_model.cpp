@@ -1,9 +1,9 @@
-#include "game_model.h"
+#include "game/game_model.h"
 
 #include <cstring>
 #include <fstream>
 
-#include "text_utils.h"
+#include "game/text_utils.h"
 
 namespace kelvo {
 

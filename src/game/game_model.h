@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "block_list.h"
-#include "fixed_text.h"
+#include "game/block_list.h"
+#include "game/fixed_text.h"
 
 namespace kelvo {
 

@@ -1,11 +1,11 @@
-#include "game_reader.h"
+#include "game/game_reader.h"
 
 #include <algorithm>
 #include <functional>
 #include <iterator>
 
-#include "name_match.h"
-#include "text_utils.h"
+#include "game/name_match.h"
+#include "game/text_utils.h"
 
 namespace kelvo {
 
@@ -539,13 +539,13 @@ bool lowerInto(std::string_view name, char (&buffer)[kLongestName], std::string_
 
 }  // namespace
 
-TformLoadGame::TformLoadGame(GameModel& model, std::string workCopyPath)
+GameReader::GameReader(GameModel& model, std::string workCopyPath)
     : model_(model), workCopyPath_(std::move(workCopyPath)) {}
 
 // The file is read once and its bytes are both parsed and left as the work copy. When the copy
 // cannot be written the game is still read from the bytes of the source, never from an older
 // copy, so a stale game is never shown as current.
-LoadResult TformLoadGame::loadGame(const std::string& path) {
+LoadResult GameReader::loadGame(const std::string& path) {
     complete_ = false;
     model_.reset();
     sourcePath_ = path;
@@ -589,7 +589,7 @@ std::string tooLargeMessage(const std::string& path) {
     return "The game file is too large: " + path + " (over 64 MB)";
 }
 
-void TformLoadGame::beginElement(std::string_view name, XmlAttributes attributes) {
+void GameReader::beginElement(std::string_view name, XmlAttributes attributes) {
     char buffer[kLongestName];
     std::string_view lower;
     if (!lowerInto(name, buffer, lower)) return;
@@ -610,11 +610,11 @@ void TformLoadGame::beginElement(std::string_view name, XmlAttributes attributes
     if (rule->finish != nullptr) rule->finish(c);
 }
 
-void TformLoadGame::emptyElement(std::string_view name, XmlAttributes attributes) {
+void GameReader::emptyElement(std::string_view name, XmlAttributes attributes) {
     beginElement(name, attributes);
 }
 
-void TformLoadGame::endElement(std::string_view name) {
+void GameReader::endElement(std::string_view name) {
     char buffer[kLongestName];
     std::string_view lower;
     if (!lowerInto(name, buffer, lower)) return;

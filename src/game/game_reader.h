@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "game_model.h"
-#include "xml_scanner.h"
+#include "game/game_model.h"
+#include "game/xml_scanner.h"
 
 namespace kelvo {
 
@@ -40,10 +40,10 @@ std::string tooLargeMessage(const std::string& path);
 
 // Reads a game file (root "sogame") into the game model. Every load resets the model and rebuilds
 // it from the file, leaving a work copy of what it read.
-class TformLoadGame : public XmlEventHandler {
+class GameReader : public XmlEventHandler {
 public:
     // workCopyPath: the start directory, "/" and this run's work copy name; empty writes no copy.
-    TformLoadGame(GameModel& model, std::string workCopyPath);
+    GameReader(GameModel& model, std::string workCopyPath);
 
     // Complete only when the end tag of the root element was seen.
     LoadResult loadGame(const std::string& path);

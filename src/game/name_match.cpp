@@ -1,8 +1,8 @@
-#include "name_match.h"
+#include "game/name_match.h"
 
 #include <algorithm>
 
-#include "text_utils.h"
+#include "game/text_utils.h"
 
 namespace kelvo {
 

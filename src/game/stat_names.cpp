@@ -1,4 +1,4 @@
-#include "stat_names.h"
+#include "game/stat_names.h"
 
 namespace kelvo {
 

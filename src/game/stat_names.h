@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "game_model.h"
+#include "game/game_model.h"
 
 namespace kelvo {
 

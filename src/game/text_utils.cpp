@@ -1,4 +1,4 @@
-#include "text_utils.h"
+#include "game/text_utils.h"
 
 #include <algorithm>
 #include <cctype>

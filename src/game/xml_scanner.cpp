@@ -1,4 +1,4 @@
-#include "xml_scanner.h"
+#include "game/xml_scanner.h"
 
 #include <array>
 #include <cstdint>

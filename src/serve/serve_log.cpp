@@ -1,4 +1,4 @@
-#include "serve_log.h"
+#include "serve/serve_log.h"
 
 namespace kelvo {
 

@@ -1,6 +1,6 @@
-#include "serve_options.h"
+#include "serve/serve_options.h"
 
-#include "game_model.h"
+#include "game/game_model.h"
 
 namespace kelvo {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "listen_address.h"
+#include "web/listen_address.h"
 
 namespace kelvo {
 

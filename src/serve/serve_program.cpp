@@ -1,6 +1,6 @@
-#include "serve_program.h"
+#include "serve/serve_program.h"
 
-#include "main_window_rules.h"
+#include "live/lookup_file.h"
 
 namespace kelvo {
 
@@ -30,7 +30,7 @@ std::string ServeProgram::start() {
               ":" + std::to_string(port_) + "/");
     if (publisher_.running()) log_.line("publishing to " + options_.publishFolder);
     connectSource();
-    source_.OpenGame(location);
+    source_.open(location);
     source_.startMonitoring();
     return {};
 }

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "folder_publisher.h"
-#include "game_source.h"
-#include "http_fetcher.h"
-#include "serve_log.h"
-#include "serve_options.h"
-#include "web_server.h"
+#include "web/folder_publisher.h"
+#include "live/game_source.h"
+#include "live/http_fetcher.h"
+#include "serve/serve_log.h"
+#include "serve/serve_options.h"
+#include "web/web_server.h"
 
 namespace kelvo {
 

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "settings_store.h"
+#include "settings/settings_store.h"
 
 namespace kelvo {
 

@@ -1,9 +1,9 @@
-#include "settings_store.h"
+#include "settings/settings_store.h"
 
 #include <chrono>
 #include <filesystem>
 
-#include "file_system.h"
+#include "files/file_system.h"
 
 namespace kelvo {
 

@@ -1,8 +1,8 @@
-#include "web_settings.h"
+#include "settings/web_settings.h"
 
 #include <charconv>
 
-#include "settings_store.h"
+#include "settings/settings_store.h"
 
 namespace kelvo {
 

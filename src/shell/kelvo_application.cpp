@@ -1,21 +1,21 @@
-#include "kelvo_application.h"
+#include "shell/kelvo_application.h"
 
 #include <QApplication>
 #include <QLabel>
 
-#include "desktop_feedback.h"
-#include "display_colors.h"
-#include "game_source.h"
-#include "http_fetcher.h"
-#include "live_views.h"
-#include "message.h"
-#include "test_probe.h"
-#include "tform_help.h"
-#include "tform_main.h"
-#include "tform_options.h"
-#include "tform_player.h"
-#include "tform_viewer.h"
-#include "web_publisher.h"
+#include "viewer/desktop_feedback.h"
+#include "viewer/display_colors.h"
+#include "live/game_source.h"
+#include "live/http_fetcher.h"
+#include "viewer/live_views.h"
+#include "viewer/message.h"
+#include "shell/test_probe.h"
+#include "shell/help_window.h"
+#include "shell/main_window.h"
+#include "shell/options_dialog.h"
+#include "viewer/player_window.h"
+#include "viewer/viewer_window.h"
+#include "shell/web_publisher.h"
 
 namespace kelvo {
 
@@ -27,16 +27,16 @@ KelvoApplication::KelvoApplication(std::string firstArgument)
 KelvoApplication::~KelvoApplication() = default;
 
 void KelvoApplication::createWindows() {
-    formMain_ = std::make_unique<TformMain>(settings_, values_, firstArgument_);
+    formMain_ = std::make_unique<MainWindow>(settings_, values_, firstArgument_);
     // A failed start-up ends the program before any other window exists.
     if (!formMain_->startupError().isEmpty()) return;
-    formOptions_ = std::make_unique<TformOptions>(settings_);
+    formOptions_ = std::make_unique<OptionsDialog>(settings_);
     formOptions_->setViewOnly(values_.viewOnly);
-    formViewer_ = std::make_unique<TformViewer>(settings_);
+    formViewer_ = std::make_unique<ViewerWindow>(settings_);
     formViewer_->setViewOnly(values_.viewOnly);
     formPlayer_ =
-        std::make_unique<TformPlayer>(formLoadSeason_, formLoadCareer_, formViewer_.get());
-    formHelp_ = std::make_unique<TformHelp>(formMain_.get());
+        std::make_unique<PlayerWindow>(formLoadSeason_, formLoadCareer_, formViewer_.get());
+    formHelp_ = std::make_unique<HelpWindow>(formMain_.get());
     fetcher_ = std::make_unique<HttpFetcher>();
     // Only a work copy this run created is written: never a file of someone else's.
     source_ = std::make_unique<GameSource>(
@@ -61,11 +61,11 @@ void KelvoApplication::connectWindows() {
     };
     links.fetchHttpFile = [this](const std::string& address, const std::string& localName,
                                  bool reportFailure) {
-        fetcher_->FetchHttpFile(QString::fromStdString(address), QString::fromStdString(localName),
+        fetcher_->fetch(QString::fromStdString(address), QString::fromStdString(localName),
                                 reportFailure);
         values_.fetchSucceeded = fetcher_->fetchSucceeded();
     };
-    links.openGame = [this](const std::string& location) { OpenGame(location); };
+    links.openGame = [this](const std::string& location) { openGame(location); };
     links.openHelp = [this](const QString& document) { formHelp_->openDocument(document); };
     links.showOptions = [this] {
         formOptions_->show();
@@ -73,11 +73,11 @@ void KelvoApplication::connectWindows() {
         formOptions_->activateWindow();
     };
     formMain_->setLinks(std::move(links));
-    QObject::connect(formViewer_.get(), &TformViewer::helpRequested, formHelp_.get(),
-                     &TformHelp::btnHelpClick);
+    QObject::connect(formViewer_.get(), &ViewerWindow::helpRequested, formHelp_.get(),
+                     &HelpWindow::showHelp);
     connectLiveViews(*source_, *formViewer_, *formPlayer_);
     // Closing the main window ends the program, even with the help or options window open.
-    QObject::connect(formMain_.get(), &TformMain::closed, qApp, &QApplication::quit,
+    QObject::connect(formMain_.get(), &MainWindow::closed, qApp, &QApplication::quit,
                      Qt::QueuedConnection);
 }
 
@@ -90,7 +90,7 @@ void KelvoApplication::connectWebView() {
                          publisher_->setColors(colors);
                          publisher_->publish(game);
                      });
-    QObject::connect(formOptions_.get(), &TformOptions::webSettingsChanged, publisher_.get(),
+    QObject::connect(formOptions_.get(), &OptionsDialog::webSettingsChanged, publisher_.get(),
                      [this](const WebSettings& web) { publisher_->apply(web); });
     QObject::connect(publisher_.get(), &WebPublisher::addressChanged, formMain_.get(),
                      [this](const QString& address) { formMain_->showWebAddress(address); });
@@ -117,9 +117,9 @@ void KelvoApplication::startWebView() {
     }
 }
 
-void KelvoApplication::OpenGame(const std::string& location) {
+void KelvoApplication::openGame(const std::string& location) {
     publisher_->setStatFiles(statSources_.read());
-    source_->OpenGame(location);
+    source_->open(location);
     formViewer_->exec();
 }
 

@@ -5,21 +5,21 @@
 #include <string>
 #include <utility>
 
-#include "career_reader.h"
-#include "player_stat_files.h"
-#include "season_reader.h"
-#include "settings_store.h"
-#include "startup_values.h"
+#include "stats/career_reader.h"
+#include "stats/player_stat_files.h"
+#include "stats/season_reader.h"
+#include "settings/settings_store.h"
+#include "shell/startup_values.h"
 
 namespace kelvo {
 
 class GameSource;
 class HttpFetcher;
-class TformHelp;
-class TformMain;
-class TformOptions;
-class TformPlayer;
-class TformViewer;
+class HelpWindow;
+class MainWindow;
+class OptionsDialog;
+class PlayerWindow;
+class ViewerWindow;
 class WebPublisher;
 
 // The program as a whole: the settings store, the start-up values, the live game source and every
@@ -43,17 +43,17 @@ public:
 
     StartupValues& values() { return values_; }
     SettingsStore& settings() { return settings_; }
-    TformMain& formMain() { return *formMain_; }
-    TformOptions& formOptions() { return *formOptions_; }
-    TformViewer& formViewer() { return *formViewer_; }
-    TformHelp& formHelp() { return *formHelp_; }
+    MainWindow& formMain() { return *formMain_; }
+    OptionsDialog& formOptions() { return *formOptions_; }
+    ViewerWindow& formViewer() { return *formViewer_; }
+    HelpWindow& formHelp() { return *formHelp_; }
     GameSource& gameSource() { return *source_; }
     WebPublisher& webPublisher() { return *publisher_; }
 
 private:
     void createWindows();
     void connectWindows();
-    void OpenGame(const std::string& location);
+    void openGame(const std::string& location);
     void connectWebView();
     void startWebView();
 
@@ -61,16 +61,16 @@ private:
     SettingsStore settings_;
     StartupValues values_;
     // The readers hold no window; the player window refers to them from its creation on.
-    TformLoadSeason formLoadSeason_;
-    TformLoadCareer formLoadCareer_;
+    SeasonReader formLoadSeason_;
+    CareerReader formLoadCareer_;
     // The same files for the web view's player documents.
     PlayerStatSources statSources_;
 
-    std::unique_ptr<TformMain> formMain_;
-    std::unique_ptr<TformOptions> formOptions_;
-    std::unique_ptr<TformViewer> formViewer_;  // creates the colours window
-    std::unique_ptr<TformPlayer> formPlayer_;
-    std::unique_ptr<TformHelp> formHelp_;
+    std::unique_ptr<MainWindow> formMain_;
+    std::unique_ptr<OptionsDialog> formOptions_;
+    std::unique_ptr<ViewerWindow> formViewer_;  // creates the colours window
+    std::unique_ptr<PlayerWindow> formPlayer_;
+    std::unique_ptr<HelpWindow> formHelp_;
     std::unique_ptr<HttpFetcher> fetcher_;
     std::unique_ptr<GameSource> source_;
     std::unique_ptr<WebPublisher> publisher_;

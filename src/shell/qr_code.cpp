@@ -1,4 +1,4 @@
-#include "qr_code.h"
+#include "shell/qr_code.h"
 
 #include <qrencode.h>
 

@@ -1,4 +1,4 @@
-#include "rtf_reader.h"
+#include "shell/rtf_reader.h"
 
 #include <QTextBlock>
 #include <QTextCursor>

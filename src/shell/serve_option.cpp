@@ -1,6 +1,6 @@
-#include "serve_option.h"
+#include "shell/serve_option.h"
 
-#include "listen_address.h"
+#include "web/listen_address.h"
 
 namespace kelvo {
 

@@ -1,4 +1,4 @@
-#include "test_probe.h"
+#include "shell/test_probe.h"
 
 #include <QApplication>
 #include <QEvent>

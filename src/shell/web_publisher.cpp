@@ -1,12 +1,12 @@
-#include "web_publisher.h"
+#include "shell/web_publisher.h"
 
 #include <QHostAddress>
 #include <QLoggingCategory>
 #include <QNetworkInterface>
 
-#include "display_colors.h"
-#include "folder_publisher.h"
-#include "web_server.h"
+#include "viewer/display_colors.h"
+#include "web/folder_publisher.h"
+#include "web/web_server.h"
 
 Q_LOGGING_CATEGORY(lcWeb, "kelvo.web")
 

@@ -4,10 +4,10 @@
 #include <QString>
 #include <memory>
 
-#include "feeds.h"
-#include "game_snapshot.h"
-#include "player_stat_files.h"
-#include "web_settings.h"
+#include "feeds/feeds.h"
+#include "pages/game_snapshot.h"
+#include "stats/player_stat_files.h"
+#include "settings/web_settings.h"
 
 namespace kelvo {
 

@@ -1,9 +1,9 @@
-#include "window_placement.h"
+#include "shell/window_placement.h"
 
 #include <QWidget>
 
-#include "placement.h"
-#include "settings_store.h"
+#include "settings/placement.h"
+#include "settings/settings_store.h"
 
 namespace kelvo {
 

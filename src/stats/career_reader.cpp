@@ -1,21 +1,21 @@
-#include "career_reader.h"
+#include "stats/career_reader.h"
 
-#include "text_utils.h"
+#include "game/text_utils.h"
 
 namespace kelvo {
 
-void TformLoadCareer::readCareerText(int team, std::string_view text) {
+void CareerReader::readCareerText(int team, std::string_view text) {
     team_ = team;
     rows_[team_].clear();
     scanXml(text, *this);
 }
 
-void TformLoadCareer::readCareerFile(int team, const std::string& path) {
+void CareerReader::readCareerFile(int team, const std::string& path) {
     const auto text = fileExists(path) ? readLinesAsText(path) : std::nullopt;
     readCareerText(team, text ? std::string_view(*text) : std::string_view());
 }
 
-bool TformLoadCareer::combineWithCareer(int team, const StatLine& gameLine,
+bool CareerReader::combineWithCareer(int team, const StatLine& gameLine,
                                         StatLine& combined) const {
     const StatLine* career = findByNameKey(
         rows_[team], gameLine, [](const CareerRow& row) -> const StatLine& { return row.line; });
@@ -24,15 +24,15 @@ bool TformLoadCareer::combineWithCareer(int team, const StatLine& gameLine,
     return true;
 }
 
-void TformLoadCareer::beginElement(std::string_view name, XmlAttributes attributes) {
-    using Handler = void (TformLoadCareer::*)(XmlAttributes);
+void CareerReader::beginElement(std::string_view name, XmlAttributes attributes) {
+    using Handler = void (CareerReader::*)(XmlAttributes);
     struct Entry {
         std::string_view name;
         Handler handler;
     };
     static constexpr Entry kHandlers[] = {
-        {"player", &TformLoadCareer::onPlayer},
-        {"stats", &TformLoadCareer::onStats},
+        {"player", &CareerReader::onPlayer},
+        {"stats", &CareerReader::onStats},
     };
     const std::string lower = lowerName(name);
     for (const Entry& entry : kHandlers) {
@@ -45,21 +45,21 @@ void TformLoadCareer::beginElement(std::string_view name, XmlAttributes attribut
     if (isTotalRow()) readStatElement(lower, attributes, row_.line);
 }
 
-void TformLoadCareer::emptyElement(std::string_view name, XmlAttributes attributes) {
+void CareerReader::emptyElement(std::string_view name, XmlAttributes attributes) {
     beginElement(name, attributes);
 }
 
-void TformLoadCareer::endElement(std::string_view name) {
+void CareerReader::endElement(std::string_view name) {
     if (lowerName(name) == "player" && isTotalRow()) rows_[team_].add(row_);
 }
 
-void TformLoadCareer::onPlayer(XmlAttributes attributes) {
+void CareerReader::onPlayer(XmlAttributes attributes) {
     row_ = CareerRow{};
     for (const XmlAttribute& attribute : attributes)
         if (lowerName(attribute.name) == "name") row_.line.name = decodeEntities(attribute.value);
 }
 
-void TformLoadCareer::onStats(XmlAttributes attributes) {
+void CareerReader::onStats(XmlAttributes attributes) {
     for (const XmlAttribute& attribute : attributes) {
         const std::string attributeName = lowerName(attribute.name);
         const std::string value = decodeEntities(attribute.value);

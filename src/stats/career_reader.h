@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "fixed_text.h"
-#include "game_model.h"
-#include "stat_file_reading.h"
-#include "xml_scanner.h"
+#include "game/fixed_text.h"
+#include "game/game_model.h"
+#include "stats/stat_file_reading.h"
+#include "game/xml_scanner.h"
 
 namespace kelvo {
 
@@ -22,7 +22,7 @@ using CareerTotals = RecordList<CareerRow>;
 
 // Reads the career files of both teams (player rows by year with a "TOTAL" row) and adds a game
 // line to a career total.
-class TformLoadCareer : public XmlEventHandler {
+class CareerReader : public XmlEventHandler {
 public:
     // The team's list is emptied first; a missing or unreadable file leaves it empty.
     void readCareerFile(int team, const std::string& path);

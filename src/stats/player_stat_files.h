@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "career_reader.h"
-#include "season_reader.h"
+#include "stats/career_reader.h"
+#include "stats/season_reader.h"
 
 namespace kelvo {
 
 // The season and career files of both teams as read at one time. Once read they are shared
 // read-only with the threads that compose player texts from them.
 struct PlayerStatFiles {
-    TformLoadSeason season;
-    TformLoadCareer career;
+    SeasonReader season;
+    CareerReader career;
 };
 
 using PlayerStatFilesPtr = std::shared_ptr<const PlayerStatFiles>;

@@ -1,29 +1,29 @@
-#include "season_reader.h"
+#include "stats/season_reader.h"
 
-#include "text_utils.h"
+#include "game/text_utils.h"
 
 namespace kelvo {
 
-void TformLoadSeason::startRead(int team) {
+void SeasonReader::startRead(int team) {
     seasonComplete_ = false;
     team_ = team;
     players_[team_].clear();
 }
 
-bool TformLoadSeason::readSeasonText(int team, std::string_view text) {
+bool SeasonReader::readSeasonText(int team, std::string_view text) {
     startRead(team);
     scanXml(text, *this);
     return seasonComplete_;
 }
 
-bool TformLoadSeason::readSeasonFile(int team, const std::string& path) {
+bool SeasonReader::readSeasonFile(int team, const std::string& path) {
     const auto text = fileExists(path) ? readLinesAsText(path) : std::nullopt;
     if (text) return readSeasonText(team, *text);
     startRead(team);
     return false;
 }
 
-bool TformLoadSeason::combineWithSeason(int team, const StatLine& gameLine,
+bool SeasonReader::combineWithSeason(int team, const StatLine& gameLine,
                                         StatLine& combined) const {
     const StatLine* season = findByNameKey(
         players_[team], gameLine, [](const StatLine& line) -> const StatLine& { return line; });
@@ -32,15 +32,15 @@ bool TformLoadSeason::combineWithSeason(int team, const StatLine& gameLine,
     return true;
 }
 
-void TformLoadSeason::beginElement(std::string_view name, XmlAttributes attributes) {
-    using Handler = void (TformLoadSeason::*)(XmlAttributes);
+void SeasonReader::beginElement(std::string_view name, XmlAttributes attributes) {
+    using Handler = void (SeasonReader::*)(XmlAttributes);
     struct Entry {
         std::string_view name;
         Handler handler;
     };
     static constexpr Entry kHandlers[] = {
-        {"totals", &TformLoadSeason::onTotals},
-        {"player", &TformLoadSeason::onPlayer},
+        {"totals", &SeasonReader::onTotals},
+        {"player", &SeasonReader::onPlayer},
     };
     const std::string lower = lowerName(name);
     for (const Entry& entry : kHandlers) {
@@ -52,11 +52,11 @@ void TformLoadSeason::beginElement(std::string_view name, XmlAttributes attribut
     readStatElement(lower, attributes, line_);
 }
 
-void TformLoadSeason::emptyElement(std::string_view name, XmlAttributes attributes) {
+void SeasonReader::emptyElement(std::string_view name, XmlAttributes attributes) {
     beginElement(name, attributes);
 }
 
-void TformLoadSeason::endElement(std::string_view name) {
+void SeasonReader::endElement(std::string_view name) {
     const std::string lower = lowerName(name);
     if (lower == "player")
         players_[team_].add(line_);
@@ -64,11 +64,11 @@ void TformLoadSeason::endElement(std::string_view name) {
         seasonComplete_ = true;
 }
 
-void TformLoadSeason::onTotals(XmlAttributes) {
+void SeasonReader::onTotals(XmlAttributes) {
     line_.name = "Totals";
 }
 
-void TformLoadSeason::onPlayer(XmlAttributes attributes) {
+void SeasonReader::onPlayer(XmlAttributes attributes) {
     line_.clear();
     for (const XmlAttribute& attribute : attributes) {
         const std::string attributeName = lowerName(attribute.name);

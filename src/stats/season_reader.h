@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "game_model.h"
-#include "stat_file_reading.h"
-#include "xml_scanner.h"
+#include "game/game_model.h"
+#include "stats/stat_file_reading.h"
+#include "game/xml_scanner.h"
 
 namespace kelvo {
 
@@ -14,7 +14,7 @@ namespace kelvo {
 using SeasonPlayers = RecordList<StatLine>;
 
 // Reads the season files (root "soseas") of both teams and adds a game line to a season line.
-class TformLoadSeason : public XmlEventHandler {
+class SeasonReader : public XmlEventHandler {
 public:
     // True when the file was read through the end of its root element. The team's list is emptied
     // first; a file cut off keeps the players completed before the cut.

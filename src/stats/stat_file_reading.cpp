@@ -1,11 +1,11 @@
-#include "stat_file_reading.h"
+#include "stats/stat_file_reading.h"
 
 #include <array>
 #include <cctype>
 #include <span>
 
-#include "name_match.h"
-#include "text_utils.h"
+#include "game/name_match.h"
+#include "game/text_utils.h"
 
 namespace kelvo {
 

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <type_traits>
 
-#include "block_list.h"
-#include "game_model.h"
-#include "xml_scanner.h"
+#include "game/block_list.h"
+#include "game/game_model.h"
+#include "game/xml_scanner.h"
 
 namespace kelvo {
 

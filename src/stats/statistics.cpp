@@ -1,11 +1,11 @@
-#include "statistics.h"
+#include "stats/statistics.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 
-#include "text_format.h"
-#include "text_utils.h"
+#include "game/text_format.h"
+#include "game/text_utils.h"
 
 namespace kelvo {
 

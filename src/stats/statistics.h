@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "game_model.h"
-#include "name_match.h"
+#include "game/game_model.h"
+#include "game/name_match.h"
 
 namespace kelvo {
 

@@ -1,11 +1,11 @@
-#include "content.h"
+#include "web/content.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "assets.h"
-#include "format_writers.h"
-#include "server_limits.h"
+#include "web/assets.h"
+#include "feeds/format_writers.h"
+#include "web/server_limits.h"
 
 namespace kelvo::web {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "feeds.h"
-#include "game_snapshot.h"
+#include "feeds/feeds.h"
+#include "pages/game_snapshot.h"
 
 namespace kelvo::web {
 

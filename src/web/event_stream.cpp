@@ -1,5 +1,5 @@
-#include "server_limits.h"
-#include "server_parts.h"
+#include "web/server_limits.h"
+#include "web/server_parts.h"
 
 namespace kelvo::web {
 

@@ -1,12 +1,12 @@
-#include "folder_publisher.h"
+#include "web/folder_publisher.h"
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
-#include "content.h"
-#include "file_system.h"
+#include "web/content.h"
+#include "files/file_system.h"
 
 namespace kelvo::web {
 

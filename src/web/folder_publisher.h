@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "feeds.h"
-#include "game_snapshot.h"
+#include "feeds/feeds.h"
+#include "pages/game_snapshot.h"
 
 namespace kelvo::web {
 

@@ -1,4 +1,4 @@
-#include "server_parts.h"
+#include "web/server_parts.h"
 
 namespace kelvo::web {
 

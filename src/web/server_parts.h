@@ -13,9 +13,9 @@
 #include <thread>
 #include <vector>
 
-#include "content.h"
-#include "server_limits.h"
-#include "web_server.h"
+#include "web/content.h"
+#include "web/server_limits.h"
+#include "web/web_server.h"
 
 namespace kelvo::web {
 

@@ -1,9 +1,9 @@
-#include "web_server.h"
+#include "web/web_server.h"
 
 #include <sys/resource.h>
 
-#include "server_limits.h"
-#include "server_parts.h"
+#include "web/server_limits.h"
+#include "web/server_parts.h"
 
 namespace kelvo::web {
 

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "feeds.h"
-#include "game_snapshot.h"
-#include "server_limits.h"
+#include "feeds/feeds.h"
+#include "pages/game_snapshot.h"
+#include "web/server_limits.h"
 
 namespace kelvo::web {
 

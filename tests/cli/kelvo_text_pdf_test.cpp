@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cli_runner.h"
-#include "game_pdf.h"
+#include "pdf/game_pdf.h"
 #include "pdf_tools.h"
 
 namespace kelvo::test {

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "game_reader.h"
-#include "game_snapshot.h"
+#include "game/game_reader.h"
+#include "pages/game_snapshot.h"
 #include "temp_dir.h"
 
 namespace kelvo::test {
@@ -18,7 +18,7 @@ inline SnapshotPtr loadSnapshot(
         GameSnapshot::Clock::time_point(std::chrono::seconds(1800000000))) {
     const TempDir work;
     auto model = std::make_unique<GameModel>();
-    TformLoadGame loader(*model, work.file("work.xml"));
+    GameReader loader(*model, work.file("work.xml"));
     const LoadResult loaded = loader.loadGame(path);
     if (!loaded) return nullptr;
     return makeGameSnapshot(std::move(model), loader.sourcePath(), loaded.contentHash, previous,

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "game_reader.h"
+#include "game/game_reader.h"
 #include "temp_dir.h"
-#include "text_utils.h"
+#include "game/text_utils.h"
 
 namespace kelvo {
 namespace {
@@ -26,7 +26,7 @@ TEST(FuzzRegressionTest, InputsLoadWithoutHarm) {
     test::TempDir dir;
     test::ScopedChdir here{dir.path()};
     GameModel model;
-    TformLoadGame reader{model, dir.file("1.xml")};
+    GameReader reader{model, dir.file("1.xml")};
     for (const FuzzCase& c : kCases) {
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(reader.loadGame(dir.write("fuzz.xml", c.input)));

@@ -1,4 +1,4 @@
-#include "game_model.h"
+#include "game/game_model.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 
 #include "temp_dir.h"
-#include "text_utils.h"
+#include "game/text_utils.h"
 
 namespace kelvo {
 namespace {

@@ -1,4 +1,4 @@
-#include "game_reader.h"
+#include "game/game_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "temp_dir.h"
-#include "text_utils.h"
+#include "game/text_utils.h"
 
 namespace kelvo {
 namespace {
@@ -32,7 +32,7 @@ protected:
     test::TempDir dir;
     test::ScopedChdir here{dir.path()};
     GameModel model;
-    TformLoadGame reader{model, dir.file("1.xml")};
+    GameReader reader{model, dir.file("1.xml")};
 
     bool load(std::string_view xml) { return reader.loadGame(dir.write("game.xml", xml)); }
 

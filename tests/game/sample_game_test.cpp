@@ -4,9 +4,9 @@
 #include <set>
 #include <string>
 
-#include "game_reader.h"
+#include "game/game_reader.h"
 #include "temp_dir.h"
-#include "text_utils.h"
+#include "game/text_utils.h"
 
 namespace kelvo {
 namespace {
@@ -18,7 +18,7 @@ protected:
     test::TempDir dir;
     test::ScopedChdir here{dir.path()};
     GameModel model;
-    TformLoadGame reader{model, dir.file("1.xml")};
+    GameReader reader{model, dir.file("1.xml")};
     std::string bytes = test::readBytes(kSample);
 
     bool loadPrefix(std::size_t size) {

@@ -1,4 +1,4 @@
-#include "text_utils.h"
+#include "game/text_utils.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "block_list.h"
+#include "game/block_list.h"
 #include "temp_dir.h"
 
 namespace kelvo {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "page_model.h"
-#include "viewer_texts.h"
+#include "pages/viewer_texts.h"
 
 namespace kelvo {
 namespace {
@@ -18,16 +18,16 @@ TEST(GeneralPage, TeamsAndGameInformation) {
     model->venue.date = "09/14/2026";
     model->venue.location = "North Field";
     model->venue.start = "7:00 PM";
-    const GeneralPageTexts page = ComposeGeneralPage(*model);
-    EXPECT_EQ(page.lblSummaryTeams, "Eagles (EAG) -- Record: 3-1-0\rHawks (HAW) -- Record: ");
-    EXPECT_EQ(page.lblSummaryGeneral, "Date: 09/14/2026  Site: North Field\rStart time: 7:00 PM");
-    EXPECT_EQ(page.lblSummaryOfficials, "Officials: ");
-    EXPECT_EQ(page.lblSummaryNotes, "Notes:");
+    const GeneralPageTexts page = sortRostersAndComposeGeneralPage(*model);
+    EXPECT_EQ(page.teams, "Eagles (EAG) -- Record: 3-1-0\rHawks (HAW) -- Record: ");
+    EXPECT_EQ(page.general, "Date: 09/14/2026  Site: North Field\rStart time: 7:00 PM");
+    EXPECT_EQ(page.officials, "Officials: ");
+    EXPECT_EQ(page.notes, "Notes:");
 }
 
 TEST(GeneralPage, ResetTeamsAreShownAsStored) {
     auto model = resetModel();
-    EXPECT_EQ(ComposeGeneralPage(*model).lblSummaryTeams,
+    EXPECT_EQ(sortRostersAndComposeGeneralPage(*model).teams,
               "Visitor              (VIS     ) -- Record: \r"
               "Home                 (HOME    ) -- Record: ");
 }
@@ -49,7 +49,7 @@ TEST(GeneralPage, AttendanceOnlyWhenGiven) {
         model->venue.location = "Park";
         model->venue.start = "1pm";
         model->venue.attend = c.attend;
-        EXPECT_EQ(ComposeGeneralPage(*model).lblSummaryGeneral, c.expected);
+        EXPECT_EQ(sortRostersAndComposeGeneralPage(*model).general, c.expected);
     }
 }
 
@@ -71,7 +71,7 @@ TEST(GeneralPage, OfficialsOneToThreeSkippingBlanks) {
         auto model = resetModel();
         for (std::size_t i = 0; i < 6; ++i)
             if (c.officials[i] != nullptr) model->official[i] = c.officials[i];
-        EXPECT_EQ(ComposeGeneralPage(*model).lblSummaryOfficials, c.expected);
+        EXPECT_EQ(sortRostersAndComposeGeneralPage(*model).officials, c.expected);
     }
 }
 
@@ -80,7 +80,7 @@ TEST(GeneralPage, NotesEachOnItsOwnLineSkippingBlanks) {
     model->note[0] = "Weather: rain";
     model->note[1] = "   ";
     model->note[3] = "Kickoff delayed";
-    EXPECT_EQ(ComposeGeneralPage(*model).lblSummaryNotes, "Notes:\rWeather: rain\rKickoff delayed");
+    EXPECT_EQ(sortRostersAndComposeGeneralPage(*model).notes, "Notes:\rWeather: rain\rKickoff delayed");
 }
 
 TEST(GeneralPage, RostersInUniformOrderWithoutBlankNames) {
@@ -93,11 +93,11 @@ TEST(GeneralPage, RostersInUniformOrderWithoutBlankNames) {
     setPlayer(*model, kHome, 4, "8", "    ");
     setPlayer(*model, kHome, 5, "1", "Gus Keeper");
     setPlayer(*model, kVisitor, 7, "5", "Al Ray");
-    const GeneralPageTexts page = ComposeGeneralPage(*model);
-    EXPECT_EQ(page.lblSummaryHroster, " Hawks roster ");
-    EXPECT_EQ(page.lbHroster, (TextLines{"1  Gus Keeper", "2  Eli Gray", "10 Dan Fox", "TM Team"}));
-    EXPECT_EQ(page.lblSummaryVroster, " Visitor              roster ");
-    EXPECT_EQ(page.lbVroster, (TextLines{"5  Al Ray"}));
+    const GeneralPageTexts page = sortRostersAndComposeGeneralPage(*model);
+    EXPECT_EQ(page.homeRosterHeading, " Hawks roster ");
+    EXPECT_EQ(page.homeRoster, (TextLines{"1  Gus Keeper", "2  Eli Gray", "10 Dan Fox", "TM Team"}));
+    EXPECT_EQ(page.visitorRosterHeading, " Visitor              roster ");
+    EXPECT_EQ(page.visitorRoster, (TextLines{"5  Al Ray"}));
     // The rosters stay sorted for the pages composed after this one.
     EXPECT_EQ(model->players[kHome][0].uni, "1");
 }

@@ -1,4 +1,4 @@
-#include "page_lines.h"
+#include "pages/page_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +17,9 @@ std::vector<Lines> rowsOf(const PageLines& page) {
 // empty line.
 TEST(PageLinesTest, LabelsAndListsAsRows) {
     ViewerTexts texts;
-    texts.scoring.lblScoringSummary = "Goals\rby period\r";
-    texts.scoring.lbScoringSummary = {"V one", "H two"};
-    texts.scoring.lblCautions = "";
+    texts.scoring.scoringHeading = "Goals\rby period\r";
+    texts.scoring.scoring = {"V one", "H two"};
+    texts.scoring.cautionsHeading = "";
     const std::optional<PageLines> page = viewerPageLines("scoring", texts);
     ASSERT_TRUE(page);
     EXPECT_EQ(page->caption, "Scores/Cautions");
@@ -33,8 +33,8 @@ TEST(PageLinesTest, LabelsAndListsAsRows) {
 // A play's continuation lines stay with it; a highlighted play (a goal) is marked "s".
 TEST(PageLinesTest, PlaysKeepTheirContinuationLines) {
     ViewerTexts texts;
-    texts.plays.lblPlays = " 1st Period ";
-    texts.plays.lbPlays = {"V 01:00  Foul on RVB Achter, Lina.", "s 29:23  GOAL by HOL Ann Lee, a",
+    texts.plays.playsHeading = " 1st Period ";
+    texts.plays.plays = {"V 01:00  Foul on RVB Achter, Lina.", "s 29:23  GOAL by HOL Ann Lee, a",
                            "s -      long one", "c            Water break",
                            "H 30:00  Shot -      wide."};
     const std::optional<PageLines> page = viewerPageLines("plays", texts);
@@ -62,10 +62,10 @@ TEST(PageLinesTest, OnlyViewerPagesByName) {
 TEST(PageLinesTest, PlayerPage) {
     PlayerTexts texts;
     texts.caption = "#9 Ann Lee";
-    texts.lblGameStats = "Game";
-    texts.memoStats = {"a", "b"};
-    texts.lblPlays = "Plays";
-    texts.memoPlays = {"1st period"};
+    texts.gameStats = "Game";
+    texts.stats = {"a", "b"};
+    texts.playsHeading = "Plays";
+    texts.plays = {"1st period"};
     std::string out;
     appendPageText(playerPageLines(texts), out);
     EXPECT_EQ(out, "== player ==\n#9 Ann Lee\nGame\na\nb\nPlays\n1st period\n");

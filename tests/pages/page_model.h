@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "game_model.h"
+#include "game/game_model.h"
 
 namespace kelvo::pagetest {
 

@@ -1,4 +1,4 @@
-#include "player_texts.h"
+#include "pages/player_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -56,13 +56,13 @@ protected:
     }
     PlayerTexts statsOf(int slot) {
         PlayerTexts texts;
-        ComposePlayerStats(*model, season, career, kHome, model->players[kHome][slot], texts);
+        composePlayerStats(*model, season, career, kHome, model->players[kHome][slot], texts);
         return texts;
     }
 
     std::unique_ptr<GameModel> model;
-    TformLoadSeason season;
-    TformLoadCareer career;
+    SeasonReader season;
+    CareerReader career;
 };
 
 TEST_F(PlayerTextsTest, SkaterWithSeasonAndCareerLines) {
@@ -73,7 +73,7 @@ TEST_F(PlayerTextsTest, SkaterWithSeasonAndCareerLines) {
         "<player name=\"Kim Ode\"><stats year=\"TOTAL\" gp=\"40\" gs=\"30\"/>"
         "<shots g=\"20\" sh=\"99\" sog=\"60\" pk=\"3\" pkatt=\"4\"/></player>");
     const PlayerTexts texts = statsOf(0);
-    EXPECT_EQ(texts.lblGameStats, "Game statistics for #9 - Kim Ode");
+    EXPECT_EQ(texts.gameStats, "Game statistics for #9 - Kim Ode");
     const TextLines expected = {
         kHeading,
         "",
@@ -83,19 +83,19 @@ TEST_F(PlayerTextsTest, SkaterWithSeasonAndCareerLines) {
         "",
         "",
     };
-    EXPECT_EQ(texts.memoStats, expected);
+    EXPECT_EQ(texts.stats, expected);
 }
 
 TEST_F(PlayerTextsTest, RateColumnsAndFieldHockeyColumns) {
     model->players[kHome][0][kShotsSh] = 0;
     model->players[kHome][0][kShotsSog] = 0;
-    EXPECT_EQ(statsOf(0).memoStats[2],
+    EXPECT_EQ(statsOf(0).stats[2],
               "Game       2   1      5     0  .000     0  .000     2  0  1  1-1  ");
     model->showFhk = 1;
     const PlayerTexts texts = statsOf(0);
-    EXPECT_EQ(texts.memoStats[0],
+    EXPECT_EQ(texts.stats[0],
               "       Goals Ast Points Shots Shot%   SOG  SOG% Fouls RC-YC-GC DSave  PS-ATT");
-    EXPECT_EQ(texts.memoStats[2],
+    EXPECT_EQ(texts.stats[2],
               "Game       2   1      5     0  .000     0  .000     2  0  1  1     4   1-1  ");
 }
 
@@ -103,7 +103,7 @@ TEST_F(PlayerTextsTest, GoalieLinesWithRecordOnlyBeyondTheGame) {
     readSeason(
         "<player name=\"Ray, Al\" gp=\"7\"><goalie minutes=\"630:00\" ga=\"8\" saves=\"50\" "
         "w=\"2\" l=\"1\" t=\"2\" sho=\"2\"/></player>");
-    const TextLines& memo = statsOf(1).memoStats;
+    const TextLines& memo = statsOf(1).stats;
     ASSERT_EQ(memo.size(), 10u);
     EXPECT_EQ(memo[3].substr(0, 6), "Season");
     EXPECT_EQ(memo[6], kGoalieHeading);
@@ -117,9 +117,9 @@ TEST_F(PlayerTextsTest, SeasonGoalieLineWithoutGameGoalkeeping) {
         "<player name=\"Kim Ode\"><stats year=\"TOTAL\" gp=\"3\"/>"
         "<goalie minutes=\"100:95\" ga=\"1\"/></player>");
     const PlayerTexts texts = statsOf(0);
-    ASSERT_EQ(texts.memoStats.size(), 7u);
-    EXPECT_EQ(texts.memoStats[5], "");
-    EXPECT_EQ(texts.memoStats[6], "Career   4   101:35   1  0.89     0    0-0-0   0");
+    ASSERT_EQ(texts.stats.size(), 7u);
+    EXPECT_EQ(texts.stats[5], "");
+    EXPECT_EQ(texts.stats[6], "Career   4   101:35   1  0.89     0    0-0-0   0");
 }
 
 TEST_F(PlayerTextsTest, PlaysByPeriodNamingThePlayer) {
@@ -132,23 +132,23 @@ TEST_F(PlayerTextsTest, PlaysByPeriodNamingThePlayer) {
     addPlay(*model, 3, 'p', 1, "91:54 GOAL by Kim Ode");
     addPlay(*model, 4, 'p', 1, "99:00 Kim Ode beyond the current period");
     PlayerTexts texts;
-    ComposePlayerPlays(*model, model->players[kHome][0], texts);
-    EXPECT_EQ(texts.lblPlays, "Plays involving #9 - Kim Ode");
+    composePlayerPlays(*model, model->players[kHome][0], texts);
+    EXPECT_EQ(texts.playsHeading, "Plays involving #9 - Kim Ode");
     const TextLines expected = {
         "1st period", "  03:10 Shot by Kim Ode saved", "2nd period",
         "OT period",  "  91:54 GOAL by Kim Ode",
     };
-    EXPECT_EQ(texts.memoPlays, expected);
+    EXPECT_EQ(texts.plays, expected);
 }
 
 TEST_F(PlayerTextsTest, ShowLooksUpByUniformAndSetsTheState) {
     PlayerWindowState state;
-    const ShowPlayerResult result = ShowPlayer(*model, season, career, state, kHome, "9");
+    const PlayerLookup result = composePlayer(*model, season, career, state, kHome, "9");
     ASSERT_TRUE(result.shown);
     EXPECT_EQ(result.message, "");
     EXPECT_EQ(result.texts.caption, "#9 - Kim Ode");
-    EXPECT_EQ(result.texts.memoStats[2].substr(0, 12), "Game       2");
-    EXPECT_EQ(result.texts.memoPlays, (TextLines{"1st period", "2nd period"}));
+    EXPECT_EQ(result.texts.stats[2].substr(0, 12), "Game       2");
+    EXPECT_EQ(result.texts.plays, (TextLines{"1st period", "2nd period"}));
     EXPECT_EQ(state.playerTeam, kHome);
     EXPECT_EQ(state.playerUni, "9");
 }
@@ -159,7 +159,7 @@ TEST_F(PlayerTextsTest, FullRosterWithoutTheUniformOrATeamLine) {
     setPlayer(*model, kVisitor, 0, "0", "P");
     setPlayer(*model, kVisitor, 1, "1", "P");
     PlayerWindowState state{kHome, "9"};
-    const ShowPlayerResult result = ShowPlayer(*model, season, career, state, kVisitor, "77");
+    const PlayerLookup result = composePlayer(*model, season, career, state, kVisitor, "77");
     EXPECT_FALSE(result.shown);
     EXPECT_EQ(result.message, "Could not locate team=0 uni=77");
     EXPECT_EQ(state.playerTeam, kHome);
@@ -180,11 +180,11 @@ TEST_F(PlayerTextsTest, OpenFromListLines) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         PlayerWindowState state;
-        const ShowPlayerResult result =
-            OpenPlayerFromLine(*model, season, career, state, kHome, c.line);
+        const PlayerLookup result =
+            composePlayerFromLine(*model, season, career, state, kHome, c.line);
         ASSERT_TRUE(result.shown);
         EXPECT_EQ(result.texts.caption, c.caption);
-        EXPECT_EQ(result.texts.memoPlays.size(), c.plays);
+        EXPECT_EQ(result.texts.plays.size(), c.plays);
     }
 }
 
@@ -193,11 +193,11 @@ TEST_F(PlayerTextsTest, OpenFromListLines) {
 TEST_F(PlayerTextsTest, WhatNamesNoPlayerIsNotLocated) {
     addPlay(*model, 1, 'p', 1, "10:00 Shot by Kim Ode");
     PlayerWindowState state{kVisitor, "1"};
-    const ShowPlayerResult totals =
-        OpenPlayerFromLine(*model, season, career, state, kHome, "   Team totals");
+    const PlayerLookup totals =
+        composePlayerFromLine(*model, season, career, state, kHome, "   Team totals");
     EXPECT_FALSE(totals.shown);
     EXPECT_EQ(totals.message, "Could not locate team=1 uni=");
-    const ShowPlayerResult unknown = ShowPlayer(*model, season, career, state, kHome, "77");
+    const PlayerLookup unknown = composePlayer(*model, season, career, state, kHome, "77");
     EXPECT_FALSE(unknown.shown);
     EXPECT_EQ(unknown.message, "Could not locate team=1 uni=77");
     EXPECT_EQ(state.playerTeam, kVisitor);
@@ -206,13 +206,13 @@ TEST_F(PlayerTextsTest, WhatNamesNoPlayerIsNotLocated) {
 
 TEST_F(PlayerTextsTest, RefreshKeepsTheCaptionAndFollowsTheModel) {
     PlayerWindowState state;
-    PlayerTexts texts = ShowPlayer(*model, season, career, state, kHome, "9").texts;
+    PlayerTexts texts = composePlayer(*model, season, career, state, kHome, "9").texts;
     model->players[kHome][0].name = "Kim Odette";
     model->players[kHome][0][kShotsG] = 3;
-    ASSERT_TRUE(RefreshPlayer(*model, season, career, state, texts));
+    ASSERT_TRUE(recomposePlayer(*model, season, career, state, texts));
     EXPECT_EQ(texts.caption, "#9 - Kim Ode");
-    EXPECT_EQ(texts.lblGameStats, "Game statistics for #9 - Kim Odette");
-    EXPECT_EQ(texts.memoStats[2].substr(0, 12), "Game       3");
+    EXPECT_EQ(texts.gameStats, "Game statistics for #9 - Kim Odette");
+    EXPECT_EQ(texts.stats[2].substr(0, 12), "Game       3");
 }
 
 }  // namespace

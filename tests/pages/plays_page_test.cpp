@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "page_model.h"
-#include "viewer_texts.h"
+#include "pages/viewer_texts.h"
 
 namespace kelvo {
 namespace {
@@ -22,7 +22,7 @@ TEST(Plays, EachKindWithItsMarkerAndForm) {
     addPlay(*model, 1, 'c', kHome, "Falcons 13, Hawks 12");
     addPlay(*model, 1, 'p', kVisitor, kLongPlay);
     std::string heading;
-    const TextLines lines = ComposePlays(*model, 1, heading);
+    const TextLines lines = composePlays(*model, 1, heading);
     EXPECT_EQ(heading, " 1st Period ");
     EXPECT_EQ(lines,
               (TextLines{
@@ -69,7 +69,7 @@ TEST(Plays, LongTextsWrapAndOtherKindsShowOnlyTheirContinuations) {
         auto model = resetModel();
         addPlay(*model, 2, c.kind, kHome, c.text.c_str(), c.highlight);
         std::string heading;
-        EXPECT_EQ(ComposePlays(*model, 2, heading), c.expected);
+        EXPECT_EQ(composePlays(*model, 2, heading), c.expected);
     }
 }
 
@@ -80,7 +80,7 @@ TEST(Plays, EntriesWithoutALineShowTheirMarkerAndAnEmptyText) {
     addPlay(*model, 2, 'p', kHome);
     addPlay(*model, 2, 'p', kVisitor, nullptr, true);
     std::string heading;
-    EXPECT_EQ(ComposePlays(*model, 2, heading),
+    EXPECT_EQ(composePlays(*model, 2, heading),
               (TextLines{"c " + std::string(40, ' '), "H ", "s "}));
     EXPECT_EQ(heading, " 2nd Period ");
 }
@@ -100,7 +100,7 @@ TEST(Plays, SelectedPeriodWithinAndBeyondTheModel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.period);
         std::string heading;
-        EXPECT_EQ(ComposePlays(*model, c.period, heading).size(), c.lines);
+        EXPECT_EQ(composePlays(*model, c.period, heading).size(), c.lines);
         EXPECT_EQ(heading, c.heading);
     }
 }
@@ -123,11 +123,11 @@ TEST(PeriodButtons, ShownUpToTheCurrentPeriodAndFillThePlaysOfTheSelectedOne) {
         auto model = resetModel();
         model->statusPeriod = c.statusPeriod;
         addPlay(*model, 3, 'p', kHome, "44:00  Shot by HAW No. 7.");
-        const PlaysPageTexts page = ComposePeriodButtons(*model, 3);
+        const PlaysPageTexts page = composePeriodButtons(*model, 3);
         EXPECT_EQ(page.periodButtonVisible, c.visible);
         // The selected period is shown whether or not its button is.
-        EXPECT_EQ(page.lblPlays, " OT Period ");
-        EXPECT_EQ(page.lbPlays, (TextLines{"H 44:00  Shot by HAW No. 7."}));
+        EXPECT_EQ(page.playsHeading, " OT Period ");
+        EXPECT_EQ(page.plays, (TextLines{"H 44:00  Shot by HAW No. 7."}));
     }
 }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "page_model.h"
-#include "viewer_texts.h"
+#include "pages/viewer_texts.h"
 
 namespace kelvo {
 namespace {
@@ -31,30 +31,30 @@ std::unique_ptr<GameModel> eaglesAtHawks() {
 
 TEST(Scoreboard, ShowsCaptionSourceIdsScoresPeriodAndTeamInformation) {
     auto model = eaglesAtHawks();
-    const ScoreboardTexts board = ComposeScoreboard(*model, "shared/game 1.xml");
+    const ScoreboardTexts board = composeScoreboard(*model, "shared/game 1.xml");
     EXPECT_EQ(board.caption, "Eagles vs Hawks, 09/14/2026 at North Field");
-    EXPECT_EQ(board.lblInfo, "shared/game 1.xml");
-    EXPECT_EQ(board.lblBoardVisid, "EAG");
-    EXPECT_EQ(board.lblBoardHomeid, "HAW");
-    EXPECT_EQ(board.lblBoardVscore, "2");
-    EXPECT_EQ(board.lblBoardHscore, "13");
-    EXPECT_EQ(board.lblBoardPrd, "2");
-    EXPECT_EQ(board.lblBoardTmInfo,
+    EXPECT_EQ(board.info, "shared/game 1.xml");
+    EXPECT_EQ(board.visitorId, "EAG");
+    EXPECT_EQ(board.homeId, "HAW");
+    EXPECT_EQ(board.visitorScore, "2");
+    EXPECT_EQ(board.homeScore, "13");
+    EXPECT_EQ(board.period, "2");
+    EXPECT_EQ(board.teamInfo,
               "                     Shots Saves Fouls Corners Offsides"
               "\rEagles..............    12     4     9       5        2"
               "\rHawks...............   101     0     0       0       10");
-    EXPECT_EQ(board.lblBoardVhasball, "");
-    EXPECT_EQ(board.lblBoardHhasball, "");
+    EXPECT_EQ(board.visitorHasBall, "");
+    EXPECT_EQ(board.homeHasBall, "");
 }
 
 TEST(Scoreboard, ResetTeamsKeepTheirBlanksAndLongNamesAreCut) {
     auto model = resetModel();
     model->team[kHome].name = "Northern Territories FC";
-    const ScoreboardTexts board = ComposeScoreboard(*model, "");
+    const ScoreboardTexts board = composeScoreboard(*model, "");
     EXPECT_EQ(board.caption, "Visitor              vs Northern Territories,  at ");
-    EXPECT_EQ(board.lblBoardVisid, "VIS     ");
-    EXPECT_EQ(board.lblBoardPrd, "1");
-    EXPECT_EQ(board.lblBoardTmInfo,
+    EXPECT_EQ(board.visitorId, "VIS     ");
+    EXPECT_EQ(board.period, "1");
+    EXPECT_EQ(board.teamInfo,
               "                     Shots Saves Fouls Corners Offsides"
               "\rVisitor                  0     0     0       0        0"
               "\rNorthern Territories     0     0     0       0        0");
@@ -64,10 +64,10 @@ TEST(Scoreboard, PeriodZeroLeavesTheTeamInformationEmpty) {
     auto model = eaglesAtHawks();
     model->statusPeriod = 0;
     addPlay(*model, 0, 'c', 0, "Warm-up under way");
-    const ScoreboardTexts board = ComposeScoreboard(*model, "g.xml");
-    EXPECT_EQ(board.lblBoardTmInfo, "");
-    EXPECT_EQ(board.lblBoardPrd, "0");
-    EXPECT_EQ(board.lblBoardLastPlay, "Warm-up under way");
+    const ScoreboardTexts board = composeScoreboard(*model, "g.xml");
+    EXPECT_EQ(board.teamInfo, "");
+    EXPECT_EQ(board.period, "0");
+    EXPECT_EQ(board.lastPlay, "Warm-up under way");
 }
 
 struct LastPlaysCase {
@@ -96,7 +96,7 @@ TEST(Scoreboard, LastPlaysOfTheCurrentPeriod) {
         model->statusPeriod = c.statusPeriod;
         addPlay(*model, 1, 'p', 0, "First half kickoff.");
         for (const char* text : c.period2) addPlay(*model, 2, 'p', 1, text);
-        EXPECT_EQ(ComposeScoreboard(*model, "g.xml").lblBoardLastPlay, c.expected);
+        EXPECT_EQ(composeScoreboard(*model, "g.xml").lastPlay, c.expected);
     }
 }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "page_model.h"
-#include "viewer_texts.h"
+#include "pages/viewer_texts.h"
 
 namespace kelvo {
 namespace {
@@ -40,9 +40,9 @@ TEST(ScoringPage, GoalsWithSeasonCountsAssistsAndDescriptions) {
     addGoal(*model, kHome, 2, {61, 5}, "10");
     addGoal(*model, kVisitor, 2, {70, 0}, "9").assist2Uni = "3";
     addGoal(*model, kVisitor, 0, {0, 7}, "9").assist1Uni = "14";
-    const ScoringPageTexts page = ComposeScoringPage(*model);
-    EXPECT_EQ(page.lblScoringSummary, " Scoring summary");
-    EXPECT_EQ(page.lbScoringSummary, (TextLines{
+    const ScoringPageTexts page = composeScoringPage(*model);
+    EXPECT_EQ(page.scoringHeading, " Scoring summary");
+    EXPECT_EQ(page.scoring, (TextLines{
                                          "V 1. 1st 29:23 EAG-Al Ray (12) (from Bo Diaz; Cy Moe)",
                                          "               Header from a corner kick",
                                          "H 2. 2nd 61:05 HAW-Dan Fox",
@@ -55,17 +55,17 @@ TEST(ScoringPage, GoalsWithSeasonCountsAssistsAndDescriptions) {
 TEST(ScoringPage, GoalOfAnUnknownScorerTakesAFreeSlotAndShowsItsBlankName) {
     auto model = eaglesAtHawks();
     addGoal(*model, kVisitor, 1, {29, 23}, "");
-    const ScoringPageTexts page = ComposeScoringPage(*model);
-    EXPECT_EQ(page.lbScoringSummary, (TextLines{"V 1. 1st 29:23 EAG-" + std::string(20, ' ')}));
+    const ScoringPageTexts page = composeScoringPage(*model);
+    EXPECT_EQ(page.scoring, (TextLines{"V 1. 1st 29:23 EAG-" + std::string(20, ' ')}));
 }
 
 TEST(ScoringPage, NumbersAreRightAlignedInTwoColumns) {
     auto model = eaglesAtHawks();
     for (int i = 0; i < 12; ++i) addGoal(*model, kHome, 2, {46 + i, 9}, "10");
-    const ScoringPageTexts page = ComposeScoringPage(*model);
-    ASSERT_EQ(page.lbScoringSummary.size(), 12u);
-    EXPECT_EQ(page.lbScoringSummary[8], "H 9. 2nd 54:09 HAW-Dan Fox");
-    EXPECT_EQ(page.lbScoringSummary[11], "H12. 2nd 57:09 HAW-Dan Fox");
+    const ScoringPageTexts page = composeScoringPage(*model);
+    ASSERT_EQ(page.scoring.size(), 12u);
+    EXPECT_EQ(page.scoring[8], "H 9. 2nd 54:09 HAW-Dan Fox");
+    EXPECT_EQ(page.scoring[11], "H12. 2nd 57:09 HAW-Dan Fox");
 }
 
 TEST(ScoringPage, CautionsWithTheirCard) {
@@ -86,9 +86,9 @@ TEST(ScoringPage, CautionsWithTheirCard) {
         pen.time = {61, 5};
         pen.uni = "10";
         pen.type = c.type;
-        const ScoringPageTexts page = ComposeScoringPage(*model);
-        EXPECT_EQ(page.lblCautions, " Cautions/ejections");
-        EXPECT_EQ(page.lbCautions,
+        const ScoringPageTexts page = composeScoringPage(*model);
+        EXPECT_EQ(page.cautionsHeading, " Cautions/ejections");
+        EXPECT_EQ(page.cautions,
                   (TextLines{std::string("2nd 61:05 ") + c.card + " HAW-Dan Fox"}));
     }
 }
@@ -100,7 +100,7 @@ TEST(ScoringPage, CautionPeriodIsRightAlignedInThreeColumns) {
     pen.time = {100, 59};
     pen.uni = "9";
     pen.type = kPenGreen;
-    EXPECT_EQ(ComposeScoringPage(*model).lbCautions, (TextLines{" OT 100:59 GC EAG-Al Ray"}));
+    EXPECT_EQ(composeScoringPage(*model).cautions, (TextLines{" OT 100:59 GC EAG-Al Ray"}));
 }
 
 }  // namespace

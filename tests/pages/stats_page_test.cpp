@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "page_model.h"
-#include "viewer_texts.h"
+#include "pages/viewer_texts.h"
 
 namespace kelvo {
 namespace {
@@ -38,11 +38,11 @@ std::unique_ptr<GameModel> hawksRoster() {
 TEST(PlayerList, PlayersWhoTookPartInUniformOrderThenTeamTotals) {
     auto model = hawksRoster();
     StatsPageTexts page;
-    ComposePlayerList(*model, kHome, page);
-    EXPECT_EQ(page.lblStatsTeam, " Hawks ");
-    EXPECT_EQ(page.lblStatsStats, " ## Player               Goals Ast Shots SOG Fouls RC-YC");
+    sortAndComposePlayerList(*model, kHome, page);
+    EXPECT_EQ(page.team, " Hawks ");
+    EXPECT_EQ(page.playersHeading, " ## Player               Goals Ast Shots SOG Fouls RC-YC");
     // Cy Moe has a name but no figures; the TM line is never a player.
-    EXPECT_EQ(page.lbStatsStats, (TextLines{
+    EXPECT_EQ(page.players, (TextLines{
                                      "9  Al Ray                   1   0     3   2     2  0  1",
                                      "12 Bo Diaz                  0   0     0   0     -  0  0",
                                      "20 Dee Net                  0   0     0   0     -  0  0",
@@ -67,9 +67,9 @@ TEST(PlayerList, FoulsShowOnlyWhenAskedForWhileTotalsAlwaysShowTheNumber) {
         model->showFouls = c.showFouls;
         model->players[kHome][1][kPenaltyFouls] = c.fouls;
         StatsPageTexts page;
-        ComposePlayerList(*model, kHome, page);
-        EXPECT_EQ(page.lbStatsStats.front(), c.line);
-        EXPECT_EQ(page.lbStatsStats.back(),
+        sortAndComposePlayerList(*model, kHome, page);
+        EXPECT_EQ(page.players.front(), c.line);
+        EXPECT_EQ(page.players.back(),
                   "   Team totals              1   0     5   2     7  1  1");
     }
 }
@@ -82,12 +82,12 @@ TEST(PlayerList, FieldHockeyAddsGreenCardsAndDefensiveSaves) {
     model->totals[kHome][kPenaltyGreen] = 2;
     model->totals[kHome][kMiscDsave] = 6;
     StatsPageTexts page;
-    ComposePlayerList(*model, kHome, page);
-    EXPECT_EQ(page.lblStatsStats,
+    sortAndComposePlayerList(*model, kHome, page);
+    EXPECT_EQ(page.playersHeading,
               " ## Player               Goals Ast Shots SOG Fouls RC-YC-GC DSave ");
-    EXPECT_EQ(page.lbStatsStats.front(),
+    EXPECT_EQ(page.players.front(),
               "9  Al Ray                   1   0     3   2     2  0  1  1     4 ");
-    EXPECT_EQ(page.lbStatsStats.back(),
+    EXPECT_EQ(page.players.back(),
               "   Team totals              1   0     5   2     7  1  1  2     6 ");
 }
 
@@ -122,12 +122,12 @@ std::unique_ptr<GameModel> hawksGoalies() {
 TEST(GoalieList, GoaliesInOrderOfTheirFirstChangeThenTeamTotals) {
     auto model = hawksGoalies();
     StatsPageTexts page;
-    ComposeGoalieList(*model, kHome, page);
-    EXPECT_EQ(page.lblStatsTeam, " Hawks ");
-    EXPECT_EQ(page.lblStatsGoalie,
+    sortAndComposeGoalieList(*model, kHome, page);
+    EXPECT_EQ(page.team, " Hawks ");
+    EXPECT_EQ(page.goaliesHeading,
               " ## Goalie               Dec Minutes  GA Saves Saves by period");
     // The empty net (TM) is a goalie line; seconds are printed as stored.
-    EXPECT_EQ(page.lbStatsGoalie, (TextLines{
+    EXPECT_EQ(page.goalies, (TextLines{
                                       "TM Team                        0:30   1   0    0  0 ",
                                       "1  Gus Keeper             W   45:75   2   5    3  2 ",
                                       "   Team totals                90:00   3  11    7  4 ",
@@ -153,8 +153,8 @@ TEST(GoalieList, DecisionPrefersWinThenLossThenTie) {
         gus[kGoalieLoss] = c.loss;
         gus[kGoalieTie] = c.tie;
         StatsPageTexts page;
-        ComposeGoalieList(*model, kHome, page);
-        EXPECT_EQ(page.lbStatsGoalie.at(1), std::string("1  Gus Keeper             ") + c.decision +
+        sortAndComposeGoalieList(*model, kHome, page);
+        EXPECT_EQ(page.goalies.at(1), std::string("1  Gus Keeper             ") + c.decision +
                                                 "   45:75   2   5    3  2 ");
     }
 }
@@ -175,8 +175,8 @@ TEST(GoalieList, SavesByPeriodFollowTheCurrentPeriodWithinTheLine) {
         auto model = hawksGoalies();
         model->statusPeriod = c.statusPeriod;
         StatsPageTexts page;
-        ComposeGoalieList(*model, kHome, page);
-        EXPECT_EQ(page.lbStatsGoalie.back(), c.totalsLine);
+        sortAndComposeGoalieList(*model, kHome, page);
+        EXPECT_EQ(page.goalies.back(), c.totalsLine);
     }
 }
 

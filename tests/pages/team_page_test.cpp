@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "page_model.h"
-#include "viewer_texts.h"
+#include "pages/viewer_texts.h"
 
 namespace kelvo {
 namespace {
@@ -35,29 +35,29 @@ std::unique_ptr<GameModel> eaglesAtHawks(int statusPeriod) {
 
 TEST(TeamPage, NamesCategoriesAndValues) {
     auto model = eaglesAtHawks(2);
-    const TeamPageTexts page = ComposeTeamPage(*model);
-    EXPECT_EQ(page.lblTeamFields, "Shots\rSaves\rFouls\rCorners\rOffsides");
-    EXPECT_EQ(page.lblTeamV, "Eagles");
-    EXPECT_EQ(page.lblTeamH, "Hawks");
+    const TeamPageTexts page = composeTeamPage(*model);
+    EXPECT_EQ(page.fields, "Shots\rSaves\rFouls\rCorners\rOffsides");
+    EXPECT_EQ(page.visitorName, "Eagles");
+    EXPECT_EQ(page.homeName, "Hawks");
     // Shots and saves from the totals line, the rest from the rows by period.
-    EXPECT_EQ(page.lblTeamVstats, "20\r5\r8\r7\r3\r");
-    EXPECT_EQ(page.lblTeamHstats, "9\r0\r12\r2\r0\r");
+    EXPECT_EQ(page.visitorStats, "20\r5\r8\r7\r3\r");
+    EXPECT_EQ(page.homeStats, "9\r0\r12\r2\r0\r");
 }
 
 TEST(TeamPage, FourTablesByPeriod) {
     auto model = eaglesAtHawks(2);
-    const TeamPageTexts page = ComposeTeamPage(*model);
-    EXPECT_EQ(page.lblTeamGoals, " Score by Period      1st  2nd  - Total");
-    EXPECT_EQ(page.lbTeamGoals, (TextLines{"Eagles..............   1    2  -   3",
+    const TeamPageTexts page = composeTeamPage(*model);
+    EXPECT_EQ(page.goalsHeading, " Score by Period      1st  2nd  - Total");
+    EXPECT_EQ(page.goals, (TextLines{"Eagles..............   1    2  -   3",
                                            "Hawks...............   0   11  -  11"}));
-    EXPECT_EQ(page.lblTeamShots, " Shots by Period      1st  2nd  - Total");
-    EXPECT_EQ(page.lbTeamShots, (TextLines{"Eagles..............   1    2  -  21",
+    EXPECT_EQ(page.shotsHeading, " Shots by Period      1st  2nd  - Total");
+    EXPECT_EQ(page.shots, (TextLines{"Eagles..............   1    2  -  21",
                                            "Hawks...............   4    5  -   9"}));
-    EXPECT_EQ(page.lblTeamSvs, " Saves by Period      1st  2nd  - Total");
-    EXPECT_EQ(page.lbTeamSvs, (TextLines{"Eagles..............   2    4  -   6",
+    EXPECT_EQ(page.savesHeading, " Saves by Period      1st  2nd  - Total");
+    EXPECT_EQ(page.saves, (TextLines{"Eagles..............   2    4  -   6",
                                          "Hawks...............   0    1  -   1"}));
-    EXPECT_EQ(page.lblTeamCks, " Corners by Period    1st  2nd  - Total");
-    EXPECT_EQ(page.lbTeamCks, (TextLines{"Eagles..............   3    4  -   7",
+    EXPECT_EQ(page.cornersHeading, " Corners by Period    1st  2nd  - Total");
+    EXPECT_EQ(page.corners, (TextLines{"Eagles..............   3    4  -   7",
                                          "Hawks...............   2    0  -   2"}));
 }
 
@@ -79,9 +79,9 @@ TEST(TeamPage, ColumnsFollowTheCurrentPeriodWithinTheModel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.statusPeriod);
         auto model = eaglesAtHawks(c.statusPeriod);
-        const TeamPageTexts page = ComposeTeamPage(*model);
-        EXPECT_EQ(page.lblTeamShots, c.heading);
-        EXPECT_EQ(page.lbTeamShots.at(0), c.visitorRow);
+        const TeamPageTexts page = composeTeamPage(*model);
+        EXPECT_EQ(page.shotsHeading, c.heading);
+        EXPECT_EQ(page.shots.at(0), c.visitorRow);
     }
 }
 
@@ -89,8 +89,8 @@ TEST(TeamPage, TeamNamesAreDottedAndCutAtTwenty) {
     auto model = eaglesAtHawks(1);
     model->team[kVisitor].name = "Northern Territories";
     model->team[kHome].name = "Home                ";
-    const TeamPageTexts page = ComposeTeamPage(*model);
-    EXPECT_EQ(page.lbTeamGoals,
+    const TeamPageTexts page = composeTeamPage(*model);
+    EXPECT_EQ(page.goals,
               (TextLines{"Northern Territories   1  -   3", "Home                   0  -  11"}));
 }
 

@@ -1,4 +1,4 @@
-#include "viewer_texts.h"
+#include "pages/viewer_texts.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "game_reader.h"
+#include "game/game_reader.h"
 #include "page_model.h"
 
 namespace kelvo {
@@ -27,14 +27,14 @@ TEST(ViewerTexts, PagesComposedBeforeTheBoxScoreShowTheTotalsAsLoaded) {
     addPlay(*model, 1, 'p', kVisitor, "00:12  Kickoff by Eagles.");
     const ViewerTexts texts = composeViewerTexts(*model, "game.xml", 1);
     EXPECT_EQ(texts.board.caption, "Eagles vs Home                ,  at ");
-    EXPECT_EQ(texts.team.lblTeamVstats, "99\r0\r0\r0\r0\r");
-    EXPECT_EQ(texts.stats[kVisitor].lbStatsStats,
+    EXPECT_EQ(texts.team.visitorStats, "99\r0\r0\r0\r0\r");
+    EXPECT_EQ(texts.stats[kVisitor].players,
               (TextLines{"9  Al Ray                   0   0     2   0     -  0  0",
                          "14 Bo Diaz                  0   0     3   0     -  0  0",
                          "   Team totals              0   0    99   0     0  0  0"}));
-    EXPECT_EQ(texts.general.lbVroster, (TextLines{"9  Al Ray", "14 Bo Diaz"}));
-    EXPECT_EQ(texts.plays.lbPlays, (TextLines{"V 00:12  Kickoff by Eagles."}));
-    EXPECT_FALSE(texts.summary.memoStatsSummary.empty());
+    EXPECT_EQ(texts.general.visitorRoster, (TextLines{"9  Al Ray", "14 Bo Diaz"}));
+    EXPECT_EQ(texts.plays.plays, (TextLines{"V 00:12  Kickoff by Eagles."}));
+    EXPECT_FALSE(texts.summary.lines.empty());
     // The box score came last and left the players' sums in the totals line.
     EXPECT_EQ(model->totals[kVisitor][kShotsSh], 5);
 }
@@ -44,9 +44,9 @@ TEST(ViewerTexts, SelectedPeriodBeyondTheModelComposesEveryPage) {
     model->statusPeriod = 9;
     addPlay(*model, 6, 'p', kHome, "99:00  Last play.");
     const ViewerTexts texts = composeViewerTexts(*model, "game.xml", 7);
-    EXPECT_TRUE(texts.plays.lbPlays.empty());
+    EXPECT_TRUE(texts.plays.plays.empty());
     EXPECT_EQ(texts.plays.periodButtonVisible[6], true);
-    EXPECT_EQ(texts.board.lblBoardLastPlay, "");
+    EXPECT_EQ(texts.board.lastPlay, "");
 }
 
 // A second period ending with a text-less play after "End of the game.", and a first period
@@ -78,7 +78,7 @@ protected:
         std::filesystem::create_directories(dir_);
         const std::filesystem::path game = dir_ / "game.xml";
         std::ofstream(game) << kTextlessEntriesGame;
-        TformLoadGame reader(*model_, (dir_ / "1.xml").string());
+        GameReader reader(*model_, (dir_ / "1.xml").string());
         ASSERT_TRUE(reader.loadGame(game.string()));
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
@@ -89,13 +89,13 @@ protected:
 
 TEST_F(TextlessEntries, ShowOnlyTheirMarkers) {
     const ViewerTexts period2 = composeViewerTexts(*model_, "game.xml", 2);
-    EXPECT_EQ(period2.plays.lbPlays, (TextLines{"H 90:00  End of the game.", "H "}));
-    EXPECT_EQ(period2.board.lblBoardLastPlay, "90:00  End of the game.");
+    EXPECT_EQ(period2.plays.plays, (TextLines{"H 90:00  End of the game.", "H "}));
+    EXPECT_EQ(period2.board.lastPlay, "90:00  End of the game.");
 
     const ViewerTexts period1 = composeViewerTexts(*model_, "game.xml", 1);
-    EXPECT_EQ(period1.plays.lbPlays,
+    EXPECT_EQ(period1.plays.plays,
               (TextLines{"V 00:00  Kickoff by Eagles.", "c " + std::string(40, ' ')}));
-    EXPECT_EQ(period1.board.lblBoardLastPlay, "90:00  End of the game.");
+    EXPECT_EQ(period1.board.lastPlay, "90:00  End of the game.");
 }
 
 }  // namespace

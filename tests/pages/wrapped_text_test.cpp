@@ -1,4 +1,4 @@
-#include "wrapped_text.h"
+#include "pages/wrapped_text.h"
 
 #include <gtest/gtest.h>
 

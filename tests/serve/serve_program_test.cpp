@@ -1,4 +1,4 @@
-#include "serve_program.h"
+#include "serve/serve_program.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "settings_store.h"
+#include "settings/settings_store.h"
 
 #ifndef _WIN32
 #include <sys/wait.h>

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "settings_store.h"
+#include "settings/settings_store.h"
 
 int main(int argc, char** argv) {
     if (argc < 4) return 2;

@@ -1,11 +1,11 @@
-#include "web_settings.h"
+#include "settings/web_settings.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 
-#include "settings_store.h"
+#include "settings/settings_store.h"
 #include "temp_dir.h"
 
 namespace kelvo {

@@ -1,4 +1,4 @@
-#include "kelvo_application.h"
+#include "shell/kelvo_application.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +11,12 @@
 #include <QTextBrowser>
 #include <QTimer>
 
-#include "message.h"
+#include "viewer/message.h"
 #include "start_dir.h"
-#include "tform_help.h"
-#include "tform_main.h"
-#include "tform_options.h"
-#include "tform_viewer.h"
+#include "shell/help_window.h"
+#include "shell/main_window.h"
+#include "shell/options_dialog.h"
+#include "viewer/viewer_window.h"
 
 namespace kelvo {
 namespace {
@@ -117,7 +117,7 @@ TEST_F(Program, SampleOpensTheViewerOnTheSampleGameWithItsSeasonFiles) {
     bool helpUsable = false;
     // The viewer runs modally: look at it, then close it as the user would.
     QTimer::singleShot(200, [&] {
-        TformViewer& viewer = program_->formViewer();
+        ViewerWindow& viewer = program_->formViewer();
         homeScore = viewer.findChild<QLabel*>("lblBoardHscore")->text();
         mainHidden = !program_->formMain().isVisible();
         viewer.findChild<QPushButton*>("btnHelp")->click();

@@ -1,4 +1,4 @@
-#include "main_window_rules.h"
+#include "shell/main_window_rules.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -9,7 +9,9 @@
 #include <fstream>
 #include <set>
 
-#include "settings_store.h"
+#include "live/lookup_file.h"
+#include "settings/run_numbers.h"
+#include "settings/settings_store.h"
 #include "temp_dir.h"
 
 namespace kelvo {

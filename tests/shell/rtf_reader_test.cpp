@@ -1,4 +1,4 @@
-#include "rtf_reader.h"
+#include "shell/rtf_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "serve_option.h"
+#include "shell/serve_option.h"
 
 #include <gtest/gtest.h>
 

@@ -12,17 +12,17 @@
 #include <QTest>
 #include <QTimer>
 
-#include "kelvo_application.h"
+#include "shell/kelvo_application.h"
 #include "loopback_client.h"
-#include "message.h"
-#include "save_dialog.h"
-#include "settings_store.h"
+#include "viewer/message.h"
+#include "viewer/save_dialog.h"
+#include "settings/settings_store.h"
 #include "start_dir.h"
-#include "tform_main.h"
-#include "tform_options.h"
-#include "tform_viewer.h"
-#include "web_publisher.h"
-#include "web_server.h"
+#include "shell/main_window.h"
+#include "shell/options_dialog.h"
+#include "viewer/viewer_window.h"
+#include "shell/web_publisher.h"
+#include "web/web_server.h"
 
 namespace kelvo {
 namespace {
@@ -35,7 +35,7 @@ int freePort() {
     return port;
 }
 
-QString webText(TformMain& main) {
+QString webText(MainWindow& main) {
     auto* label = main.findChild<QLabel*>("lblWebAddress");
     return label ? label->text() : QString();
 }
@@ -44,8 +44,8 @@ TEST(WebOptions, TheServeChoicesAreStoredInTheirOwnSectionAndAnnounced) {
     StartDir dir;
     SettingsStore settings(dir.file("ovraso.ini"));
     dir.write("ovraso.ini", "[Options]\r\nLeft=5\r\n");
-    TformOptions options(settings);
-    QSignalSpy changed(&options, &TformOptions::webSettingsChanged);
+    OptionsDialog options(settings);
+    QSignalSpy changed(&options, &OptionsDialog::webSettingsChanged);
     EXPECT_FALSE(options.findChild<QCheckBox*>("chkServe")->isChecked());
     EXPECT_EQ(options.findChild<QSpinBox*>("spnPort")->value(), 8080);
     options.findChild<QCheckBox*>("chkServe")->setChecked(true);
@@ -56,7 +56,7 @@ TEST(WebOptions, TheServeChoicesAreStoredInTheirOwnSectionAndAnnounced) {
     options.findChild<QCheckBox*>("chkNetwork")->setChecked(true);
     EXPECT_TRUE(readWebSettings(settings).network);
     // A second window reads what the first stored.
-    TformOptions again(settings);
+    OptionsDialog again(settings);
     EXPECT_TRUE(again.findChild<QCheckBox*>("chkServe")->isChecked());
     EXPECT_TRUE(again.findChild<QCheckBox*>("chkNetwork")->isChecked());
 }
@@ -65,9 +65,9 @@ TEST(WebOptions, AViewOnlyRunAnnouncesTheChoicesAndStoresNone) {
     StartDir dir;
     dir.write("ovraso.ini", "[Web]\r\nPort=9000\r\n");
     SettingsStore settings(dir.file("ovraso.ini"));
-    TformOptions options(settings);
+    OptionsDialog options(settings);
     options.setViewOnly(true);
-    QSignalSpy changed(&options, &TformOptions::webSettingsChanged);
+    QSignalSpy changed(&options, &OptionsDialog::webSettingsChanged);
     options.findChild<QCheckBox*>("chkServe")->setChecked(true);
     ASSERT_EQ(changed.count(), 1);
     EXPECT_TRUE(changed[0][0].value<WebSettings>().serve);
@@ -78,8 +78,8 @@ TEST(WebOptions, AViewOnlyRunAnnouncesTheChoicesAndStoresNone) {
 TEST(WebOptions, ThePublishFolderIsTypedOrChosenAndStored) {
     StartDir dir;
     SettingsStore settings(dir.file("ovraso.ini"));
-    TformOptions options(settings);
-    QSignalSpy changed(&options, &TformOptions::webSettingsChanged);
+    OptionsDialog options(settings);
+    QSignalSpy changed(&options, &OptionsDialog::webSettingsChanged);
     auto* folder = options.findChild<QLineEdit*>("edtPublish");
     ASSERT_NE(folder, nullptr);
     folder->setText("  /srv/kelvo  ");

@@ -1,4 +1,4 @@
-#include "career_reader.h"
+#include "stats/career_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +47,7 @@ StatLine gameLine(const char* name) {
 }
 
 TEST(CareerReaderTest, KeepsOnlyPlayersWhoseLastRowIsTheTotal) {
-    TformLoadCareer reader;
+    CareerReader reader;
     reader.readCareerFile(kHome, writeTemp("full.xml", kCareer));
     const CareerTotals& rows = reader.careerTotals(kHome);
     ASSERT_EQ(rows.count(), 4u);
@@ -72,7 +72,7 @@ TEST(CareerReaderTest, KeepsOnlyPlayersWhoseLastRowIsTheTotal) {
 }
 
 TEST(CareerReaderTest, CombinesWithTheFirstTotalRowOfTheName) {
-    TformLoadCareer reader;
+    CareerReader reader;
     reader.readCareerFile(kVisitor, writeTemp("combine.xml", kCareer));
     struct Case {
         const char* gameName;
@@ -99,7 +99,7 @@ TEST(CareerReaderTest, CombinesWithTheFirstTotalRowOfTheName) {
 }
 
 TEST(CareerReaderTest, EachReadEmptiesThatTeamsListFirst) {
-    TformLoadCareer reader;
+    CareerReader reader;
     reader.readCareerFile(kHome, writeTemp("first.xml", kCareer));
     reader.readCareerFile(kHome, writeTemp("cut.xml", kCareer.substr(0, kCareer.find("Bo Dee"))));
     EXPECT_EQ(reader.careerTotals(kHome).count(), 1u);

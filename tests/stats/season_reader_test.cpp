@@ -1,4 +1,4 @@
-#include "season_reader.h"
+#include "stats/season_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ StatLine gameLine(const char* name) {
 }
 
 TEST(SeasonReaderTest, ReadsEveryCompletedPlayerInFileOrder) {
-    TformLoadSeason reader;
+    SeasonReader reader;
     ASSERT_TRUE(reader.readSeasonFile(kHome, writeTemp("full.xml", kSeason)));
     const SeasonPlayers& players = reader.seasonPlayers(kHome);
     ASSERT_EQ(players.count(), 5u);
@@ -85,7 +85,7 @@ TEST(SeasonReaderTest, GoalieValues) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.attributes);
-        TformLoadSeason reader;
+        SeasonReader reader;
         const std::string text = std::string("<soseas><player><goalie ") + c.attributes +
                                  " pen=\"0\"/></player></soseas>";
         ASSERT_TRUE(reader.readSeasonFile(kVisitor, writeTemp("goalie.xml", text)));
@@ -114,14 +114,14 @@ TEST(SeasonReaderTest, ResultAndListAfterEachKindOfFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TformLoadSeason reader;
+        SeasonReader reader;
         EXPECT_EQ(reader.readSeasonFile(kHome, writeTemp("kind.xml", c.text)), c.result);
         EXPECT_EQ(reader.seasonPlayers(kHome).count(), c.players);
     }
 }
 
 TEST(SeasonReaderTest, EachReadReplacesOnlyThatTeamsList) {
-    TformLoadSeason reader;
+    SeasonReader reader;
     ASSERT_TRUE(reader.readSeasonFile(kVisitor, writeTemp("first.xml", kSeason)));
     ASSERT_TRUE(reader.readSeasonFile(kHome, writeTemp("first.xml", kSeason)));
     const std::string second = "<soseas><player name=\"Bo Dee\" gp=\"2\"></player></soseas>";
@@ -135,7 +135,7 @@ TEST(SeasonReaderTest, EachReadReplacesOnlyThatTeamsList) {
 }
 
 TEST(SeasonReaderTest, CombinesGameAndSeasonByNameKey) {
-    TformLoadSeason reader;
+    SeasonReader reader;
     ASSERT_TRUE(reader.readSeasonFile(kHome, writeTemp("combine.xml", kSeason)));
     StatLine game = gameLine("Ann Lee");  // the first of two season lines with the key LEE,ANN
     game.gp = 1;
@@ -161,7 +161,7 @@ TEST(SeasonReaderTest, CombinesGameAndSeasonByNameKey) {
 }
 
 TEST(SeasonReaderTest, GoalieTimeAddsWithoutCarry) {
-    TformLoadSeason reader;
+    SeasonReader reader;
     ASSERT_TRUE(reader.readSeasonFile(kHome, writeTemp("goalie-combine.xml", kSeason)));
     struct Case {
         int minutes, seconds, combinedMinutes, combinedSeconds;
@@ -182,7 +182,7 @@ TEST(SeasonReaderTest, GoalieTimeAddsWithoutCarry) {
 }
 
 TEST(SeasonReaderTest, NoMatchLeavesCombinedAlone) {
-    TformLoadSeason reader;
+    SeasonReader reader;
     ASSERT_TRUE(reader.readSeasonFile(kHome, writeTemp("nomatch.xml", kSeason)));
     StatLine combined;
     combined[kShotsG] = 42;

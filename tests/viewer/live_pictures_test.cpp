@@ -26,7 +26,7 @@ protected:
         ASSERT_TRUE(season_.readSeasonFile(kVisitor, samples + "vseas.xml"));
         ASSERT_TRUE(season_.readSeasonFile(kHome, samples + "hseas.xml"));
         career_.readCareerFile(kHome, samples + "hcar.xml");
-        monitor_->OpenGame(samples + "sogame.xml");
+        monitor_->open(samples + "sogame.xml");
         viewer_->show();
         QApplication::processEvents();
     }
@@ -58,7 +58,7 @@ TEST_F(LivePictures, BandIsNavyAndGreyWhilePaused) {
 }
 
 TEST_F(LivePictures, PlayerWindowOfASkaterAndOfAGoalieWithSeasonAndCareer) {
-    player_->OpenPlayerFromLine(kHome, "9  Ann Lee");
+    player_->openPlayerFromLine(kHome, "9  Ann Lee");
     QApplication::processEvents();
     const QImage skater = save(player_.get(), "player-skater");
     EXPECT_EQ(skater.pixelColor(300, 5), viewer_->colors().ColorPageback);
@@ -67,7 +67,7 @@ TEST_F(LivePictures, PlayerWindowOfASkaterAndOfAGoalieWithSeasonAndCareer) {
     EXPECT_TRUE(skaterLines[3].startsWith("Season")) << skaterLines.join('\n').toStdString();
     EXPECT_TRUE(skaterLines[4].startsWith("Career")) << skaterLines.join('\n').toStdString();
 
-    player_->ShowPlayer(kHome, "00");
+    player_->showPlayer(kHome, "00");
     QApplication::processEvents();
     save(player_.get(), "player-goalie");
     const QString goalie = statsLines().join('\n');

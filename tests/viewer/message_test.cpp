@@ -1,4 +1,4 @@
-#include "message.h"
+#include "viewer/message.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "save_dialog.h"
+#include "viewer/save_dialog.h"
 
 namespace kelvo {
 

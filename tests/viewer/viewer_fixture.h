@@ -13,11 +13,11 @@
 #include <string>
 #include <utility>
 
-#include "game_reader.h"
-#include "message.h"
-#include "settings_store.h"
-#include "tform_viewer.h"
-#include "viewer_widgets.h"
+#include "game/game_reader.h"
+#include "viewer/message.h"
+#include "settings/settings_store.h"
+#include "viewer/viewer_window.h"
+#include "viewer/viewer_widgets.h"
 
 namespace kelvo::viewertest {
 
@@ -30,7 +30,7 @@ protected:
     std::unique_ptr<GameModel> model = std::make_unique<GameModel>();
     SettingsStore settings{dir.filePath("ovraso.ini").toStdString()};
     MessageCapture messages;
-    std::unique_ptr<TformViewer> viewer = std::make_unique<TformViewer>(settings);
+    std::unique_ptr<ViewerWindow> viewer = std::make_unique<ViewerWindow>(settings);
 
     void writeSettings(const std::string& text) {
         std::ofstream(settings.path(), std::ios::trunc) << text;
@@ -38,7 +38,7 @@ protected:
 
     // Loads the sample game and shows every page of it.
     void showSample() {
-        TformLoadGame reader(*model, dir.filePath("1.xml").toStdString());
+        GameReader reader(*model, dir.filePath("1.xml").toStdString());
         ASSERT_TRUE(reader.loadGame(kSampleGame));
         showModel(reader.sourcePath());
     }

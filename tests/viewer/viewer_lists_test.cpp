@@ -139,7 +139,7 @@ TEST_F(ViewerListsTest, ListsOpenScrolledToTheirLastLines) {
         EXPECT_EQ(shown->indexAt(QPoint(5, 1)).row(), c.topRow);
     }
     // Fewer lines than the count: the first line stays on top.
-    TformViewer::ScrollToLast(list("lbCautions"), 13);
+    ViewerWindow::scrollToLast(list("lbCautions"), 13);
     EXPECT_EQ(list("lbCautions")->verticalScrollBar()->value(), 0);
 }
 

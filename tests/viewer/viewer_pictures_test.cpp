@@ -3,7 +3,7 @@
 #include <QSet>
 #include <QTabWidget>
 
-#include "tform_colors.h"
+#include "viewer/colors_dialog.h"
 #include "viewer_fixture.h"
 
 namespace kelvo::viewertest {
@@ -45,10 +45,10 @@ TEST_F(ViewerPictures, EveryPageAtDesignSizeAndZoomedInTwice) {
     saveEveryPage(QStringLiteral("design-empty"));
     showSample();
     saveEveryPage(QStringLiteral("design"));
-    viewer->Zoom(+1);
-    viewer->Zoom(+1);
+    viewer->zoom(+1);
+    viewer->zoom(+1);
     saveEveryPage(QStringLiteral("zoomed"));
-    TformColors& colors = viewer->colorsWindow();
+    ColorsDialog& colors = viewer->colorsWindow();
     colors.paintColorSamples();
     colors.show();
     savePicture(&colors, QStringLiteral("colors"));

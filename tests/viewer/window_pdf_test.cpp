@@ -4,7 +4,7 @@
 #include <QPrinterInfo>
 #include <set>
 
-#include "page_lines.h"
+#include "pages/page_lines.h"
 #include "pdf_tools.h"
 #include "save_dialog_stub.h"
 #include "viewer_fixture.h"
@@ -42,7 +42,7 @@ TEST_F(WindowPdfTest, PrintWithoutAPrinterSavesTheWindowAsOnePdfPage) {
     const QString target = dir.filePath("window.pdf");
     SaveDialogStub dialog(target);
     messages.answerYes(true);
-    viewer->btnPrintClick();
+    viewer->printWindow();
     EXPECT_EQ(messages.questions(), QStringList{kOfferPdf});
     EXPECT_EQ(dialog.suggested(), QStringList{QDir::current().filePath("sogame.pdf")});
     EXPECT_EQ(messages.messages(),
@@ -66,7 +66,7 @@ TEST_F(WindowPdfTest, NoOrCancelSavesNothing) {
         messages.clear();
         SaveDialogStub dialog(c.chosen);
         messages.answerYes(c.yes);
-        viewer->btnPrintClick();
+        viewer->printWindow();
         EXPECT_EQ(dialog.captions().size(), c.dialogs);
         EXPECT_EQ(messages.messages(), QStringList{kNoPrinter});
         EXPECT_FALSE(QFileInfo::exists(dir.filePath("window.pdf")));
@@ -77,7 +77,7 @@ TEST_F(WindowPdfTest, UnwritableTargetIsReportedAndLeavesNothing) {
     const QString target = dir.filePath("missing/window.pdf");
     SaveDialogStub dialog(target);
     messages.answerYes(true);
-    viewer->btnPrintClick();
+    viewer->printWindow();
     ASSERT_EQ(messages.messages().size(), 2);
     EXPECT_TRUE(
         messages.messages().at(1).startsWith("The window was not saved as " + target + ": "))
@@ -113,7 +113,7 @@ TEST_F(WindowPdfTest, CopyMenuSavesTheGameAsADocument) {
 TEST_F(WindowPdfTest, GameDocumentToAnUnwritableTarget) {
     const QString target = dir.filePath("missing/game.pdf");
     SaveDialogStub dialog(target);
-    viewer->saveGamePdfClick();
+    viewer->saveGamePdf();
     EXPECT_EQ(messages.messages(), QStringList{"The game was not saved: cannot write " + target +
                                                ": No such file or directory"});
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("missing")));

@@ -1,4 +1,4 @@
-#include "folder_publisher.h"
+#include "web/folder_publisher.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

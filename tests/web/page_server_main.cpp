@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "load_snapshot.h"
-#include "web_server.h"
+#include "web/web_server.h"
 
 namespace {
 

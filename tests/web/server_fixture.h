@@ -4,7 +4,7 @@
 
 #include "load_snapshot.h"
 #include "loopback_client.h"
-#include "web_server.h"
+#include "web/web_server.h"
 
 namespace kelvo::test {
 

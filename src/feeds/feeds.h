@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "pages/game_snapshot.h"
+#include "stats/player_stat_files.h"
+
+namespace kelvo {
+
+// The home and visitor colours of the viewer's settings, as "#rrggbb".
+struct WebColors {
+    std::string page = "#ffffe1";
+    std::string homeBack = "#ebebeb";
+    std::string homeText = "#800000";
+    std::string visitorBack = "#ebebeb";
+    std::string visitorText = "#000080";
+
+    friend bool operator==(const WebColors&, const WebColors&) = default;
+};
+
+// The scoreboard fields as one flat JSON object of strings.
+std::string scoreboardJson(const GameSnapshot& snapshot);
+// The same object as a one-element array, the form vMix data sources read.
+std::string vmixJson(const GameSnapshot& snapshot);
+std::string scoreboardXml(const GameSnapshot& snapshot);
+// A header line and one line of values, lines ending in CR LF.
+std::string scoreboardCsv(const GameSnapshot& snapshot);
+
+// The whole model: teams, rosters with their figures, goals, cautions, plays by period.
+std::string gameJson(const GameModel& model);
+
+// What the live page draws: the scoreboard fields, the band, every page's lines and the plays of
+// every period, with the colours.
+std::string pagesJson(const GameSnapshot& snapshot, const WebColors& colors);
+
+// The player window's texts for the player of that uniform in the team (kVisitor or kHome), as a
+// double-click on the player's line opens it; found is false when no such player is in the game,
+// and the document then holds the window's message.
+std::string playerJson(const GameSnapshot& snapshot, const PlayerStatFiles& files, int team,
+                       std::string_view uni, bool& found);
+
+}  // namespace kelvo

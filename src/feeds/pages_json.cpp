@@ -1,0 +1,139 @@
+#include <algorithm>
+
+#include "feeds/feeds.h"
+#include "feeds/format_writers.h"
+#include "feeds/scoreboard_fields.h"
+
+namespace kelvo {
+
+namespace {
+
+// How the page colours a list's lines: by the marker character in front of each, as the viewer.
+enum class Marked { kNone, kScoring, kPlays };
+
+constexpr const char* kMarkedNames[] = {"none", "scoring", "plays"};
+
+// entrySizes: for the play-by-play, the number of lines of each entry, so that the page can turn
+// the order of the entries and keep each entry's lines together. playersOf: "V" or "H" for a list
+// of players, whose lines open the player's figures as a double-click does in the viewer.
+void writeBlock(JsonWriter& json, std::string_view label, const TextLines* lines = nullptr,
+                Marked marked = Marked::kNone, const std::vector<int>* entrySizes = nullptr,
+                std::string_view playersOf = {}) {
+    json.beginObject().field("label", label);
+    if (!playersOf.empty()) json.field("players", playersOf);
+    json.field("marked", kMarkedNames[static_cast<int>(marked)]);
+    json.key("lines").beginArray();
+    if (lines != nullptr) {
+        for (const std::string& line : *lines) json.value(line);
+    }
+    json.endArray();
+    if (entrySizes != nullptr) {
+        json.key("entries").beginArray();
+        for (int size : *entrySizes) json.value(size);
+        json.endArray();
+    }
+    json.endObject();
+}
+
+void beginPage(JsonWriter& json, std::string_view id, std::string_view title) {
+    json.beginObject().field("id", id).field("title", title).key("blocks").beginArray();
+}
+
+void endPage(JsonWriter& json) {
+    json.endArray().endObject();
+}
+
+void writeTeamPage(JsonWriter& json, const TeamPageTexts& team) {
+    beginPage(json, "team", "Team stats");
+    writeBlock(json, team.visitorName);
+    writeBlock(json, team.visitorStats);
+    writeBlock(json, team.homeName);
+    writeBlock(json, team.homeStats);
+    writeBlock(json, team.fields);
+    writeBlock(json, team.goalsHeading, &team.goals);
+    writeBlock(json, team.shotsHeading, &team.shots);
+    writeBlock(json, team.savesHeading, &team.saves);
+    writeBlock(json, team.cornersHeading, &team.corners);
+    endPage(json);
+}
+
+void writeStatsPage(JsonWriter& json, std::string_view id, const GameModel& model, int team,
+                    const StatsPageTexts& stats) {
+    beginPage(json, id, model.team[team].name.view());
+    writeBlock(json, stats.team);
+    const std::string_view side = team == kHome ? "H" : "V";
+    writeBlock(json, stats.playersHeading, &stats.players, Marked::kNone, nullptr, side);
+    writeBlock(json, stats.goaliesHeading, &stats.goalies, Marked::kNone, nullptr, side);
+    endPage(json);
+}
+
+// Every period the game has reached, oldest first; the page turns the order for phones.
+void writePlaysPage(JsonWriter& json, const GameModel& model) {
+    beginPage(json, "plays", "Play-by-play");
+    const int last = std::clamp(model.statusPeriod, 1, kMaxPeriod);
+    for (int period = 0; period <= last; ++period) {
+        if (period == 0 && model.periodPlays[0].empty()) continue;
+        std::string label;
+        composePlays(model, period, label);
+        TextLines lines;
+        std::vector<int> entrySizes;
+        for (const PlayEntry& entry : model.periodPlays[static_cast<std::size_t>(period)]) {
+            const std::size_t before = lines.size();
+            appendPlayEntryLines(model, entry, lines);
+            entrySizes.push_back(static_cast<int>(lines.size() - before));
+        }
+        writeBlock(json, label, &lines, Marked::kPlays, &entrySizes);
+    }
+    endPage(json);
+}
+
+void writePages(JsonWriter& json, const GameSnapshot& snapshot) {
+    const ViewerTexts& texts = snapshot.texts;
+    json.key("pages").beginArray();
+    beginPage(json, "summary", "Box score");
+    writeBlock(json, "", &texts.summary.lines);
+    endPage(json);
+    writeTeamPage(json, texts.team);
+    writeStatsPage(json, "visitor", snapshot.model, kVisitor, texts.stats[kVisitor]);
+    writeStatsPage(json, "home", snapshot.model, kHome, texts.stats[kHome]);
+    writePlaysPage(json, snapshot.model);
+    beginPage(json, "scoring", "Scoring");
+    writeBlock(json, texts.scoring.scoringHeading, &texts.scoring.scoring,
+               Marked::kScoring);
+    writeBlock(json, texts.scoring.cautionsHeading, &texts.scoring.cautions);
+    endPage(json);
+    json.endArray();
+}
+
+void writeBand(JsonWriter& json, const ScoreboardTexts& board) {
+    json.key("band").beginObject().field("caption", board.caption);
+    json.field("visitor", board.visitorId).field("visitorScore", board.visitorScore);
+    json.field("home", board.homeId).field("homeScore", board.homeScore);
+    json.field("period", board.period).field("teamInfo", board.teamInfo);
+    json.field("lastPlays", board.lastPlay).endObject();
+}
+
+void writeColors(JsonWriter& json, const WebColors& colors) {
+    json.key("colors").beginObject().field("page", colors.page);
+    json.field("homeBack", colors.homeBack).field("homeText", colors.homeText);
+    json.field("visitorBack", colors.visitorBack).field("visitorText", colors.visitorText);
+    json.endObject();
+}
+
+}  // namespace
+
+std::string pagesJson(const GameSnapshot& snapshot, const WebColors& colors) {
+    JsonWriter json;
+    json.beginObject().field("seq", static_cast<std::int64_t>(snapshot.sequence));
+    json.field("changedAt", utcTimestamp(snapshot.changedAt));
+    json.key("scoreboard").beginObject();
+    for (const auto& [name, value] : scoreboardFields(snapshot)) json.field(name, value);
+    json.endObject();
+    writeBand(json, snapshot.texts.board);
+    writeColors(json, colors);
+    writePages(json, snapshot);
+    json.endObject();
+    return json.take();
+}
+
+}  // namespace kelvo

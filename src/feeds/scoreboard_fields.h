@@ -1,0 +1,32 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "pages/game_snapshot.h"
+
+namespace kelvo {
+
+// The flat scoreboard for graphics tools, in the order every feed writes it. The per-team fields
+// are written once for "Home" and once for "Away" in front of their names.
+inline constexpr std::array<std::string_view, 6> kScoreboardGameFields = {
+    "Seq", "UpdatedAt", "Status", "Period", "PeriodLabel", "Clock"};
+inline constexpr std::array<std::string_view, 13> kScoreboardTeamFields = {
+    "Name",  "Short",    "Score",       "Shots",    "ShotsOnGoal", "Saves",  "Corners",
+    "Fouls", "Offsides", "YellowCards", "RedCards", "GreenCards",  "Scorers"};
+inline constexpr std::array<std::string_view, 4> kScoreboardClosingFields = {"LastPlay", "LastGoal",
+                                                                             "Venue", "Attendance"};
+
+using ScoreboardFields = std::vector<std::pair<std::string, std::string>>;
+
+// Every field with its value (texts as the model holds them). The scores, the period and the team
+// figures are the ones the scoreboard band shows for the same snapshot.
+ScoreboardFields scoreboardFields(const GameSnapshot& snapshot);
+
+// "2026-12-13T18:04:05Z".
+std::string utcTimestamp(GameSnapshot::Clock::time_point time);
+
+}  // namespace kelvo

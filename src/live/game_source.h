@@ -1,0 +1,129 @@
+#pragma once
+
+#include <QFileSystemWatcher>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "live/game_health.h"
+#include "game/game_reader.h"
+#include "pages/game_snapshot.h"
+#include "game/text_utils.h"
+
+namespace kelvo {
+
+class HttpFetcher;
+
+// The one live game of the program: it owns the location (a path, or an "http" address fetched
+// into a local file), the one-second tick and its duties (change check, Update's periodic
+// reload, heartbeat, fetch), a file watch that runs the change check at once, Pause/Resume and
+// the shown game. Each complete load becomes a snapshot announced by gameChanged; a failed load
+// changes nothing that is shown. The tick is a plain method; the timer only calls it, so tests
+// call it directly. It needs no windows: the desktop shows its messages in message boxes,
+// kelvo-serve writes them to its log.
+class GameSource : public QObject {
+    Q_OBJECT
+public:
+    using MessageSink = std::function<void(const QString& text)>;
+
+    static constexpr std::chrono::milliseconds kTick{1000};
+    static constexpr std::chrono::seconds kUpdateEvery{8};
+    static constexpr std::chrono::seconds kHeartbeatEvery{6};
+    static constexpr std::chrono::seconds kFetchEvery{16};
+    // A reload failing for longer says why the shown game is not the newest.
+    static constexpr std::chrono::seconds kFailingShownAfter{10};
+    static constexpr std::chrono::minutes kStaleAfter{2};
+    static constexpr const char* kFetchedGame = "game.xml";
+
+    // workCopyPath: this run's work copy; fetcher: the program's one HTTP fetch, shared with the
+    // main window so that one busy flag guards both.
+    GameSource(std::string workCopyPath, HttpFetcher& fetcher, QObject* parent = nullptr);
+
+    // The start-up values the heartbeat reads at every write; they must outlive the source.
+    void setStartupValues(const std::string& aliveFile, const std::string& gameFile);
+    // Where the messages that would interrupt a person go (a missing or too large file).
+    void setMessageSink(MessageSink sink) { message_ = std::move(sink); }
+    // Starts the one-second timer, which runs until the program ends.
+    void startMonitoring() { timerMonitor_.start(kTick); }
+    QTimer& timer() { return timerMonitor_; }
+
+    // Follows a new location and loads it at once; the caller then shows the viewer modally.
+    void open(const std::string& location);
+    void reload();
+    void tick();
+    // The change check of the tick, also run at once when the file watch reports a write.
+    void checkForChange();
+
+    void togglePause();
+    void resumeIfPaused();
+    void update();
+    void viewerClosed() { viewerOpen_ = false; }
+
+    const SnapshotPtr& shownGame() const { return shown_; }
+    const LoadResult& lastLoad() const { return lastLoad_; }
+    GameHealth health(GameSnapshot::Clock::time_point now) const;
+    const std::string& gamePath() const { return gamePath_; }
+    const std::string& gameUrl() const { return gameUrl_; }
+    const FileStamp& gameStamp() const { return gameStamp_; }
+    bool paused() const { return paused_; }
+    bool viewerOpen() const { return viewerOpen_; }
+    bool updatePressed() const { return updatePressed_; }
+    int refreshTicks() const { return refreshTicks_; }
+    int heartbeatTicks() const { return heartbeatTicks_; }
+    int fetchTicks() const { return fetchTicks_; }
+    int notFoundCount() const { return notFoundCount_; }
+
+signals:
+    // Each complete load, once; every view shows this game.
+    void gameChanged(kelvo::SnapshotPtr game);
+    // A new location was opened: the viewer goes back to its opening state.
+    void gameOpened();
+    void statusText(const QString& text);
+    // A reload or a fetch that did not give a complete game, with why; the shown game stays.
+    void loadFailed(const QString& why);
+    void pausedChanged(bool paused);
+    void healthChanged(const kelvo::GameHealth& health);
+
+private:
+    void loadNow();
+    void watchGameFile();
+    void reportMissingGame();
+    void tellWhyNoGame();
+    void reportTooLargeGame();
+    void writeHeartbeat() const;
+    void fetchGame();
+    void tellHealth();
+
+    std::string workCopyPath_;
+    HttpFetcher& httpFetcher_;
+    QTimer timerMonitor_;
+    QFileSystemWatcher watch_;
+    // Several notifications of one write run one change check.
+    QTimer watchSettled_;
+    MessageSink message_;
+    const std::string* aliveFile_ = nullptr;
+    const std::string* gameFile_ = nullptr;
+
+    std::string gamePath_;
+    std::string gameUrl_;
+    FileStamp gameStamp_;
+    SnapshotPtr shown_;
+    LoadResult lastLoad_;
+    std::optional<GameSnapshot::Clock::time_point> failingSince_;
+    bool paused_ = false;
+    bool viewerOpen_ = false;
+    bool updatePressed_ = false;
+    int refreshTicks_ = 0;
+    int heartbeatTicks_ = 0;
+    int fetchTicks_ = 0;
+    int notFoundCount_ = 0;
+    bool tooLargeReported_ = false;
+};
+
+}  // namespace kelvo
+
+Q_DECLARE_METATYPE(kelvo::SnapshotPtr)

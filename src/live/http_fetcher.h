@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QNetworkReply;
+class QTimer;
+
+namespace kelvo {
+
+// Fetches one HTTP(S) document into a local file. The fetch runs in the background of the event
+// loop and reports its end; a fetch asked for during a fetch is dropped. The desktop shows a busy
+// pointer and message boxes through the two hooks; without them the fetch shows nothing.
+class HttpFetcher : public QObject {
+    Q_OBJECT
+
+public:
+    using StatusText = std::function<void(const QString&)>;
+
+    static constexpr int kDefaultTimeoutMs = 30000;
+    // A body longer than this is no game: the transfer is cut off there.
+    static constexpr qint64 kDefaultMaxBodyBytes = qint64{64} * 1024 * 1024;
+    static constexpr const char* kHeaderFile = "header.htm";
+    static constexpr const char* kBodyFile = "body.htm";
+
+    explicit HttpFetcher(QObject* parent = nullptr);
+    ~HttpFetcher() override;
+
+    // The two status texts that show the address, then the local name: the viewer's and the main
+    // window's. Either may be left unset.
+    void setViewerStatus(StatusText status) { viewerStatus_ = std::move(status); }
+    void setMainStatus(StatusText status) { mainStatus_ = std::move(status); }
+    using MessageSink = std::function<void(const QString& text)>;
+    using BusyIndicator = std::function<void(bool busy)>;
+    void setMessageSink(MessageSink sink) { message_ = std::move(sink); }
+    void setBusyIndicator(BusyIndicator busy) { busy_ = std::move(busy); }
+    void setTimeoutMs(int ms) { timeoutMs_ = ms; }
+    int timeoutMs() const { return timeoutMs_; }
+    void setMaxBodyBytes(qint64 bytes) { maxBodyBytes_ = bytes; }
+
+    using Done = std::function<void(bool succeeded)>;
+    // Says whether the fetched body (in the named file) may replace the local file.
+    using AcceptBody = std::function<bool(const QString& bodyFile)>;
+
+    // Starts the transfer and returns at once; done runs when it has ended (not for a dropped
+    // fetch). On success "body.htm" is copied to localName and fetchSucceeded() turns true; on
+    // failure "Could not load: " and the address is shown only when reportFailure is set.
+    void startFetch(const QString& address, const QString& localName, bool reportFailure,
+                    Done done = {}, AcceptBody accept = {});
+    // The same, returning when the transfer has ended: for the main window, which reads the
+    // fetched season and career files before the viewer opens.
+    void fetch(const QString& address, const QString& localName, bool reportFailure);
+
+    bool fetchSucceeded() const { return fetchSucceeded_; }
+    // The last fetch was cut off because the body outgrew the limit.
+    bool fetchTooLarge() const { return fetchTooLarge_; }
+    bool fetchBusy() const { return fetchBusy_; }
+    bool fetchReportsFailure() const { return fetchReportsFailure_; }
+    const QString& fetchTarget() const { return fetchTarget_; }
+
+private:
+    void showStatus(const QString& text);
+    void finishGet(QNetworkReply* reply);
+    void takeBody(QNetworkReply& reply);
+    void writeHeaderFile(QNetworkReply& reply) const;
+    void writeBodyFile(const QByteArray& body) const;
+    void httpXmlSuccess();
+    void httpXmlFailure();
+
+    QNetworkAccessManager httpXml;
+    StatusText viewerStatus_;
+    StatusText mainStatus_;
+    MessageSink message_;
+    BusyIndicator busy_;
+    int timeoutMs_ = kDefaultTimeoutMs;
+    qint64 maxBodyBytes_ = kDefaultMaxBodyBytes;
+    bool fetchSucceeded_ = false;
+    bool fetchTooLarge_ = false;
+    bool fetchBusy_ = false;
+    bool fetchReportsFailure_ = false;
+    QString fetchTarget_;
+    QString fetchAddress_;
+    QByteArray body_;
+    QTimer* deadline_ = nullptr;
+    Done done_;
+    AcceptBody acceptBody_;
+};
+
+}  // namespace kelvo

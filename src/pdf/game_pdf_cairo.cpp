@@ -1,0 +1,191 @@
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <utility>
+
+#include "pdf/document_layout.h"
+#include "pdf/game_pdf.h"
+
+namespace kelvo {
+
+namespace {
+
+constexpr const char* kFontFamily = "DejaVu Sans Mono";
+constexpr double kHighlightBack[3] = {1.0, 1.0, 0.0};  // the viewer's yellow of a goal line
+
+// A file beside the target that becomes the target only when committed; removed otherwise.
+class TempFile {
+public:
+    explicit TempFile(const std::string& target) : target_(target), path_(target + ".XXXXXX") {
+        const int fd = mkstemp(path_.data());
+        if (fd < 0) {
+            error_ = errno;
+            path_.clear();
+            return;
+        }
+        // mkstemp makes the file private; a document to send on is made as any other file.
+        const mode_t mask = umask(0);
+        umask(mask);
+        fchmod(fd, 0666 & ~mask);
+        file_ = fdopen(fd, "wb");
+        if (file_ == nullptr) close(fd);
+    }
+    ~TempFile() {
+        if (file_ != nullptr) std::fclose(file_);
+        if (!path_.empty()) std::remove(path_.c_str());
+    }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+
+    std::FILE* file() const { return file_; }
+    int error() const { return error_; }
+
+    // Closes the file and renames it onto the target; false (and error()) when either fails.
+    bool commit() {
+        const bool closed = std::fclose(std::exchange(file_, nullptr)) == 0;
+        if (!closed || std::rename(path_.c_str(), target_.c_str()) != 0) {
+            error_ = errno;
+            return false;
+        }
+        path_.clear();
+        return true;
+    }
+
+private:
+    std::string target_;
+    std::string path_;
+    std::FILE* file_ = nullptr;
+    int error_ = 0;
+};
+
+cairo_status_t writeToFile(void* closure, const unsigned char* data, unsigned int length) {
+    auto* file = static_cast<std::FILE*>(closure);
+    return std::fwrite(data, 1, length, file) == length ? CAIRO_STATUS_SUCCESS
+                                                        : CAIRO_STATUS_WRITE_ERROR;
+}
+
+// The model's texts are Latin-1 bytes; each is the code point of the same number. A control
+// byte has no glyph and shows as '?'.
+std::string utf8FromLatin1(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || (byte >= 0x7f && byte < 0xa0)) {
+            out += '?';
+        } else if (byte < 0x80) {
+            out += c;
+        } else {
+            out += static_cast<char>(0xc0 | (byte >> 6));
+            out += static_cast<char>(0x80 | (byte & 0x3f));
+        }
+    }
+    return out;
+}
+
+using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
+using Context = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
+
+double fontAdvance(cairo_t* cr) {
+    cairo_select_font_face(cr, kFontFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 100);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, "M", &extents);
+    return extents.x_advance / 100;
+}
+
+class SheetPainter {
+public:
+    SheetPainter(cairo_t* cr, const DocumentLayout& layout) : cr_(cr), layout_(layout) {}
+
+    void paint(const PlacedSheet& sheet, std::size_t number) {
+        for (const PlacedLine& line : sheet) paintLine(line);
+        setFont(CAIRO_FONT_WEIGHT_NORMAL, layout_.fontSize * 0.9);
+        cairo_set_source_rgb(cr_, 0.3, 0.3, 0.3);
+        const std::string footer = sheetFooter(number, layout_.sheets.size());
+        cairo_text_extents_t extents;
+        cairo_text_extents(cr_, footer.c_str(), &extents);
+        cairo_move_to(cr_, (layout_.paper.width - extents.x_advance) / 2,
+                      layout_.paper.height - layout_.margin);
+        cairo_show_text(cr_, footer.c_str());
+        cairo_show_page(cr_);
+    }
+
+private:
+    void paintLine(const PlacedLine& line) {
+        const bool title = line.kind == PlacedLine::Kind::kTitle;
+        const bool bold = title || line.kind == PlacedLine::Kind::kHeading;
+        const double size = title ? layout_.titleFontSize : layout_.fontSize;
+        if (line.highlighted) paintHighlight(line);
+        setFont(bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL, size);
+        cairo_set_source_rgb(cr_, 0, 0, 0);
+        cairo_move_to(cr_, layout_.margin, line.y);
+        cairo_show_text(cr_, utf8FromLatin1(line.text).c_str());
+    }
+
+    void paintHighlight(const PlacedLine& line) {
+        const double width = layout_.paper.width - 2 * layout_.margin;
+        cairo_set_source_rgb(cr_, kHighlightBack[0], kHighlightBack[1], kHighlightBack[2]);
+        cairo_rectangle(cr_, layout_.margin - 2, line.y - layout_.lineHeight * 0.78, width + 4,
+                        layout_.lineHeight);
+        cairo_fill(cr_);
+    }
+
+    void setFont(cairo_font_weight_t weight, double size) {
+        cairo_select_font_face(cr_, kFontFamily, CAIRO_FONT_SLANT_NORMAL, weight);
+        cairo_set_font_size(cr_, size);
+    }
+
+    cairo_t* cr_;
+    const DocumentLayout& layout_;
+};
+
+PdfResult failed(const std::string& path, const std::string& reason) {
+    return {PdfResult::Status::kWriteFailed, 0, "cannot write " + path + ": " + reason};
+}
+
+// Draws every sheet into surface; the cairo status of the drawing.
+cairo_status_t paintDocument(cairo_surface_t* surface, const GameDocument& document, Paper paper,
+                             int& sheets) {
+    const Context cr(cairo_create(surface), &cairo_destroy);
+    const DocumentLayout layout = layOutDocument(document, paper, fontAdvance(cr.get()));
+    cairo_pdf_surface_set_size(surface, layout.paper.width, layout.paper.height);
+    SheetPainter painter(cr.get(), layout);
+    for (std::size_t i = 0; i < layout.sheets.size(); ++i) painter.paint(layout.sheets[i], i + 1);
+    sheets = static_cast<int>(layout.sheets.size());
+    return cairo_status(cr.get());
+}
+
+}  // namespace
+
+bool pdfAvailable() {
+    return true;
+}
+
+PdfResult writeGamePdf(const GameDocument& document, const std::string& path, Paper paper) {
+    TempFile temp(path);
+    if (temp.file() == nullptr)
+        return failed(path, std::strerror(temp.error() ? temp.error() : EIO));
+    const PaperSize size = paperSize(paper);
+    Surface surface(
+        cairo_pdf_surface_create_for_stream(&writeToFile, temp.file(), size.width, size.height),
+        &cairo_surface_destroy);
+    if (!document.title.empty())
+        cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE,
+                                       utf8FromLatin1(document.title.front()).c_str());
+    PdfResult result;
+    cairo_status_t status = paintDocument(surface.get(), document, paper, result.sheets);
+    cairo_surface_finish(surface.get());
+    if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface.get());
+    if (status != CAIRO_STATUS_SUCCESS) return failed(path, cairo_status_to_string(status));
+    if (!temp.commit()) return failed(path, std::strerror(temp.error()));
+    return result;
+}
+
+}  // namespace kelvo

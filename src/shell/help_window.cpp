@@ -1,0 +1,88 @@
+#include "shell/help_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QMenu>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QScrollBar>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+#include "viewer/message.h"
+#include "shell/rtf_reader.h"
+
+namespace kelvo {
+
+HelpWindow::HelpWindow(QWidget* owner) : QWidget(nullptr, Qt::Window), owner_(owner) {
+    setObjectName("formHelp");
+    setWindowTitle(kCaption);
+    resize(620, 460);
+    createControls();
+}
+
+void HelpWindow::createControls() {
+    memoHelp_ = new QTextBrowser(this);
+    memoHelp_->setObjectName("memoHelp");
+    memoHelp_->setReadOnly(true);
+    memoHelp_->setOpenLinks(false);
+    memoHelp_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memoHelp_->setToolTip("    Right-click to print    ");
+    memoHelp_->setStyleSheet("QTextBrowser { background: white; }");
+    memoHelp_->setContextMenuPolicy(Qt::CustomContextMenu);
+    popMemo_ = new QMenu(this);
+    popMemo_->setObjectName("popMemo");
+    popMemo_->addAction("Print", this, &HelpWindow::printHelp)->setObjectName("Print1");
+    connect(memoHelp_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { popMemo_->popup(memoHelp_->mapToGlobal(at)); });
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(memoHelp_);
+}
+
+bool HelpWindow::openDocument(const QString& name) {
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly)) {
+        showMessage(owner_, "Cannot open file \"" + name + "\". " + file.errorString());
+        return false;
+    }
+    readRtf(file.readAll(), *memoHelp_->document());
+    memoHelp_->moveCursor(QTextCursor::Start);
+    memoHelp_->verticalScrollBar()->setValue(0);
+    setWindowTitle(kCaption);
+    showOverOwner();
+    return true;
+}
+
+void HelpWindow::showOverOwner() {
+    // A window opened from the modal viewer must belong to it, or the viewer's modality would
+    // block it.
+    QWidget* modal = QApplication::activeModalWidget();
+    QWidget* parent = modal && modal != this ? modal : nullptr;
+    if (parentWidget() != parent) setParent(parent, Qt::Window);
+    const QWidget* over = parent ? parent : owner_;
+    if (!isVisible() && over) move(over->frameGeometry().center() - rect().center());
+    show();
+    raise();
+    activateWindow();
+}
+
+void HelpWindow::printHelp() {
+    QPrinter printer;
+    if (!printFile_.isEmpty()) printer.setOutputFileName(printFile_);
+    printer.setDocName("Game viewer help");
+    if (!print(printer)) return;
+    showMessage(this, "Printing game viewer help");
+}
+
+bool HelpWindow::print(QPrinter& printer) {
+    if (printer.outputFileName().isEmpty() && QPrinterInfo::defaultPrinter().isNull()) {
+        showMessage(this, "There is no default printer currently selected");
+        return false;
+    }
+    memoHelp_->document()->print(&printer);
+    return true;
+}
+
+}  // namespace kelvo

@@ -1,0 +1,231 @@
+#include "shell/main_window.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTimer>
+
+#include "live/lookup_file.h"
+#include "settings/run_numbers.h"
+#include "shell/main_window_rules.h"
+#include "viewer/message.h"
+#include "settings/settings_store.h"
+#include "game/text_utils.h"
+
+namespace kelvo {
+
+namespace {
+
+constexpr const char* kSection = "XML";
+
+std::string textOf(const QLineEdit* edit) {
+    return edit->text().toStdString();
+}
+
+}  // namespace
+
+MainWindow::MainWindow(SettingsStore& settings, StartupValues& values, std::string firstArgument,
+                     QWidget* parent)
+    : QMainWindow(parent),
+      settings_(settings),
+      values_(values),
+      firstArgument_(std::move(firstArgument)) {
+    fields_[0] = {nullptr, nullptr, &values_.gameFile, "Game"};
+    fields_[1] = {nullptr, nullptr, &careerFile_[0], "Career-V"};
+    fields_[2] = {nullptr, nullptr, &careerFile_[1], "Career-H"};
+    fields_[3] = {nullptr, nullptr, &seasonFile_[0], "Season-V"};
+    fields_[4] = {nullptr, nullptr, &seasonFile_[1], "Season-H"};
+    setObjectName("formMain");
+    setWindowTitle(kInitialCaption);
+    createMenu();
+    createControls();
+    setFocusOrder();
+    connectSignals();
+    gameField_.edit->setFocus();
+    startUp();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::setLinks(MainWindowLinks links) {
+    links_ = std::move(links);
+}
+
+void MainWindow::startUp() {
+    values_.startDir = QDir::currentPath().toStdString();
+    settings_.setPath(values_.startDir + "/ovraso.ini");
+    const QString iconPath = QString::fromStdString(values_.startDir + "/soccer.ico");
+    QImageReader icon(iconPath);
+    const QImage image = icon.read();
+    if (image.isNull()) {
+        startupError_ = "Cannot load the icon " + iconPath + ": " + icon.errorString();
+        return;
+    }
+    QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(image)));
+    QGuiApplication::setApplicationName("Game Viewer");
+    settings_.removeStaleTemporaries();
+    const RunClaim claim = claimRunNumber(settings_, values_.startDir);
+    values_.localCopyName = std::to_string(claim.run) + ".xml";
+    values_.workCopyCreated = claim.workCopyCreated;
+    const std::string alive = settings_.readSetting(kSection, "Alive", "");
+    values_.aliveFile = alive.substr(0, alive.find_last_not_of(' ') + 1);
+    values_.viewOnly = firstArgument_ == "-v";
+    values_.fetchSucceeded = false;
+    lblInfo_->clear();
+}
+
+void MainWindow::onActivated() {
+    activated_ = true;
+    setWindowTitle(kCaption);
+    for (FileField& field : fields_) {
+        *field.state = settings_.readSetting(kSection, field.key, "");
+        // setText signals a change only when the text differs, as the field's change handler
+        // expects.
+        field.edit->setText(QString::fromStdString(*field.state));
+    }
+}
+
+void MainWindow::fieldChanged(const FileField& field) {
+    *field.state = trimField(textOf(field.edit));
+    if (!values_.viewOnly) settings_.writeSetting(kSection, field.key, *field.state);
+}
+
+void MainWindow::browseFor(const FileField& field) {
+    const QString folder = QString::fromStdString(browseInitialFolder(textOf(field.edit)));
+    const QString chosen =
+        links_.chooseXmlFile ? links_.chooseXmlFile(folder) : chooseXmlFile(folder);
+    if (!chosen.isEmpty()) field.edit->setText(chosen);
+    btnView_->setFocus();
+}
+
+void MainWindow::viewGame(bool fromButton) {
+    readSeasonFiles();
+    readCareerFiles();
+    if (fromButton) values_.gameFile = textOf(gameField_.edit);
+    if (values_.gameFile.empty()) return;
+    if (values_.gameFile.starts_with('@') && !resolveLookup()) return;
+    hide();
+    if (links_.openGame) links_.openGame(values_.gameFile);
+    show();
+    activateWindow();
+}
+
+bool MainWindow::readSeasonFileOf(int team) {
+    const std::string& file = seasonFile_[team];
+    if (!links_.readSeasonFile) return false;
+    if (!isHttpAddress(file)) return links_.readSeasonFile(team, file);
+    if (links_.fetchHttpFile) links_.fetchHttpFile(file, "seas.xml", true);
+    return values_.fetchSucceeded && links_.readSeasonFile(team, "seas.xml");
+}
+
+void MainWindow::readSeasonFiles() {
+    for (int team = 0; team < 2; ++team) {
+        if (seasonFile_[team].empty()) continue;
+        if (!readSeasonFileOf(team)) {
+            showMessage(
+                this, QString::fromStdString("Unable to locate season file " + seasonFile_[team]));
+        }
+    }
+}
+
+void MainWindow::readCareerFiles() {
+    for (int team = 0; team < 2; ++team) {
+        const std::string& file = careerFile_[team];
+        if (file.empty() || !links_.readCareerFile) continue;
+        if (!isHttpAddress(file)) {
+            links_.readCareerFile(team, file);
+            continue;
+        }
+        if (links_.fetchHttpFile) links_.fetchHttpFile(file, "car.xml", true);
+        if (values_.fetchSucceeded) links_.readCareerFile(team, "car.xml");
+    }
+}
+
+bool MainWindow::resolveLookup() {
+    const std::string name = values_.gameFile.substr(1);
+    const LookupResult lookup = resolveLookupFile(name);
+    if (const std::string problem = lookupProblem(lookup, name); !problem.empty()) {
+        showMessage(this, QString::fromStdString(problem));
+        return false;
+    }
+    values_.gameFile = lookup.gameFile;
+    return true;
+}
+
+void MainWindow::showSample() {
+    const std::string samples = values_.startDir + "/samples/";
+    values_.gameFile = samples + "sogame.xml";
+    seasonFile_ = {samples + "vseas.xml", samples + "hseas.xml"};
+    careerFile_ = {values_.startDir, samples + "hcar.xml"};
+    viewGame(false);
+    for (FileField& field : fields_) *field.state = textOf(field.edit);
+}
+
+void MainWindow::viewFromCommandLine() {
+    // The stored season and career files must be in the fields even when the window manager has
+    // not activated the window before its first paint.
+    if (!activated_) onActivated();
+    values_.gameFile = firstArgument_;
+    viewGame(false);
+    values_.gameFile = textOf(gameField_.edit);
+    close();
+}
+
+void MainWindow::openSetupHelp() {
+    if (links_.openHelp) links_.openHelp("hsetup.rtf");
+}
+
+void MainWindow::openViewerHelp() {
+    if (links_.openHelp) links_.openHelp("hviewer.rtf");
+}
+
+void MainWindow::showOptions() {
+    if (links_.showOptions) links_.showOptions();
+}
+
+void MainWindow::exitProgram() {
+    close();
+}
+
+void MainWindow::onClosing() {
+    if (!values_.workCopyCreated) return;
+    values_.workCopyCreated = false;
+    QFile::remove(QString::fromStdString(values_.startDir + "/" + values_.localCopyName));
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) onActivated();
+}
+
+void MainWindow::paintEvent(QPaintEvent* event) {
+    QMainWindow::paintEvent(event);
+    if (firstArgument_.empty() || firstArgument_ == "-v" || !firstPaint_) return;
+    firstPaint_ = false;
+    // Leave the paint first: the viewer runs its own modal loop.
+    QTimer::singleShot(0, this, &MainWindow::viewFromCommandLine);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    onClosing();
+    QMainWindow::closeEvent(event);
+    emit closed();
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    // View is the window's default button: Enter presses it.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        btnView_->click();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+}  // namespace kelvo

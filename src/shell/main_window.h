@@ -1,0 +1,134 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <array>
+#include <string>
+
+#include "shell/main_window_links.h"
+#include "shell/startup_values.h"
+
+class QAction;
+class QFileDialog;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QWidget;
+
+namespace kelvo {
+
+class SettingsStore;
+
+// The main window: names the game, season and career files, opens the viewer, and holds the
+// start-up values for the whole run.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // firstArgument: the first command-line argument ("-v", a game file, or empty).
+    MainWindow(SettingsStore& settings, StartupValues& values, std::string firstArgument,
+              QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    void setLinks(MainWindowLinks links);
+    // Why the start-up failed (the icon could not be loaded); empty when it succeeded.
+    const QString& startupError() const { return startupError_; }
+    // The status line, which the HTTP fetch writes while it runs.
+    QLabel* lblInfo() const { return lblInfo_; }
+
+    const std::string& seasonFile(int team) const { return seasonFile_[team]; }
+    const std::string& careerFile(int team) const { return careerFile_[team]; }
+
+    // The web view's page: the address to open and its QR code, or why the game is not served;
+    // the page goes away when both are empty.
+    void showWebAddress(const QString& address, const QString& problem = {});
+
+    void onActivated();
+    // The View procedure; fromButton tells whether the View button started it.
+    void viewGame(bool fromButton);
+    void showSample();
+    void openSetupHelp();
+    void openViewerHelp();
+    void showOptions();
+    void exitProgram();
+
+    void onGameFieldChanged() { fieldChanged(fields_[0]); }
+    void onVisitorCareerFieldChanged() { fieldChanged(fields_[1]); }
+    void onHomeCareerFieldChanged() { fieldChanged(fields_[2]); }
+    void onVisitorSeasonFieldChanged() { fieldChanged(fields_[3]); }
+    void onHomeSeasonFieldChanged() { fieldChanged(fields_[4]); }
+    void browseForGame() { browseFor(fields_[0]); }
+    void browseForVisitorCareer() { browseFor(fields_[1]); }
+    void browseForHomeCareer() { browseFor(fields_[2]); }
+    void browseForVisitorSeason() { browseFor(fields_[3]); }
+    void browseForHomeSeason() { browseFor(fields_[4]); }
+
+    static constexpr const char* kCaption =
+        "Ovra For Soccer/Field Hockey - Game Viewer Version 1.16.00";
+    static constexpr const char* kInitialCaption = "Kestrova For Soccer";
+
+signals:
+    // The window has closed: the program ends.
+    void closed();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    struct FileField {
+        QLineEdit* edit = nullptr;
+        QPushButton* browse = nullptr;
+        std::string* state = nullptr;
+        const char* key = nullptr;
+    };
+
+    void createMenu();
+    void createControls();
+    QWidget* createViewPage();
+    void addFileRow(QWidget* page, int top, FileField& field, const char* editName,
+                    const char* browseName);
+    void setFocusOrder();
+    void connectSignals();
+    void startUp();
+
+    void fieldChanged(const FileField& field);
+    void browseFor(const FileField& field);
+    QString chooseXmlFile(const QString& initialFolder);
+    void readSeasonFiles();
+    void readCareerFiles();
+    bool readSeasonFileOf(int team);
+    bool resolveLookup();
+    void viewFromCommandLine();
+    void onClosing();
+
+    SettingsStore& settings_;
+    StartupValues& values_;
+    std::string firstArgument_;
+    MainWindowLinks links_;
+    std::array<std::string, 2> seasonFile_;
+    std::array<std::string, 2> careerFile_;
+    bool firstPaint_ = true;
+    bool activated_ = false;
+    QString startupError_;
+
+    // The five file fields in the order of activation: Game, Career-V, Career-H, Season-V,
+    // Season-H.
+    std::array<FileField, 5> fields_;
+    FileField& gameField_ = fields_[0];
+    QFrame* pnlTop_ = nullptr;
+    QTabWidget* pgMain_ = nullptr;
+    QPushButton* btnView_ = nullptr;
+    QFrame* pnlBot_ = nullptr;
+    QLabel* lblInfo_ = nullptr;
+    QFileDialog* dlgOpenXml_ = nullptr;
+    QWidget* tbWeb_ = nullptr;
+    QLabel* lblWebAddress_ = nullptr;
+    QLabel* imgWebQr_ = nullptr;
+};
+
+}  // namespace kelvo

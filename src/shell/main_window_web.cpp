@@ -1,0 +1,49 @@
+// The main window's web view page.
+#include <QLabel>
+#include <QPixmap>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "shell/qr_code.h"
+#include "shell/main_window.h"
+
+namespace kelvo {
+
+namespace {
+
+constexpr int kQrModulePixels = 5;
+
+}  // namespace
+
+void MainWindow::showWebAddress(const QString& address, const QString& problem) {
+    if (address.isEmpty() && problem.isEmpty()) {
+        if (tbWeb_) pgMain_->removeTab(pgMain_->indexOf(tbWeb_));
+        delete tbWeb_;
+        tbWeb_ = nullptr;
+        return;
+    }
+    if (!tbWeb_) {
+        tbWeb_ = new QWidget;
+        tbWeb_->setObjectName("tbWeb");
+        auto* column = new QVBoxLayout(tbWeb_);
+        lblWebAddress_ = new QLabel(tbWeb_);
+        lblWebAddress_->setObjectName("lblWebAddress");
+        lblWebAddress_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        lblWebAddress_->setWordWrap(true);
+        imgWebQr_ = new QLabel(tbWeb_);
+        imgWebQr_->setObjectName("imgWebQr");
+        column->addWidget(lblWebAddress_);
+        column->addWidget(imgWebQr_, 1, Qt::AlignLeft | Qt::AlignTop);
+        pgMain_->addTab(tbWeb_, "&Web view");
+    }
+    if (!problem.isEmpty()) {
+        lblWebAddress_->setText("The game is not served on the network: " + problem);
+        imgWebQr_->clear();
+        return;
+    }
+    lblWebAddress_->setText("Open the live game on a phone, tablet or screen:\n" + address +
+                            "\nBroadcast overlay: " + address + "overlay");
+    imgWebQr_->setPixmap(QPixmap::fromImage(qrCodeImage(address, kQrModulePixels)));
+}
+
+}  // namespace kelvo

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QWidget>
+
+#include "settings/web_settings.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+namespace kelvo {
+
+class SettingsStore;
+
+// The options window: the web view's choices, stored at once; it remembers where the user left
+// it.
+class OptionsDialog : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit OptionsDialog(SettingsStore& settings, QWidget* parent = nullptr);
+
+    void onActivated();
+    void onClosing();
+    // What the controls show, as stored.
+    WebSettings webSettings() const;
+    // A view-only run stores nothing: the choices last until the program ends.
+    void setViewOnly(bool viewOnly) { viewOnly_ = viewOnly; }
+
+signals:
+    void webSettingsChanged(const kelvo::WebSettings& settings);
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createControls();
+    void createPublishControls();
+    void browseForPublishFolder();
+    void connectSignals();
+    void showWebSettings(const WebSettings& web);
+    void storeWebSettings();
+
+    SettingsStore& settings_;
+    bool viewOnly_ = false;
+    WebSettings shown_;
+    QCheckBox* chkServe_ = nullptr;
+    QSpinBox* spnPort_ = nullptr;
+    QCheckBox* chkNetwork_ = nullptr;
+    QLineEdit* edtPublish_ = nullptr;
+    QPushButton* btnPublishBrowse_ = nullptr;
+};
+
+}  // namespace kelvo

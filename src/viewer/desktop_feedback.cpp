@@ -1,0 +1,28 @@
+#include "viewer/desktop_feedback.h"
+
+#include <QApplication>
+#include <QCursor>
+
+#include "live/game_source.h"
+#include "live/http_fetcher.h"
+#include "viewer/message.h"
+
+namespace kelvo {
+
+void showFetchOnDesktop(HttpFetcher& fetcher, QWidget* messageParent) {
+    fetcher.setBusyIndicator([](bool busy) {
+        if (busy) {
+            QApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
+        } else {
+            QApplication::restoreOverrideCursor();
+        }
+    });
+    fetcher.setMessageSink(
+        [messageParent](const QString& text) { showMessage(messageParent, text); });
+}
+
+void showSourceMessagesIn(GameSource& source, QWidget* parent) {
+    source.setMessageSink([parent](const QString& text) { showMessage(parent, text); });
+}
+
+}  // namespace kelvo

@@ -1,0 +1,128 @@
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <algorithm>
+#include <vector>
+
+#include "settings/settings_store.h"
+#include "game/text_utils.h"
+#include "viewer/viewer_window.h"
+#include "viewer/viewer_widgets.h"
+
+namespace kelvo {
+
+namespace {
+
+constexpr const char* kControlsSection = "Controls";
+constexpr int32_t kMaxStartupZoomSteps = 20;
+
+struct ControlKey {
+    const char* button;
+    const char* key;
+};
+
+constexpr std::array<ControlKey, 8> kControlKeys{{
+    {"btnHelp", "Help"},
+    {"btnPlus", "Plus"},
+    {"btnMinus", "Minus"},
+    {"btnCopy", "Copy"},
+    {"btnPrint", "Print"},
+    {"btnUpdate", "Update"},
+    {"btnColors", "Colors"},
+    {"btnPause", "Pause"},
+}};
+
+}  // namespace
+
+void ViewerWindow::onActivated() {
+    readColors(settings_, colors_);
+    applyColors();
+    QLabel* paused = label("lblPaused");
+    paused->hide();
+    paused->setText(labelText("\r *** PAUSED *** \r Press <Resume> to continue "));
+    readControls();
+    if (!firstActivationDone_) firstActivation();
+}
+
+void ViewerWindow::readControls() {
+    for (const ControlKey& control : kControlKeys) {
+        const std::string value = settings_.readSetting(kControlsSection, control.key, "1");
+        button(control.button)->setEnabled(value.empty() || value.front() != '0');
+    }
+}
+
+void ViewerWindow::firstActivation() {
+    firstActivationDone_ = true;
+    const std::string value = settings_.readSetting(kControlsSection, "Resize", "0");
+    const int32_t steps = toInt(value);
+    if (steps > 0) {
+        // Maximised last: a maximised window keeps the screen's size, and resizing it would
+        // give that state up, so the steps scale the contents and the normal size.
+        // A step that would outgrow the screen ends the zoom: the sizes would soon overflow.
+        const int32_t allowed = std::min(steps, kMaxStartupZoomSteps);
+        for (int32_t i = 0; i < allowed && zoomInFits(); ++i) zoom(+1);
+        setWindowState(windowState() | Qt::WindowMaximized);
+    } else if (!value.empty() && value.front() == '*') {
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
+}
+
+namespace {
+
+// One element's colours; an invalid text colour leaves the text as it was.
+struct SchemeEntry {
+    const char* name;
+    QColor back;
+    QColor text;
+};
+
+// Headings take their side's text colour as background and its background as text, so they
+// read inverted against the lists below them.
+std::vector<SchemeEntry> colorScheme(const DisplayColors& c) {
+    const QColor& page = c.ColorPageback;
+    return {
+        {"pnlSummary", page, {}},
+        {"lblSummaryVroster", c.ColorVtext, c.ColorVback},
+        {"lblSummaryHroster", c.ColorHtext, c.ColorHback},
+        {"lbVroster", c.ColorVback, c.ColorVtext},
+        {"lbHroster", c.ColorHback, c.ColorHtext},
+        {"pnlScoring", page, {}},
+        {"lbScoringSummary", page, {}},
+        {"lblScoringSummary", Qt::black, Qt::white},
+        {"lblCautions", c.ColorHtext, c.ColorHback},
+        {"lbCautions", c.ColorHback, c.ColorHtext},
+        {"pnlTeam", page, {}},
+        {"lblTeamV", c.ColorVtext, c.ColorVback},
+        {"lblTeamH", c.ColorHtext, c.ColorHback},
+        {"lblTeamVstats", c.ColorVback, c.ColorVtext},
+        {"lblTeamHstats", c.ColorHback, c.ColorHtext},
+        {"pnlVstats", page, {}},
+        {"lblStatsVteam", page, {}},
+        {"lblStatsVstats", c.ColorVtext, c.ColorVback},
+        {"lblStatsVgoalie", c.ColorVtext, c.ColorVback},
+        {"lbStatsVstats", c.ColorVback, c.ColorVtext},
+        {"lbStatsVgoalie", c.ColorVback, c.ColorVtext},
+        {"pnlHstats", page, {}},
+        {"lblStatsHteam", page, {}},
+        {"lblStatsHstats", c.ColorHtext, c.ColorHback},
+        {"lblStatsHgoalie", c.ColorHtext, c.ColorHback},
+        {"lbStatsHstats", c.ColorHback, c.ColorHtext},
+        {"lbStatsHgoalie", c.ColorHback, c.ColorHtext},
+        {"pnlRuns", page, {}},
+        {"pnlPlays", page, {}},
+        {"lblPlays", page, {}},
+        {"lbPlays", page, {}},
+    };
+}
+
+}  // namespace
+
+void ViewerWindow::applyColors() {
+    for (const SchemeEntry& entry : colorScheme(colors_))
+        setColors(findChild<QWidget*>(QString::fromLatin1(entry.name)), entry.back, entry.text);
+    // The owner-drawn lines read the colours as they paint.
+    list("lbPlays")->viewport()->update();
+    list("lbScoringSummary")->viewport()->update();
+}
+
+}  // namespace kelvo

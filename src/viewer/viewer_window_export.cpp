@@ -1,0 +1,43 @@
+#include <QFile>
+#include <QMenu>
+#include <QPushButton>
+
+#include "pages/game_document.h"
+#include "pdf/game_pdf.h"
+#include "viewer/message.h"
+#include "pdf/paper.h"
+#include "viewer/save_dialog.h"
+#include "viewer/viewer_window.h"
+
+namespace kelvo {
+
+void ViewerWindow::createCopyMenu() {
+    QPushButton* copy = button("btnCopy");
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("mnuCopy"));
+    menu->addAction(QStringLiteral("Save the game as PDF…"), this, &ViewerWindow::saveGamePdf);
+    copy->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(copy, &QPushButton::customContextMenuRequested, this,
+            [copy, menu](const QPoint& at) { menu->popup(copy->mapToGlobal(at)); });
+}
+
+ViewerTexts ViewerWindow::shownTexts() const {
+    ViewerTexts texts = shown_->texts;
+    texts.plays = kelvo::composePeriodButtons(shown_->model, selectedPeriod_);
+    return texts;
+}
+
+void ViewerWindow::saveGamePdf() {
+    if (!shown_) return;  // no complete game yet: nothing to save
+    const QString path = chooseSaveFile(this, QStringLiteral("Save the game as PDF"),
+                                        suggestedPdfPath(shown_->sourcePath), kPdfFilter);
+    if (path.isEmpty()) return;
+    const GameDocument document{documentTitle(shown_->model), allViewerPages(shownTexts())};
+    const PdfResult written =
+        writeGamePdf(document, QFile::encodeName(path).toStdString(), paperFromEnvironment());
+    showMessage(this, written ? QStringLiteral("The game was saved as %1.").arg(path)
+                              : QStringLiteral("The game was not saved: %1")
+                                    .arg(QString::fromLocal8Bit(written.description.c_str())));
+}
+
+}  // namespace kelvo

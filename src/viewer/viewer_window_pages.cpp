@@ -1,0 +1,157 @@
+#include <QLabel>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "viewer/line_delegate.h"
+#include "viewer/viewer_window.h"
+#include "viewer/viewer_widgets.h"
+
+namespace kelvo {
+
+namespace {
+constexpr int kListLineHeight = 12;
+}
+
+void ViewerWindow::createGeneralPage() {
+    QWidget* panel = addPage("tbSummary", QStringLiteral("&General info"), "pnlSummary");
+    const QFont font = fixedFont(11);
+    int y = 2;
+    for (const char* name :
+         {"lblSummaryTeams", "lblSummaryGeneral", "lblSummaryOfficials", "lblSummaryNotes"}) {
+        QLabel* made = addLabel(panel, name, {8, y, 0, 0}, font);
+        y = made->geometry().bottom() + 1 + 5;
+    }
+    QLabel* home = addLabel(panel, "lblSummaryHroster", {21, 160, 284, 14}, font);
+    auto* delegate = new LineDelegate(colors_, LineMarkers::None, kListLineHeight);
+    addList(panel, "lbHroster", {24, 174, 281, 147}, delegate, home)
+        ->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    QLabel* visitor = addLabel(panel, "lblSummaryVroster", {325, 160, 284, 14}, font);
+    delegate = new LineDelegate(colors_, LineMarkers::None, kListLineHeight);
+    addList(panel, "lbVroster", {328, 174, 281, 147}, delegate, visitor)
+        ->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+}
+
+void ViewerWindow::createSummaryPage() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("tbStats"));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    memoStatsSummary_ = new QPlainTextEdit(page);
+    memoStatsSummary_->setObjectName(QStringLiteral("memoStatsSummary"));
+    memoStatsSummary_->setReadOnly(true);
+    memoStatsSummary_->setFont(fixedFont(11));
+    memoStatsSummary_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memoStatsSummary_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    layout->addWidget(memoStatsSummary_);
+    pageControl_->addTab(page, QStringLiteral("&Summary"));
+}
+
+void ViewerWindow::createTeamPage() {
+    QWidget* panel = addPage("tbTeam", QStringLiteral("&Team stats"), "pnlTeam");
+    const QFont arial = arialLabelFont(12, true);
+    // Created in this order so that the value columns lie over the edges of the names column.
+    const char* names[] = {"lblTeamH", "lblTeamFields", "lblTeamV", "lblTeamHstats",
+                           "lblTeamVstats"};
+    const QRect rects[] = {{88, 8, 144, 16},
+                           {200, 24, 185, 80},
+                           {357, 8, 148, 16},
+                           {88, 24, 144, 80},
+                           {357, 24, 148, 80}};
+    for (int i = 0; i < 5; ++i)
+        addLabel(panel, names[i], rects[i], arial)->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    setColors(label("lblTeamFields"), palette().color(QPalette::Button), Qt::black);
+    const char* tables[][2] = {{"lblTeamGoals", "lbTeamGoals"},
+                               {"lblTeamShots", "lbTeamShots"},
+                               {"lblTeamSvs", "lbTeamSvs"},
+                               {"lblTeamCks", "lbTeamCks"}};
+    int y = 120;
+    for (const auto& table : tables) {
+        QLabel* heading = addLabel(panel, table[0], {62, y, 486, 14}, fixedFont(11));
+        setColors(heading, QColor(128, 128, 128), Qt::white);
+        auto* delegate = new LineDelegate(colors_, LineMarkers::None, kListLineHeight);
+        setColors(addList(panel, table[1], {67, y + 14, 482, 28}, delegate, heading), Qt::white,
+                  Qt::black);
+        y += 52;
+    }
+}
+
+void ViewerWindow::createStatsPage(int team) {
+    const bool home = team == kHome;
+    QWidget* panel = home ? addPage("tbHstats", QStringLiteral("&Home stats"), "pnlHstats")
+                          : addPage("tbVstats", QStringLiteral("&Visitor stats"), "pnlVstats");
+    const QFont font = fixedFont(11);
+    const int listX = home ? 7 : 8;
+    QLabel* name = addLabel(panel, home ? "lblStatsHteam" : "lblStatsVteam",
+                            {8, 2, home ? 609 : 601, 14}, font);
+    name->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    QLabel* heading =
+        addLabel(panel, home ? "lblStatsHstats" : "lblStatsVstats", {3, 16, 612, 14}, font);
+    addList(panel, home ? "lbStatsHstats" : "lbStatsVstats", {listX, 30, 609, 252},
+            new LineDelegate(colors_, LineMarkers::None, kListLineHeight), heading);
+    heading =
+        addLabel(panel, home ? "lblStatsHgoalie" : "lblStatsVgoalie", {3, 284, 612, 14}, font);
+    addList(panel, home ? "lbStatsHgoalie" : "lbStatsVgoalie", {7, 298, 609, 26},
+            new LineDelegate(colors_, LineMarkers::None, kListLineHeight), heading);
+}
+
+void ViewerWindow::showGeneralPage(const GeneralPageTexts& page) {
+    const std::pair<const char*, const std::string*> labels[] = {
+        {"lblSummaryTeams", &page.teams},
+        {"lblSummaryGeneral", &page.general},
+        {"lblSummaryOfficials", &page.officials},
+        {"lblSummaryNotes", &page.notes},
+    };
+    QLabel* previous = nullptr;
+    for (const auto& [name, text] : labels) {
+        QLabel* shown = label(name);
+        setLabelText(shown, labelText(*text));
+        // Each text stands 5 pixels below the one before it, however many lines that one has.
+        if (previous) shown->move(shown->x(), previous->geometry().bottom() + 1 + 5);
+        previous = shown;
+    }
+    setLabelText(label("lblSummaryHroster"), labelText(page.homeRosterHeading));
+    setListLines(list("lbHroster"), page.homeRoster);
+    setLabelText(label("lblSummaryVroster"), labelText(page.visitorRosterHeading));
+    setListLines(list("lbVroster"), page.visitorRoster);
+}
+
+void ViewerWindow::showSummaryPage(const SummaryPageTexts& page) {
+    QString text;
+    for (const std::string& line : page.lines) {
+        if (!text.isEmpty()) text += u'\n';
+        text += toQt(line);
+    }
+    // A live game recomposes every second: keep the reader where they were in the box score.
+    const int position = memoStatsSummary_->verticalScrollBar()->value();
+    memoStatsSummary_->setPlainText(text);
+    memoStatsSummary_->verticalScrollBar()->setValue(position);
+}
+
+void ViewerWindow::showTeamPage(const TeamPageTexts& page) {
+    const std::pair<const char*, const std::string*> labels[] = {
+        {"lblTeamH", &page.homeName},           {"lblTeamHstats", &page.homeStats},
+        {"lblTeamFields", &page.fields}, {"lblTeamV", &page.visitorName},
+        {"lblTeamVstats", &page.visitorStats}, {"lblTeamGoals", &page.goalsHeading},
+        {"lblTeamShots", &page.shotsHeading},   {"lblTeamSvs", &page.savesHeading},
+        {"lblTeamCks", &page.cornersHeading},
+    };
+    for (const auto& [name, text] : labels) setLabelText(label(name), labelText(*text));
+    setListLines(list("lbTeamGoals"), page.goals);
+    setListLines(list("lbTeamShots"), page.shots);
+    setListLines(list("lbTeamSvs"), page.saves);
+    setListLines(list("lbTeamCks"), page.corners);
+}
+
+void ViewerWindow::showStatsPage(const StatsPageTexts& page, int team) {
+    const bool home = team == kHome;
+    setLabelText(label(home ? "lblStatsHteam" : "lblStatsVteam"), labelText(page.team));
+    setLabelText(label(home ? "lblStatsHstats" : "lblStatsVstats"), labelText(page.playersHeading));
+    setListLines(list(home ? "lbStatsHstats" : "lbStatsVstats"), page.players);
+    setLabelText(label(home ? "lblStatsHgoalie" : "lblStatsVgoalie"),
+                 labelText(page.goaliesHeading));
+    setListLines(list(home ? "lbStatsHgoalie" : "lbStatsVgoalie"), page.goalies);
+}
+
+}  // namespace kelvo

@@ -1,0 +1,142 @@
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "viewer/line_delegate.h"
+#include "viewer/viewer_window.h"
+#include "viewer/viewer_widgets.h"
+
+namespace kelvo {
+
+namespace {
+
+const QColor kNavy(0, 0, 128);
+
+constexpr std::array<const char*, 7> kPeriodButtonNames = {"btn1st", "btn2nd", "btn3rd", "btn4th",
+                                                           "btn5th", "btn6th", "btn7th"};
+
+}  // namespace
+
+void ViewerWindow::createPlaysPage() {
+    QWidget* panel = addPage("tbPlays", QStringLiteral("&Play-by-play"), "pnlPlays");
+    QLabel* heading = addLabel(panel, "lblPlays", {5, 6, 0, 0}, fixedFont(19));
+    setColors(heading, colors_.ColorPageback, kNavy);
+    for (std::size_t k = 0; k < periodButtons_.size(); ++k) {
+        auto* made = new QPushButton(panel);
+        made->setObjectName(QString::fromLatin1(kPeriodButtonNames[k]));
+        made->setGeometry(192 + 48 * static_cast<int>(k), 7, 42, 18);
+        made->setFont(sansFont(11));
+        made->setAutoDefault(false);
+        made->setVisible(k == 0);
+        periodButtons_[k] = made;
+    }
+    setPeriodButtonCaptions();
+    addList(panel, "lbPlays", {8, 32, 609, 289}, new LineDelegate(colors_, LineMarkers::Plays, 14),
+            nullptr);
+}
+
+void ViewerWindow::createScoringPage() {
+    QWidget* outer = addPage("tbScorePen", QStringLiteral("Sc&ores/Cautions"), "pnlRuns");
+    auto* layout = new QVBoxLayout(outer);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* panel = new QWidget(outer);
+    panel->setObjectName(QStringLiteral("pnlScoring"));
+    layout->addWidget(panel);
+    const QFont font = fixedFont(11);
+    QLabel* heading = addLabel(panel, "lblScoringSummary", {5, 2, 612, 14}, font,
+                               QStringLiteral(" Scoring summary"));
+    setColors(heading, Qt::black, Qt::white);
+    addList(panel, "lbScoringSummary", {8, 16, 609, 163},
+            new LineDelegate(colors_, LineMarkers::Scoring, 12), heading);
+    heading = addLabel(panel, "lblCautions", {69, 202, 480, 14}, font,
+                       QStringLiteral(" Cautions/ejections"));
+    addList(panel, "lbCautions", {72, 216, 478, 84},
+            new LineDelegate(colors_, LineMarkers::None, 12), heading);
+}
+
+void ViewerWindow::setPeriodButtonCaptions() {
+    for (std::size_t k = 0; k < periodButtons_.size(); ++k)
+        periodButtons_[k]->setText(QString::fromLatin1(kPeriodButtonCaptions[k]));
+}
+
+void ViewerWindow::selectPeriod(int period) {
+    selectedPeriod_ = period;
+    updatePeriodButtons();
+}
+
+void ViewerWindow::updatePeriodButtons() {
+    showPlaysPage(kelvo::composePeriodButtons(shownModel(), selectedPeriod_));
+}
+
+void ViewerWindow::showPlaysPage(const PlaysPageTexts& page) {
+    for (std::size_t k = 0; k < periodButtons_.size(); ++k)
+        periodButtons_[k]->setVisible(page.periodButtonVisible[k]);
+    setLabelText(label("lblPlays"), labelText(page.playsHeading));
+    QListView* plays = list("lbPlays");
+    setListLines(plays, page.plays);
+    scrollToLast(plays, 19);
+}
+
+void ViewerWindow::showScoringPage(const ScoringPageTexts& page) {
+    setLabelText(label("lblScoringSummary"), labelText(page.scoringHeading));
+    QListView* scoring = list("lbScoringSummary");
+    setListLines(scoring, page.scoring);
+    scrollToLast(scoring, 13);
+    setLabelText(label("lblCautions"), labelText(page.cautionsHeading));
+    setListLines(list("lbCautions"), page.cautions);
+}
+
+void ViewerWindow::scrollToLast(QListView* list, int n) {
+    const int count = list->model()->rowCount();
+    // Lay the lines out now: the list may be on a page that is not showing.
+    list->doItemsLayout();
+    list->verticalScrollBar()->setValue(count < n ? 0 : count - n);
+}
+
+namespace {
+
+struct PlayerList {
+    const char* name;
+    void (ViewerWindow::*dblClick)();
+    void (ViewerWindow::*keyDown)(int key);
+};
+
+constexpr std::array<PlayerList, 6> kPlayerLists{{
+    {"lbVroster", &ViewerWindow::lbVrosterDblClick, &ViewerWindow::lbVrosterKeyDown},
+    {"lbHroster", &ViewerWindow::lbHrosterDblClick, &ViewerWindow::lbHrosterKeyDown},
+    {"lbStatsVstats", &ViewerWindow::lbStatsVstatsDblClick, &ViewerWindow::lbStatsVstatsKeyDown},
+    {"lbStatsHstats", &ViewerWindow::lbStatsHstatsDblClick, &ViewerWindow::lbStatsHstatsKeyDown},
+    {"lbStatsVgoalie", &ViewerWindow::lbStatsVgoalieDblClick, &ViewerWindow::lbStatsVgoalieKeyDown},
+    {"lbStatsHgoalie", &ViewerWindow::lbStatsHgoalieDblClick, &ViewerWindow::lbStatsHgoalieKeyDown},
+}};
+
+}  // namespace
+
+void ViewerWindow::connectPlayerLists() {
+    for (const PlayerList& entry : kPlayerLists)
+        connect(list(entry.name), &QListView::doubleClicked, this, entry.dblClick);
+}
+
+bool ViewerWindow::playerListKeyDown(QObject* watched, QKeyEvent* event) {
+    for (const PlayerList& entry : kPlayerLists) {
+        if (watched->objectName() != QLatin1String(entry.name)) continue;
+        (this->*entry.keyDown)(event->key());
+        return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    }
+    return false;
+}
+
+void ViewerWindow::listKeyDown(const char* name, int team, int key) {
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) openPlayerFromList(name, team);
+}
+
+void ViewerWindow::openPlayerFromList(const char* name, int team) {
+    const QModelIndexList selected = list(name)->selectionModel()->selectedIndexes();
+    if (selected.isEmpty()) return;
+    emit playerRequested(team, selected.front().data().toString().toLatin1().toStdString());
+}
+
+}  // namespace kelvo

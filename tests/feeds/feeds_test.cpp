@@ -1,0 +1,229 @@
+#include "feeds/feeds.h"
+
+#include <gtest/gtest.h>
+
+#include "load_snapshot.h"
+#include "feeds/scoreboard_fields.h"
+
+namespace kelvo {
+namespace {
+
+using test::hostileGame;
+using test::loadSnapshot;
+using test::sampleGame;
+
+std::string field(const ScoreboardFields& fields, std::string_view name) {
+    for (const auto& [n, v] : fields) {
+        if (n == name) return v;
+    }
+    ADD_FAILURE() << "no field " << name;
+    return {};
+}
+
+TEST(ScoreboardFields, SampleGameShowsTheBandsFigures) {
+    const SnapshotPtr snapshot = loadSnapshot(sampleGame());
+    ASSERT_TRUE(snapshot);
+    const ScoreboardFields fields = scoreboardFields(*snapshot);
+    ASSERT_EQ(fields.size(), 6u + 2 * 13 + 4);
+    const struct {
+        const char* name;
+        std::string value;
+    } expected[] = {
+        {"Seq", "1"},
+        {"UpdatedAt", "2027-01-15T08:00:00Z"},
+        {"Status", "Final"},
+        {"Clock", "91:54"},
+        {"Period", snapshot->texts.board.period},
+        {"PeriodLabel", "2nd"},
+        {"HomeShort", snapshot->texts.board.homeId},
+        {"HomeScore", snapshot->texts.board.homeScore},
+        {"AwayShort", "RVB"},
+        {"AwayScore", "0"},
+        {"AwayName", "Riverbend Otters"},
+        {"AwayShots", "9"},
+        {"AwaySaves", "7"},
+        {"AwayFouls", "14"},
+        {"AwayCorners", "4"},
+        {"AwayOffsides", "2"},
+        {"HomeScorers", "Lee 29', 50', 78'; Duval 41', 66'; Brisk 58'; Amsel 91'"},
+        {"Venue", "Marsh Field, Hollin"},
+        {"Attendance", "1873"},
+    };
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.name);
+        EXPECT_EQ(field(fields, e.name), e.value);
+    }
+    EXPECT_EQ(fields.front().first, "Seq");
+    EXPECT_EQ(fields.back().first, "Attendance");
+}
+
+TEST(ScoreboardFields, TeamFiguresMatchTheBandsTeamInformation) {
+    const SnapshotPtr snapshot = loadSnapshot(sampleGame());
+    ASSERT_TRUE(snapshot);
+    const ScoreboardFields fields = scoreboardFields(*snapshot);
+    // The band's line for the home team: name, shots, saves, fouls, corners, offsides.
+    const std::string& info = snapshot->texts.board.teamInfo;
+    const std::string homeLine = info.substr(info.rfind('\r') + 1);
+    char name[32];
+    int shots, saves, fouls, corners, offsides;
+    ASSERT_EQ(std::sscanf(homeLine.c_str(), "%20c %i %i %i %i %i", name, &shots, &saves, &fouls,
+                          &corners, &offsides),
+              6);
+    EXPECT_EQ(field(fields, "HomeShots"), std::to_string(shots));
+    EXPECT_EQ(field(fields, "HomeSaves"), std::to_string(saves));
+    EXPECT_EQ(field(fields, "HomeFouls"), std::to_string(fouls));
+    EXPECT_EQ(field(fields, "HomeCorners"), std::to_string(corners));
+    EXPECT_EQ(field(fields, "HomeOffsides"), std::to_string(offsides));
+}
+
+struct FeedCase {
+    const char* name;
+    std::string (*feed)(const GameSnapshot&);
+    std::vector<std::string> present;
+};
+
+const FeedCase kHostileFeeds[] = {
+    {"json",
+     scoreboardJson,
+     {R"("HomeName":"Home \"A\", <b>")", R"("AwayShort":"<i>V,\"")",
+      R"("Venue":"Field <script>alert(1)</script>, \"N\" & S")",
+      R"("LastGoal":"H&<b> Lee </script>, \"Q\" & 12'")", R"("Status":"In progress","Period":)",
+      R"("Clock":"<b>,\"1")"}},
+    {"vmix", vmixJson, {R"([{"Seq":"1",)", R"("HomeShort":"H&<b>")"}},
+    {"xml",
+     scoreboardXml,
+     {"<HomeName>Home &quot;A&quot;, &lt;b&gt;</HomeName>",
+      "<Venue>Field &lt;script&gt;alert(1)&lt;/script&gt;, &quot;N&quot; &amp; S</Venue>",
+      "<HomeScorers>&amp; 12&#39;</HomeScorers>", "<Clock>&lt;b&gt;,&quot;1</Clock>"}},
+    {"csv",
+     scoreboardCsv,
+     {"Seq,UpdatedAt,Status,", ",In progress,", ",\"<b>,\"\"1\",", "\"Home \"\"A\"\", <b>\"",
+      "\"<i>V,\"\"\"", "\"Field <script>alert(1)</script>, \"\"N\"\" & S\""}},
+};
+
+TEST(ScoreboardFeeds, HostileTextsAreEscapedInEveryFormat) {
+    const SnapshotPtr snapshot = loadSnapshot(hostileGame());
+    ASSERT_TRUE(snapshot);
+    for (const FeedCase& c : kHostileFeeds) {
+        SCOPED_TRACE(c.name);
+        const std::string text = c.feed(*snapshot);
+        for (const std::string& part : c.present)
+            EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+    }
+    EXPECT_EQ(scoreboardXml(*snapshot).find("<script>"), std::string::npos);
+}
+
+TEST(ScoreboardFeeds, CsvHasOneHeaderAndOneValueLineOfEqualFieldCounts) {
+    const SnapshotPtr snapshot = loadSnapshot(hostileGame());
+    ASSERT_TRUE(snapshot);
+    const std::string csv = scoreboardCsv(*snapshot);
+    // Fields outside quotes, counted by the commas and line ends a CSV reader sees.
+    std::vector<int> fieldsPerLine{1};
+    bool quoted = false;
+    for (std::size_t i = 0; i < csv.size(); ++i) {
+        const char c = csv[i];
+        if (c == '"')
+            quoted = !quoted;
+        else if (!quoted && c == ',')
+            ++fieldsPerLine.back();
+        else if (!quoted && c == '\n')
+            fieldsPerLine.push_back(1);
+    }
+    ASSERT_EQ(fieldsPerLine.size(), 3u);  // two lines and the empty rest after the last CR LF
+    EXPECT_EQ(fieldsPerLine[0], 36);
+    EXPECT_EQ(fieldsPerLine[1], 36);
+}
+
+TEST(GameJson, HostilePlayTextsStayTextAndKeepTheirLineBreaks) {
+    const SnapshotPtr snapshot = loadSnapshot(hostileGame());
+    ASSERT_TRUE(snapshot);
+    const std::string json = gameJson(snapshot->model);
+    EXPECT_NE(
+        json.find(
+            R"("text":"12:30  GOAL <script>alert(\"x\")</script>, A & B\u000d\u000asecond line")"),
+        std::string::npos)
+        << json;
+    EXPECT_NE(json.find(R"("highlight":true)"), std::string::npos);
+    EXPECT_NE(json.find(R"("name":"O'Neil, <b>\"Jo\"")"), std::string::npos);
+}
+
+TEST(PagesJson, CarriesTheBandThePagesAndThePlaysOfEveryPeriod) {
+    const SnapshotPtr snapshot = loadSnapshot(sampleGame());
+    ASSERT_TRUE(snapshot);
+    WebColors colors;
+    colors.homeText = "#102030";
+    const std::string json = pagesJson(*snapshot, colors);
+    for (const char* part :
+         {R"("seq":1,)", R"("homeText":"#102030")", R"("id":"summary")",
+          R"("label":" 1st Period ")", R"("label":" 2nd Period ")", R"("marked":"plays")",
+          R"("visitor":"RVB")", R"("players":"V","marked":"none")",
+          R"("players":"H","marked":"none")"}) {
+        EXPECT_NE(json.find(part), std::string::npos) << part;
+    }
+}
+
+struct PlayerCase {
+    const char* name;
+    int team;
+    const char* uni;
+    bool withFiles;
+    bool found;
+    std::vector<std::string> present;
+};
+
+const PlayerCase kPlayers[] = {
+    {"game only",
+     kHome,
+     "9",
+     false,
+     true,
+     {R"("team":"H","uni":"9","caption":"#9 - Ann Lee")", R"("Game       3   1      7)",
+      R"("playsLabel":"Plays involving #9 - Ann Lee")"}},
+    {"with season and career",
+     kHome,
+     "9",
+     true,
+     true,
+     {R"("Season     8   3     19)", R"("Career    21  11     53)"}},
+    {"no such uniform",
+     kHome,
+     "77",
+     false,
+     false,
+     {R"("message":"Could not locate team=1 uni=77")"}},
+};
+
+TEST(PlayerJson, ThePlayerWindowsTextsOrWhyThereAreNone) {
+    const SnapshotPtr snapshot = loadSnapshot(sampleGame());
+    ASSERT_TRUE(snapshot);
+    PlayerStatPaths paths;
+    paths.season[kHome] = KELVO_SOURCE_DIR "/samples/hseas.xml";
+    paths.career[kHome] = KELVO_SOURCE_DIR "/samples/hcar.xml";
+    const std::shared_ptr<PlayerStatFiles> files = readPlayerStatFiles(paths, nullptr);
+    const PlayerStatFiles none;
+    for (const PlayerCase& c : kPlayers) {
+        SCOPED_TRACE(c.name);
+        bool found = !c.found;
+        const std::string json =
+            playerJson(*snapshot, c.withFiles ? *files : none, c.team, c.uni, found);
+        EXPECT_EQ(found, c.found);
+        for (const std::string& part : c.present)
+            EXPECT_NE(json.find(part), std::string::npos) << part << "\n" << json;
+    }
+}
+
+TEST(PlayerStatSources, TheKeptBytesReadAsTheFilesDid) {
+    PlayerStatSources sources;
+    sources.keepSeason(kHome, KELVO_SOURCE_DIR "/samples/hseas.xml");
+    sources.keepCareer(kVisitor, KELVO_SOURCE_DIR "/samples/missing.xml");
+    const std::shared_ptr<PlayerStatFiles> kept = sources.read();
+    PlayerStatPaths paths;
+    paths.season[kHome] = KELVO_SOURCE_DIR "/samples/hseas.xml";
+    const std::shared_ptr<PlayerStatFiles> read = readPlayerStatFiles(paths, nullptr);
+    ASSERT_GT(read->season.seasonPlayers(kHome).count(), 0u);
+    EXPECT_EQ(kept->season.seasonPlayers(kHome).count(), read->season.seasonPlayers(kHome).count());
+    EXPECT_EQ(kept->career.careerTotals(kVisitor).count(), 0u);
+}
+
+}  // namespace
+}  // namespace kelvo
