@@ -5,11 +5,11 @@
 #include <memory>
 
 #include "bench_data.h"
-#include "pages/game_document.h"
-#include "pdf/game_pdf.h"
 #include "game/game_reader.h"
+#include "pages/game_document.h"
 #include "pages/page_lines.h"
 #include "pages/viewer_texts.h"
+#include "pdf/game_pdf.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "stats/career_reader.h"
 #include "game/game_model.h"
 #include "game/game_reader.h"
+#include "stats/career_reader.h"
 #include "stats/season_reader.h"
 
 namespace kelvo::fuzz {

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         }
         for (const std::string& line : texts.general.visitorRoster) {
             kelvo::composePlayerFromLine(*viewer.model, viewer.season, viewer.career, state, team,
-                                      line);
+                                         line);
         }
     }
     return 0;

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string_view>
 
-#include "stats/career_reader.h"
 #include "pages/player_texts.h"
+#include "stats/career_reader.h"
 #include "stats/season_reader.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
@@ -14,12 +14,12 @@
 #include <string>
 
 #include "bench_data.h"
-#include "stats/career_reader.h"
 #include "live/game_source.h"
 #include "live/http_fetcher.h"
-#include "viewer/live_views.h"
-#include "stats/season_reader.h"
 #include "settings/settings_store.h"
+#include "stats/career_reader.h"
+#include "stats/season_reader.h"
+#include "viewer/live_views.h"
 #include "viewer/player_window.h"
 #include "viewer/viewer_window.h"
 

@@ -13,8 +13,8 @@
 #include <thread>
 
 #include "bench_snapshot.h"
-#include "pages/game_snapshot.h"
 #include "loopback_load.h"
+#include "pages/game_snapshot.h"
 #include "web/web_server.h"
 
 namespace {

@@ -20,8 +20,8 @@
 
 #include "bench_snapshot.h"
 #include "feeds/feeds.h"
-#include "pages/game_snapshot.h"
 #include "loopback_load.h"
+#include "pages/game_snapshot.h"
 #include "web/web_server.h"
 
 namespace {

@@ -160,7 +160,8 @@ std::vector<std::string> pagesToPrint(const Options& options) {
 std::string usageText() {
     return "Usage: kelvo-text [--season-v FILE] [--season-h FILE] [--career-v FILE] "
            "[--career-h FILE]\n"
-           "                  [--period N] [--player V:UNI | H:UNI] [--model | --json | --pdf FILE]\n"
+           "                  [--period N] [--player V:UNI | H:UNI] [--model | --json | --pdf "
+           "FILE]\n"
            "                  [--page NAME]... GAME_FILE\n"
            "Pages: general summary team home visitor plays scoring scoreboard player\n";
 }

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "files/file_system.h"
 #include "cli/run.h"
+#include "files/file_system.h"
 
 int main(int argc, char** argv) {
     kelvo::useBinaryStandardStreams();

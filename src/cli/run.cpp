@@ -5,21 +5,21 @@
 #include <optional>
 #include <utility>
 
-#include "stats/career_reader.h"
 #include "cli/cli_options.h"
-#include "feeds/feeds.h"
-#include "pages/game_document.h"
-#include "game/game_model.h"
-#include "pdf/game_pdf.h"
-#include "game/game_reader.h"
 #include "cli/model_listing.h"
-#include "pages/page_lines.h"
-#include "pdf/paper.h"
-#include "stats/player_stat_files.h"
-#include "pages/player_texts.h"
-#include "stats/season_reader.h"
+#include "feeds/feeds.h"
+#include "game/game_model.h"
+#include "game/game_reader.h"
 #include "game/text_utils.h"
+#include "pages/game_document.h"
+#include "pages/page_lines.h"
+#include "pages/player_texts.h"
 #include "pages/viewer_texts.h"
+#include "pdf/game_pdf.h"
+#include "pdf/paper.h"
+#include "stats/career_reader.h"
+#include "stats/player_stat_files.h"
+#include "stats/season_reader.h"
 
 namespace kelvo::cli {
 

@@ -98,8 +98,7 @@ void writePages(JsonWriter& json, const GameSnapshot& snapshot) {
     writeStatsPage(json, "home", snapshot.model, kHome, texts.stats[kHome]);
     writePlaysPage(json, snapshot.model);
     beginPage(json, "scoring", "Scoring");
-    writeBlock(json, texts.scoring.scoringHeading, &texts.scoring.scoring,
-               Marked::kScoring);
+    writeBlock(json, texts.scoring.scoringHeading, &texts.scoring.scoring, Marked::kScoring);
     writeBlock(json, texts.scoring.cautionsHeading, &texts.scoring.cautions);
     endPage(json);
     json.endArray();

@@ -32,7 +32,8 @@ char* BlockList::allocate(std::size_t size) {
         return bytes;
     }
     if (chunkBytes_ - chunkUsed_ < size) {
-        chunkBytes_ = chunkBytes_ == 0 ? kFirstChunkBytes : std::min(chunkBytes_ * 2, kLastChunkBytes);
+        chunkBytes_ =
+            chunkBytes_ == 0 ? kFirstChunkBytes : std::min(chunkBytes_ * 2, kLastChunkBytes);
         chunks_.push_back(newChunk(chunkBytes_));
         chunkUsed_ = 0;
     }

@@ -9,10 +9,10 @@
 #include <optional>
 #include <string>
 
-#include "live/game_health.h"
 #include "game/game_reader.h"
-#include "pages/game_snapshot.h"
 #include "game/text_utils.h"
+#include "live/game_health.h"
+#include "pages/game_snapshot.h"
 
 namespace kelvo {
 

@@ -60,8 +60,7 @@ void HttpFetcher::startFetch(const QString& address, const QString& localName, b
     deadline_->start(timeoutMs_);
 }
 
-void HttpFetcher::fetch(const QString& address, const QString& localName,
-                                bool reportFailure) {
+void HttpFetcher::fetch(const QString& address, const QString& localName, bool reportFailure) {
     if (fetchBusy_) {
         fetchSucceeded_ = false;
         return;

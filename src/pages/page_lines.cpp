@@ -107,9 +107,8 @@ void scoring(const ScoringPageTexts& p, PageLines& page) {
 }
 
 void scoreboard(const ScoreboardTexts& b, PageLines& page) {
-    for (const std::string* text :
-         {&b.caption, &b.info, &b.homeId, &b.homeScore, &b.period,
-          &b.visitorId, &b.visitorScore, &b.teamInfo, &b.lastPlay})
+    for (const std::string* text : {&b.caption, &b.info, &b.homeId, &b.homeScore, &b.period,
+                                    &b.visitorId, &b.visitorScore, &b.teamInfo, &b.lastPlay})
         label(*text, page);
 }
 

@@ -83,7 +83,8 @@ void composePlayerStats(const GameModel& model, const SeasonReader& season,
 }
 
 void composePlayerPlays(const GameModel& model, const StatLine& line, PlayerTexts& texts) {
-    texts.playsHeading = printfText("Plays involving #%s - %s", line.uni.c_str(), line.name.c_str());
+    texts.playsHeading =
+        printfText("Plays involving #%s - %s", line.uni.c_str(), line.name.c_str());
     texts.plays.clear();
     const std::string key = rtrimmed(line.name.view());
     // The play lists hold periods 0 to 6: a later current period adds nothing.
@@ -110,8 +111,8 @@ std::optional<StatLine> lookUpPlayer(const GameModel& model, int team, std::stri
 }  // namespace
 
 PlayerLookup composePlayer(const GameModel& model, const SeasonReader& season,
-                            const CareerReader& career, PlayerWindowState& state, int team,
-                            std::string_view uni) {
+                           const CareerReader& career, PlayerWindowState& state, int team,
+                           std::string_view uni) {
     PlayerLookup result;
     const std::optional<StatLine> line = lookUpPlayer(model, team, uni);
     if (!line) {
@@ -128,9 +129,8 @@ PlayerLookup composePlayer(const GameModel& model, const SeasonReader& season,
     return result;
 }
 
-bool recomposePlayer(const GameModel& model, const SeasonReader& season,
-                   const CareerReader& career, const PlayerWindowState& state,
-                   PlayerTexts& texts) {
+bool recomposePlayer(const GameModel& model, const SeasonReader& season, const CareerReader& career,
+                     const PlayerWindowState& state, PlayerTexts& texts) {
     const int team = state.playerTeam;
     const std::optional<StatLine> line = lookUpPlayer(model, team, state.playerUni);
     if (!line) return false;
@@ -140,8 +140,8 @@ bool recomposePlayer(const GameModel& model, const SeasonReader& season,
 }
 
 PlayerLookup composePlayerFromLine(const GameModel& model, const SeasonReader& season,
-                                    const CareerReader& career, PlayerWindowState& state,
-                                    int team, std::string_view lineText) {
+                                   const CareerReader& career, PlayerWindowState& state, int team,
+                                   std::string_view lineText) {
     const std::string_view name = lineText.size() > 3 ? lineText.substr(3, 20) : std::string_view();
     const std::string uni = team == kVisitor || team == kHome ? model.uniByName(team, name) : "";
     return composePlayer(model, season, career, state, team, uni);

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "stats/career_reader.h"
 #include "game/game_model.h"
+#include "stats/career_reader.h"
 #include "stats/season_reader.h"
 #include "stats/statistics.h"
 
@@ -41,15 +41,15 @@ void composePlayerPlays(const GameModel& model, const StatLine& line, PlayerText
 // Looks the player up (taking a free slot as the roster look-up does, without changing the model)
 // and composes every text; the state changes only when a slot was found.
 PlayerLookup composePlayer(const GameModel& model, const SeasonReader& season,
-                            const CareerReader& career, PlayerWindowState& state, int team,
-                            std::string_view uni);
+                           const CareerReader& career, PlayerWindowState& state, int team,
+                           std::string_view uni);
 // Recomposes the texts for the state's player; the caption is kept. False when no slot was found.
 bool recomposePlayer(const GameModel& model, const SeasonReader& season, const CareerReader& career,
-                   const PlayerWindowState& state, PlayerTexts& texts);
+                     const PlayerWindowState& state, PlayerTexts& texts);
 // Opens the player named by a roster or statistics list line ("%-2s %s": the name from the
 // fourth character).
 PlayerLookup composePlayerFromLine(const GameModel& model, const SeasonReader& season,
-                                    const CareerReader& career, PlayerWindowState& state,
-                                    int team, std::string_view lineText);
+                                   const CareerReader& career, PlayerWindowState& state, int team,
+                                   std::string_view lineText);
 
 }  // namespace kelvo

@@ -81,7 +81,7 @@ void sortAndComposeGoalieList(GameModel& model, int team, StatsPageTexts& page) 
 void sortAndComposePlayerList(GameModel& model, int team, StatsPageTexts& page) {
     teamHeading(model, team, page);
     page.playersHeading = printfText(" %-2s %-20s %5s %3s %5s %3s %5s %2s-%2s", "##", "Player",
-                                    "Goals", "Ast", "Shots", "SOG", "Fouls", "RC", "YC");
+                                     "Goals", "Ast", "Shots", "SOG", "Fouls", "RC", "YC");
     if (model.showFhk != 0) appendf(page.playersHeading, "-%2s %5s ", "GC", "DSave");
     page.players.clear();
     sortPlayersByUniform(model);

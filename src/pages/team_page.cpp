@@ -51,10 +51,8 @@ TeamPageTexts composeTeamPage(const GameModel& model) {
     page.visitorStats = valuesText(model, kVisitor);
     page.homeName = model.team[kHome].name.str();
     page.homeStats = valuesText(model, kHome);
-    composeTable(model, "Score by Period", &TeamPeriods::goals, page.goalsHeading,
-                 page.goals);
-    composeTable(model, "Shots by Period", &TeamPeriods::shots, page.shotsHeading,
-                 page.shots);
+    composeTable(model, "Score by Period", &TeamPeriods::goals, page.goalsHeading, page.goals);
+    composeTable(model, "Shots by Period", &TeamPeriods::shots, page.shotsHeading, page.shots);
     composeTable(model, "Saves by Period", &TeamPeriods::saves, page.savesHeading, page.saves);
     composeTable(model, "Corners by Period", &TeamPeriods::corners, page.cornersHeading,
                  page.corners);

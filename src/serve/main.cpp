@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include "live/termination_signals.h"
 #include "serve/serve_log.h"
 #include "serve/serve_options.h"
 #include "serve/serve_program.h"
-#include "live/termination_signals.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "web/folder_publisher.h"
 #include "live/game_source.h"
 #include "live/http_fetcher.h"
 #include "serve/serve_log.h"
 #include "serve/serve_options.h"
+#include "web/folder_publisher.h"
 #include "web/web_server.h"
 
 namespace kelvo {

@@ -10,8 +10,8 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-#include "viewer/message.h"
 #include "shell/rtf_reader.h"
+#include "viewer/message.h"
 
 namespace kelvo {
 

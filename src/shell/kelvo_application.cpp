@@ -3,19 +3,19 @@
 #include <QApplication>
 #include <QLabel>
 
-#include "viewer/desktop_feedback.h"
-#include "viewer/display_colors.h"
 #include "live/game_source.h"
 #include "live/http_fetcher.h"
-#include "viewer/live_views.h"
-#include "viewer/message.h"
-#include "shell/test_probe.h"
 #include "shell/help_window.h"
 #include "shell/main_window.h"
 #include "shell/options_dialog.h"
+#include "shell/test_probe.h"
+#include "shell/web_publisher.h"
+#include "viewer/desktop_feedback.h"
+#include "viewer/display_colors.h"
+#include "viewer/live_views.h"
+#include "viewer/message.h"
 #include "viewer/player_window.h"
 #include "viewer/viewer_window.h"
-#include "shell/web_publisher.h"
 
 namespace kelvo {
 
@@ -62,7 +62,7 @@ void KelvoApplication::connectWindows() {
     links.fetchHttpFile = [this](const std::string& address, const std::string& localName,
                                  bool reportFailure) {
         fetcher_->fetch(QString::fromStdString(address), QString::fromStdString(localName),
-                                reportFailure);
+                        reportFailure);
         values_.fetchSucceeded = fetcher_->fetchSucceeded();
     };
     links.openGame = [this](const std::string& location) { openGame(location); };

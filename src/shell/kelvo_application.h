@@ -5,11 +5,11 @@
 #include <string>
 #include <utility>
 
+#include "settings/settings_store.h"
+#include "shell/startup_values.h"
 #include "stats/career_reader.h"
 #include "stats/player_stat_files.h"
 #include "stats/season_reader.h"
-#include "settings/settings_store.h"
-#include "shell/startup_values.h"
 
 namespace kelvo {
 

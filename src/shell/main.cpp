@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
+#include "live/termination_signals.h"
 #include "shell/kelvo_application.h"
 #include "shell/serve_option.h"
-#include "live/termination_signals.h"
 
 int main(int argc, char** argv) {
     // Before the toolkit starts its threads, so that no thread dies of these signals.

@@ -12,12 +12,12 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "game/text_utils.h"
 #include "live/lookup_file.h"
 #include "settings/run_numbers.h"
+#include "settings/settings_store.h"
 #include "shell/main_window_rules.h"
 #include "viewer/message.h"
-#include "settings/settings_store.h"
-#include "game/text_utils.h"
 
 namespace kelvo {
 
@@ -32,7 +32,7 @@ std::string textOf(const QLineEdit* edit) {
 }  // namespace
 
 MainWindow::MainWindow(SettingsStore& settings, StartupValues& values, std::string firstArgument,
-                     QWidget* parent)
+                       QWidget* parent)
     : QMainWindow(parent),
       settings_(settings),
       values_(values),

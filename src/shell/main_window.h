@@ -29,7 +29,7 @@ class MainWindow : public QMainWindow {
 public:
     // firstArgument: the first command-line argument ("-v", a game file, or empty).
     MainWindow(SettingsStore& settings, StartupValues& values, std::string firstArgument,
-              QWidget* parent = nullptr);
+               QWidget* parent = nullptr);
     ~MainWindow() override;
 
     void setLinks(MainWindowLinks links);

@@ -107,7 +107,7 @@ QWidget* MainWindow::createViewPage() {
 }
 
 void MainWindow::addFileRow(QWidget* page, int top, FileField& field, const char* editName,
-                           const char* browseName) {
+                            const char* browseName) {
     field.browse = new QPushButton("Browse", page);
     field.browse->setObjectName(browseName);
     field.browse->setFont(pixelFont(11));

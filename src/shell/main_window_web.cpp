@@ -4,8 +4,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "shell/qr_code.h"
 #include "shell/main_window.h"
+#include "shell/qr_code.h"
 
 namespace kelvo {
 

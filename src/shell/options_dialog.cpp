@@ -9,9 +9,9 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-#include "viewer/save_dialog.h"
 #include "settings/settings_store.h"
 #include "shell/window_placement.h"
+#include "viewer/save_dialog.h"
 
 namespace kelvo {
 

@@ -6,8 +6,8 @@
 
 #include "feeds/feeds.h"
 #include "pages/game_snapshot.h"
-#include "stats/player_stat_files.h"
 #include "settings/web_settings.h"
+#include "stats/player_stat_files.h"
 
 namespace kelvo {
 

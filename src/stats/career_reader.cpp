@@ -15,8 +15,7 @@ void CareerReader::readCareerFile(int team, const std::string& path) {
     readCareerText(team, text ? std::string_view(*text) : std::string_view());
 }
 
-bool CareerReader::combineWithCareer(int team, const StatLine& gameLine,
-                                        StatLine& combined) const {
+bool CareerReader::combineWithCareer(int team, const StatLine& gameLine, StatLine& combined) const {
     const StatLine* career = findByNameKey(
         rows_[team], gameLine, [](const CareerRow& row) -> const StatLine& { return row.line; });
     if (career == nullptr) return false;

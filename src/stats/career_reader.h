@@ -6,8 +6,8 @@
 
 #include "game/fixed_text.h"
 #include "game/game_model.h"
-#include "stats/stat_file_reading.h"
 #include "game/xml_scanner.h"
+#include "stats/stat_file_reading.h"
 
 namespace kelvo {
 

@@ -1,7 +1,7 @@
 #include "stats/player_stat_files.h"
 
-#include "stats/stat_file_reading.h"
 #include "game/text_utils.h"
+#include "stats/stat_file_reading.h"
 
 namespace kelvo {
 

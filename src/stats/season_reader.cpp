@@ -23,8 +23,7 @@ bool SeasonReader::readSeasonFile(int team, const std::string& path) {
     return false;
 }
 
-bool SeasonReader::combineWithSeason(int team, const StatLine& gameLine,
-                                        StatLine& combined) const {
+bool SeasonReader::combineWithSeason(int team, const StatLine& gameLine, StatLine& combined) const {
     const StatLine* season = findByNameKey(
         players_[team], gameLine, [](const StatLine& line) -> const StatLine& { return line; });
     if (season == nullptr) return false;

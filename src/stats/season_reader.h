@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "game/game_model.h"
-#include "stats/stat_file_reading.h"
 #include "game/xml_scanner.h"
+#include "stats/stat_file_reading.h"
 
 namespace kelvo {
 

@@ -1,7 +1,7 @@
 #include "viewer/live_views.h"
 
-#include "viewer/desktop_feedback.h"
 #include "live/game_source.h"
+#include "viewer/desktop_feedback.h"
 #include "viewer/player_window.h"
 #include "viewer/viewer_window.h"
 
@@ -17,10 +17,9 @@ void connectLiveViews(GameSource& source, ViewerWindow& viewer, PlayerWindow& pl
     QObject::connect(&viewer, &ViewerWindow::pauseToggled, &source, &GameSource::togglePause);
     QObject::connect(&viewer, &ViewerWindow::updateRequested, &source, &GameSource::update);
     QObject::connect(&viewer, &QDialog::finished, &source, &GameSource::viewerClosed);
-    QObject::connect(&viewer, &ViewerWindow::playerRequested, &player,
-                     [&player](int team, const std::string& line) {
-                         player.openPlayerFromLine(team, line);
-                     });
+    QObject::connect(
+        &viewer, &ViewerWindow::playerRequested, &player,
+        [&player](int team, const std::string& line) { player.openPlayerFromLine(team, line); });
     showSourceMessagesIn(source, &viewer);
 }
 

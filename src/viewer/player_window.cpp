@@ -14,13 +14,13 @@
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 
-#include "stats/career_reader.h"
 #include "game/game_model.h"
+#include "stats/career_reader.h"
+#include "stats/season_reader.h"
 #include "viewer/message.h"
 #include "viewer/save_dialog.h"
-#include "stats/season_reader.h"
-#include "viewer/viewer_window.h"
 #include "viewer/viewer_widgets.h"
+#include "viewer/viewer_window.h"
 #include "viewer/window_printing.h"
 
 namespace kelvo {
@@ -68,8 +68,7 @@ QString joinLines(const TextLines& lines) {
 
 }  // namespace
 
-PlayerWindow::PlayerWindow(const SeasonReader& season, const CareerReader& career,
-                         QWidget* parent)
+PlayerWindow::PlayerWindow(const SeasonReader& season, const CareerReader& career, QWidget* parent)
     : QWidget(parent, Qt::Window), season_(season), career_(career) {
     setObjectName(QStringLiteral("formPlayer"));
     setWindowTitle(QStringLiteral("Player stats"));
@@ -128,7 +127,8 @@ const GameModel& PlayerWindow::shownModel() const {
 }
 
 void PlayerWindow::openPlayerFromLine(int team, std::string_view lineText) {
-    showResult(kelvo::composePlayerFromLine(shownModel(), season_, career_, state_, team, lineText));
+    showResult(
+        kelvo::composePlayerFromLine(shownModel(), season_, career_, state_, team, lineText));
 }
 
 void PlayerWindow::showPlayer(int team, std::string_view uni) {

@@ -26,8 +26,7 @@ class PlayerWindow : public QWidget {
 public:
     // parent: the viewer, so the window stays usable beside the modal viewer; the window then
     // takes the viewer's page colour and follows its zoom.
-    PlayerWindow(const SeasonReader& season, const CareerReader& career,
-                QWidget* parent = nullptr);
+    PlayerWindow(const SeasonReader& season, const CareerReader& career, QWidget* parent = nullptr);
 
     // Takes the game the viewer shows; a visible window refreshes from it.
     void showGame(SnapshotPtr game);

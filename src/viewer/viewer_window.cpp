@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QLabel>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -16,10 +16,10 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "viewer/colors_dialog.h"
 #include "viewer/line_delegate.h"
 #include "viewer/message.h"
 #include "viewer/save_dialog.h"
-#include "viewer/colors_dialog.h"
 #include "viewer/viewer_widgets.h"
 #include "viewer/window_printing.h"
 
@@ -90,7 +90,8 @@ void ViewerWindow::createControls() {
     resize(kDesignWidth, kDesignHeight);
 }
 
-QWidget* ViewerWindow::addPage(const char* pageName, const QString& caption, const char* panelName) {
+QWidget* ViewerWindow::addPage(const char* pageName, const QString& caption,
+                               const char* panelName) {
     auto* page = new QWidget;
     page->setObjectName(QString::fromLatin1(pageName));
     auto* layout = new QVBoxLayout(page);
@@ -104,14 +105,14 @@ QWidget* ViewerWindow::addPage(const char* pageName, const QString& caption, con
 }
 
 QLabel* ViewerWindow::addLabel(QWidget* parent, const char* name, QRect rect, const QFont& font,
-                              const QString& text) {
+                               const QString& text) {
     QLabel* made = makeLabel(parent, name, rect, font, text);
     zoomedLabels_.push_back(made);
     return made;
 }
 
 QListView* ViewerWindow::addList(QWidget* parent, const char* name, QRect rect,
-                                LineDelegate* delegate, QLabel* heading) {
+                                 LineDelegate* delegate, QLabel* heading) {
     QListView* made = makeList(parent, name, rect, delegate);
     zoomedLists_.push_back({made, heading});
     return made;

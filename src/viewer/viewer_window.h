@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "viewer/display_colors.h"
 #include "live/game_health.h"
 #include "pages/game_snapshot.h"
 #include "pages/viewer_texts.h"
+#include "viewer/display_colors.h"
 
 class QKeyEvent;
 class QLabel;

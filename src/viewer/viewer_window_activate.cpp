@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "settings/settings_store.h"
 #include "game/text_utils.h"
-#include "viewer/viewer_window.h"
+#include "settings/settings_store.h"
 #include "viewer/viewer_widgets.h"
+#include "viewer/viewer_window.h"
 
 namespace kelvo {
 

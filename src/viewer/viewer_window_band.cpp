@@ -2,8 +2,8 @@
 #include <QPushButton>
 #include <vector>
 
-#include "viewer/viewer_window.h"
 #include "viewer/viewer_widgets.h"
+#include "viewer/viewer_window.h"
 
 namespace kelvo {
 
@@ -91,9 +91,9 @@ void ViewerWindow::showPaused(bool paused) {
 }
 
 void ViewerWindow::clearBand() {
-    for (const char* name : {"lblBoardHomeid", "lblBoardHscore", "lblBoardVhasball", "lblBoardPrd",
-                             "lblBoardHhasball", "lblBoardVisid", "lblBoardVscore",
-                             "lblBoardTmInfo", "lblBoardLastPlay"})
+    for (const char* name :
+         {"lblBoardHomeid", "lblBoardHscore", "lblBoardVhasball", "lblBoardPrd", "lblBoardHhasball",
+          "lblBoardVisid", "lblBoardVscore", "lblBoardTmInfo", "lblBoardLastPlay"})
         setLabelText(label(name), QString());
 }
 

@@ -4,8 +4,8 @@
 
 #include "pages/game_document.h"
 #include "pdf/game_pdf.h"
-#include "viewer/message.h"
 #include "pdf/paper.h"
+#include "viewer/message.h"
 #include "viewer/save_dialog.h"
 #include "viewer/viewer_window.h"
 

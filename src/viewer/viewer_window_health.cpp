@@ -24,8 +24,8 @@ HealthLook lookOf(GameHealth::State state) {
 }
 
 QString updatedAt(GameSnapshot::Clock::time_point changedAt) {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-        changedAt.time_since_epoch());
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(changedAt.time_since_epoch());
     const QDateTime when = QDateTime::fromMSecsSinceEpoch(ms.count());
     return QStringLiteral("Updated ") + when.toString(QStringLiteral("HH:mm:ss"));
 }
@@ -42,7 +42,8 @@ void ViewerWindow::showHealth(const GameHealth& health) {
     const QString tip = updatedAt(health.changedAt) + QString::fromLatin1(look.note) +
                         QString::fromStdString(health.failure);
     if (dot->toolTip() != tip) dot->setToolTip(tip);
-    const QString style = QStringLiteral("background: %1; border-radius: 4px;").arg(look.colour.name());
+    const QString style =
+        QStringLiteral("background: %1; border-radius: 4px;").arg(look.colour.name());
     if (dot->styleSheet() != style) dot->setStyleSheet(style);
     dot->show();
 }

@@ -5,8 +5,8 @@
 #include <QVBoxLayout>
 
 #include "viewer/line_delegate.h"
-#include "viewer/viewer_window.h"
 #include "viewer/viewer_widgets.h"
+#include "viewer/viewer_window.h"
 
 namespace kelvo {
 
@@ -131,10 +131,10 @@ void ViewerWindow::showSummaryPage(const SummaryPageTexts& page) {
 
 void ViewerWindow::showTeamPage(const TeamPageTexts& page) {
     const std::pair<const char*, const std::string*> labels[] = {
-        {"lblTeamH", &page.homeName},           {"lblTeamHstats", &page.homeStats},
-        {"lblTeamFields", &page.fields}, {"lblTeamV", &page.visitorName},
+        {"lblTeamH", &page.homeName},          {"lblTeamHstats", &page.homeStats},
+        {"lblTeamFields", &page.fields},       {"lblTeamV", &page.visitorName},
         {"lblTeamVstats", &page.visitorStats}, {"lblTeamGoals", &page.goalsHeading},
-        {"lblTeamShots", &page.shotsHeading},   {"lblTeamSvs", &page.savesHeading},
+        {"lblTeamShots", &page.shotsHeading},  {"lblTeamSvs", &page.savesHeading},
         {"lblTeamCks", &page.cornersHeading},
     };
     for (const auto& [name, text] : labels) setLabelText(label(name), labelText(*text));

@@ -6,8 +6,8 @@
 #include <QVBoxLayout>
 
 #include "viewer/line_delegate.h"
-#include "viewer/viewer_window.h"
 #include "viewer/viewer_widgets.h"
+#include "viewer/viewer_window.h"
 
 namespace kelvo {
 

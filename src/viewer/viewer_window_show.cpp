@@ -1,9 +1,8 @@
-#include "viewer/viewer_window.h"
-
 #include <QLabel>
 #include <QTabWidget>
 
 #include "viewer/viewer_widgets.h"
+#include "viewer/viewer_window.h"
 
 namespace kelvo {
 

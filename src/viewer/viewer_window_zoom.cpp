@@ -7,8 +7,8 @@
 #include <QTabWidget>
 
 #include "viewer/line_delegate.h"
-#include "viewer/viewer_window.h"
 #include "viewer/viewer_widgets.h"
+#include "viewer/viewer_window.h"
 
 namespace kelvo {
 

@@ -10,8 +10,8 @@
 #include <QSaveFile>
 #include <QWidget>
 
-#include "viewer/message.h"
 #include "pdf/paper.h"
+#include "viewer/message.h"
 #include "viewer/save_dialog.h"
 
 namespace kelvo {

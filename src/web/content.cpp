@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "web/assets.h"
 #include "feeds/format_writers.h"
+#include "web/assets.h"
 #include "web/server_limits.h"
 
 namespace kelvo::web {

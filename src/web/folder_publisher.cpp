@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "web/content.h"
 #include "files/file_system.h"
+#include "web/content.h"
 
 namespace kelvo::web {
 

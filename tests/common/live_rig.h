@@ -18,16 +18,16 @@
 #include <string>
 #include <vector>
 
-#include "stats/career_reader.h"
 #include "game/game_model.h"
 #include "game/game_reader.h"
-#include "viewer/desktop_feedback.h"
-#include "live/http_fetcher.h"
 #include "live/game_source.h"
+#include "live/http_fetcher.h"
+#include "settings/settings_store.h"
+#include "stats/career_reader.h"
+#include "stats/season_reader.h"
+#include "viewer/desktop_feedback.h"
 #include "viewer/live_views.h"
 #include "viewer/message.h"
-#include "stats/season_reader.h"
-#include "settings/settings_store.h"
 #include "viewer/player_window.h"
 #include "viewer/viewer_window.h"
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "load_snapshot.h"
 #include "feeds/scoreboard_fields.h"
+#include "load_snapshot.h"
 
 namespace kelvo {
 namespace {

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "temp_dir.h"
 #include "game/text_utils.h"
+#include "temp_dir.h"
 
 namespace kelvo {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "temp_dir.h"
 #include "game/text_utils.h"
+#include "temp_dir.h"
 
 namespace kelvo {
 namespace {

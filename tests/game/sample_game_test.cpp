@@ -5,8 +5,8 @@
 #include <string>
 
 #include "game/game_reader.h"
-#include "temp_dir.h"
 #include "game/text_utils.h"
+#include "temp_dir.h"
 
 namespace kelvo {
 namespace {

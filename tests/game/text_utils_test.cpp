@@ -300,7 +300,7 @@ TEST(FileHelpers, AtomicWritesAreNeverSeenEmptyOrHalfDone) {
     ASSERT_TRUE(writeFileAtomically(beat, oneBeat));
     std::atomic<bool> writing{true};
     std::thread writer([&] {
-        // Fewer under Wine, where each replace and each retried open cost milliseconds.
+    // Fewer under Wine, where each replace and each retried open cost milliseconds.
 #ifdef _WIN32
         constexpr int kBeats = 200;
 #else

@@ -69,7 +69,8 @@ TEST_F(GameSourceTest, ACutOffRewriteLeavesEveryViewOnTheLastCompleteGame) {
     QListView* roster = viewer_->findChild<QListView*>("lbHroster");
     roster->setCurrentIndex(roster->model()->index(0, 0));
     viewer_->lbHrosterDblClick();
-    EXPECT_TRUE(player_->windowTitle().endsWith("Lee, Ann")) << player_->windowTitle().toStdString();
+    EXPECT_TRUE(player_->windowTitle().endsWith("Lee, Ann"))
+        << player_->windowTitle().toStdString();
     player_->refreshPlayer();
     EXPECT_EQ(playerPlays(), playsBefore);
     EXPECT_EQ(shownVersion(), "v1");
@@ -216,7 +217,8 @@ TEST_P(HealthTest, TheIndicatorSaysHowCurrentTheShownGameIs) {
     const HealthCase& c = GetParam();
     writeGame({.version = 1});
     monitor_->open(gamePath());
-    Clock::time_point now = monitor_->shownGame()->changedAt + std::chrono::seconds(c.changedSecondsAgo);
+    Clock::time_point now =
+        monitor_->shownGame()->changedAt + std::chrono::seconds(c.changedSecondsAgo);
     if (c.failingSecondsAgo >= 0) {
         cutOff({.version = 2});
         tick();
@@ -276,8 +278,7 @@ const BadAnswerCase kBadAnswers[] = {
     {"Empty", {200, "OK", ""}},
 };
 
-class BadAnswerTest : public HttpSourceTest,
-                      public ::testing::WithParamInterface<BadAnswerCase> {};
+class BadAnswerTest : public HttpSourceTest, public ::testing::WithParamInterface<BadAnswerCase> {};
 
 // A success status with a body that is no complete game keeps the last good game on disk and on
 // screen, and says so in the status text.

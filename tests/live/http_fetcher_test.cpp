@@ -14,8 +14,8 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "viewer/desktop_feedback.h"
 #include "local_http_server.h"
+#include "viewer/desktop_feedback.h"
 #include "viewer/message.h"
 
 namespace kelvo {

@@ -2,12 +2,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <atomic>
 #include <chrono>
 #include <thread>
-
-#include <QPlainTextEdit>
-#include <QPushButton>
 
 #include "live_rig.h"
 
@@ -75,7 +74,8 @@ TEST_P(LiveWriterStressTest, PagesComeOnlyFromWholeFilesAndEndOnTheLastOne) {
             secondPeriod->click();
             player_->refreshPlayer();
             const QString plays = player_->findChild<QPlainTextEdit*>("memoPlays")->toPlainText();
-            EXPECT_TRUE(plays.contains("Play 2 of " + shownVersion() + " by")) << plays.toStdString();
+            EXPECT_TRUE(plays.contains("Play 2 of " + shownVersion() + " by"))
+                << plays.toStdString();
         }
         tick();
         if (monitor_->gameStamp() == FileStamp{}) ++cutOff;

@@ -80,7 +80,8 @@ TEST(GeneralPage, NotesEachOnItsOwnLineSkippingBlanks) {
     model->note[0] = "Weather: rain";
     model->note[1] = "   ";
     model->note[3] = "Kickoff delayed";
-    EXPECT_EQ(sortRostersAndComposeGeneralPage(*model).notes, "Notes:\rWeather: rain\rKickoff delayed");
+    EXPECT_EQ(sortRostersAndComposeGeneralPage(*model).notes,
+              "Notes:\rWeather: rain\rKickoff delayed");
 }
 
 TEST(GeneralPage, RostersInUniformOrderWithoutBlankNames) {
@@ -95,7 +96,8 @@ TEST(GeneralPage, RostersInUniformOrderWithoutBlankNames) {
     setPlayer(*model, kVisitor, 7, "5", "Al Ray");
     const GeneralPageTexts page = sortRostersAndComposeGeneralPage(*model);
     EXPECT_EQ(page.homeRosterHeading, " Hawks roster ");
-    EXPECT_EQ(page.homeRoster, (TextLines{"1  Gus Keeper", "2  Eli Gray", "10 Dan Fox", "TM Team"}));
+    EXPECT_EQ(page.homeRoster,
+              (TextLines{"1  Gus Keeper", "2  Eli Gray", "10 Dan Fox", "TM Team"}));
     EXPECT_EQ(page.visitorRosterHeading, " Visitor              roster ");
     EXPECT_EQ(page.visitorRoster, (TextLines{"5  Al Ray"}));
     // The rosters stay sorted for the pages composed after this one.

@@ -35,8 +35,8 @@ TEST(PageLinesTest, PlaysKeepTheirContinuationLines) {
     ViewerTexts texts;
     texts.plays.playsHeading = " 1st Period ";
     texts.plays.plays = {"V 01:00  Foul on RVB Achter, Lina.", "s 29:23  GOAL by HOL Ann Lee, a",
-                           "s -      long one", "c            Water break",
-                           "H 30:00  Shot -      wide."};
+                         "s -      long one", "c            Water break",
+                         "H 30:00  Shot -      wide."};
     const std::optional<PageLines> page = viewerPageLines("plays", texts);
     ASSERT_TRUE(page);
     const std::vector<Lines> expected = {{" 1st Period "},

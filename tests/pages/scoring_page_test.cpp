@@ -43,13 +43,13 @@ TEST(ScoringPage, GoalsWithSeasonCountsAssistsAndDescriptions) {
     const ScoringPageTexts page = composeScoringPage(*model);
     EXPECT_EQ(page.scoringHeading, " Scoring summary");
     EXPECT_EQ(page.scoring, (TextLines{
-                                         "V 1. 1st 29:23 EAG-Al Ray (12) (from Bo Diaz; Cy Moe)",
-                                         "               Header from a corner kick",
-                                         "H 2. 2nd 61:05 HAW-Dan Fox",
-                                         // A second assist without a first is not shown.
-                                         "V 3. 2nd 70:00 EAG-Al Ray",
-                                         "V 4.     00:07 EAG-Al Ray (from Bo Diaz)",
-                                     }));
+                                "V 1. 1st 29:23 EAG-Al Ray (12) (from Bo Diaz; Cy Moe)",
+                                "               Header from a corner kick",
+                                "H 2. 2nd 61:05 HAW-Dan Fox",
+                                // A second assist without a first is not shown.
+                                "V 3. 2nd 70:00 EAG-Al Ray",
+                                "V 4.     00:07 EAG-Al Ray (from Bo Diaz)",
+                            }));
 }
 
 TEST(ScoringPage, GoalOfAnUnknownScorerTakesAFreeSlotAndShowsItsBlankName) {
@@ -88,8 +88,7 @@ TEST(ScoringPage, CautionsWithTheirCard) {
         pen.type = c.type;
         const ScoringPageTexts page = composeScoringPage(*model);
         EXPECT_EQ(page.cautionsHeading, " Cautions/ejections");
-        EXPECT_EQ(page.cautions,
-                  (TextLines{std::string("2nd 61:05 ") + c.card + " HAW-Dan Fox"}));
+        EXPECT_EQ(page.cautions, (TextLines{std::string("2nd 61:05 ") + c.card + " HAW-Dan Fox"}));
     }
 }
 

@@ -43,11 +43,11 @@ TEST(PlayerList, PlayersWhoTookPartInUniformOrderThenTeamTotals) {
     EXPECT_EQ(page.playersHeading, " ## Player               Goals Ast Shots SOG Fouls RC-YC");
     // Cy Moe has a name but no figures; the TM line is never a player.
     EXPECT_EQ(page.players, (TextLines{
-                                     "9  Al Ray                   1   0     3   2     2  0  1",
-                                     "12 Bo Diaz                  0   0     0   0     -  0  0",
-                                     "20 Dee Net                  0   0     0   0     -  0  0",
-                                     "   Team totals              1   0     5   2     7  1  1",
-                                 }));
+                                "9  Al Ray                   1   0     3   2     2  0  1",
+                                "12 Bo Diaz                  0   0     0   0     -  0  0",
+                                "20 Dee Net                  0   0     0   0     -  0  0",
+                                "   Team totals              1   0     5   2     7  1  1",
+                            }));
 }
 
 TEST(PlayerList, FoulsShowOnlyWhenAskedForWhileTotalsAlwaysShowTheNumber) {
@@ -69,8 +69,7 @@ TEST(PlayerList, FoulsShowOnlyWhenAskedForWhileTotalsAlwaysShowTheNumber) {
         StatsPageTexts page;
         sortAndComposePlayerList(*model, kHome, page);
         EXPECT_EQ(page.players.front(), c.line);
-        EXPECT_EQ(page.players.back(),
-                  "   Team totals              1   0     5   2     7  1  1");
+        EXPECT_EQ(page.players.back(), "   Team totals              1   0     5   2     7  1  1");
     }
 }
 
@@ -128,10 +127,10 @@ TEST(GoalieList, GoaliesInOrderOfTheirFirstChangeThenTeamTotals) {
               " ## Goalie               Dec Minutes  GA Saves Saves by period");
     // The empty net (TM) is a goalie line; seconds are printed as stored.
     EXPECT_EQ(page.goalies, (TextLines{
-                                      "TM Team                        0:30   1   0    0  0 ",
-                                      "1  Gus Keeper             W   45:75   2   5    3  2 ",
-                                      "   Team totals                90:00   3  11    7  4 ",
-                                  }));
+                                "TM Team                        0:30   1   0    0  0 ",
+                                "1  Gus Keeper             W   45:75   2   5    3  2 ",
+                                "   Team totals                90:00   3  11    7  4 ",
+                            }));
 }
 
 TEST(GoalieList, DecisionPrefersWinThenLossThenTie) {
@@ -155,7 +154,7 @@ TEST(GoalieList, DecisionPrefersWinThenLossThenTie) {
         StatsPageTexts page;
         sortAndComposeGoalieList(*model, kHome, page);
         EXPECT_EQ(page.goalies.at(1), std::string("1  Gus Keeper             ") + c.decision +
-                                                "   45:75   2   5    3  2 ");
+                                          "   45:75   2   5    3  2 ");
     }
 }
 

@@ -49,16 +49,16 @@ TEST(TeamPage, FourTablesByPeriod) {
     const TeamPageTexts page = composeTeamPage(*model);
     EXPECT_EQ(page.goalsHeading, " Score by Period      1st  2nd  - Total");
     EXPECT_EQ(page.goals, (TextLines{"Eagles..............   1    2  -   3",
-                                           "Hawks...............   0   11  -  11"}));
+                                     "Hawks...............   0   11  -  11"}));
     EXPECT_EQ(page.shotsHeading, " Shots by Period      1st  2nd  - Total");
     EXPECT_EQ(page.shots, (TextLines{"Eagles..............   1    2  -  21",
-                                           "Hawks...............   4    5  -   9"}));
+                                     "Hawks...............   4    5  -   9"}));
     EXPECT_EQ(page.savesHeading, " Saves by Period      1st  2nd  - Total");
     EXPECT_EQ(page.saves, (TextLines{"Eagles..............   2    4  -   6",
-                                         "Hawks...............   0    1  -   1"}));
+                                     "Hawks...............   0    1  -   1"}));
     EXPECT_EQ(page.cornersHeading, " Corners by Period    1st  2nd  - Total");
     EXPECT_EQ(page.corners, (TextLines{"Eagles..............   3    4  -   7",
-                                         "Hawks...............   2    0  -   2"}));
+                                       "Hawks...............   2    0  -   2"}));
 }
 
 TEST(TeamPage, ColumnsFollowTheCurrentPeriodWithinTheModel) {

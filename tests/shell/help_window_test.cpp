@@ -7,8 +7,8 @@
 #include <QMenu>
 #include <QTextBrowser>
 
-#include "viewer/message.h"
 #include "start_dir.h"
+#include "viewer/message.h"
 
 namespace kelvo {
 namespace {

@@ -11,11 +11,11 @@
 #include <QTextBrowser>
 #include <QTimer>
 
-#include "viewer/message.h"
-#include "start_dir.h"
 #include "shell/help_window.h"
 #include "shell/main_window.h"
 #include "shell/options_dialog.h"
+#include "start_dir.h"
+#include "viewer/message.h"
 #include "viewer/viewer_window.h"
 
 namespace kelvo {

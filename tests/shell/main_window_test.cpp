@@ -14,10 +14,10 @@
 #include <utility>
 #include <vector>
 
-#include "viewer/message.h"
-#include "stats/season_reader.h"
 #include "settings/settings_store.h"
 #include "start_dir.h"
+#include "stats/season_reader.h"
+#include "viewer/message.h"
 
 namespace kelvo {
 namespace {

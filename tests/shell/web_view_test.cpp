@@ -12,16 +12,16 @@
 #include <QTest>
 #include <QTimer>
 
-#include "shell/kelvo_application.h"
 #include "loopback_client.h"
-#include "viewer/message.h"
-#include "viewer/save_dialog.h"
 #include "settings/settings_store.h"
-#include "start_dir.h"
+#include "shell/kelvo_application.h"
 #include "shell/main_window.h"
 #include "shell/options_dialog.h"
-#include "viewer/viewer_window.h"
 #include "shell/web_publisher.h"
+#include "start_dir.h"
+#include "viewer/message.h"
+#include "viewer/save_dialog.h"
+#include "viewer/viewer_window.h"
 #include "web/web_server.h"
 
 namespace kelvo {

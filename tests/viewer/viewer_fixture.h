@@ -14,10 +14,10 @@
 #include <utility>
 
 #include "game/game_reader.h"
-#include "viewer/message.h"
 #include "settings/settings_store.h"
-#include "viewer/viewer_window.h"
+#include "viewer/message.h"
 #include "viewer/viewer_widgets.h"
+#include "viewer/viewer_window.h"
 
 namespace kelvo::viewertest {
 
