@@ -17,6 +17,7 @@
 #include "pages/viewer_texts.h"
 #include "pdf/game_pdf.h"
 #include "pdf/paper.h"
+#include "pdf/text_encoding.h"
 #include "stats/career_reader.h"
 #include "stats/player_stat_files.h"
 #include "stats/season_reader.h"
@@ -61,10 +62,34 @@ std::vector<PageLines> composePages(GameModel& model, const GameReader& loader,
     return composed;
 }
 
-void writePdf(const GameModel& model, std::vector<PageLines> pages, const std::string& path,
-              RunOutput& run) {
+// The encoding the game file declares, from its first bytes.
+TextEncoding gameFileEncoding(const std::string& path) {
+    constexpr std::size_t kDeclarationBytes = 256;
+    std::string head(kDeclarationBytes, '\0');
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return TextEncoding::kUndeclared;
+    head.resize(std::fread(head.data(), 1, head.size(), file));
+    std::fclose(file);
+    return declaredEncoding(head);
+}
+
+// The box score when no page was asked for, else the pages asked for as they print.
+PdfResult writeAskedPdf(GameModel& model, const GameReader& loader, const StatFiles& files,
+                        const Options& options, RunOutput& run) {
+    const Paper paper = options.paper.value_or(paperFromEnvironment());
+    if (options.pages.empty() && !options.player.chosen) {
+        composeViewerTexts(model, loader.sourcePath(), options.period);
+        return writeBoxScorePdf(boxScoreOf(model, gameFileEncoding(options.gameFile)),
+                                options.pdfFile, paper);
+    }
+    std::vector<PageLines> pages = composePages(model, loader, files, options, run);
     const GameDocument document{documentTitle(model), std::move(pages)};
-    const PdfResult written = writeGamePdf(document, path, paperFromEnvironment());
+    return writeGamePdf(document, options.pdfFile, paper);
+}
+
+void writePdf(GameModel& model, const GameReader& loader, const StatFiles& files,
+              const Options& options, RunOutput& run) {
+    const PdfResult written = writeAskedPdf(model, loader, files, options, run);
     if (!written) {
         run.err += "kelvo-text: " + written.description + "\n";
         run.status = kNoGame;
@@ -111,12 +136,14 @@ RunOutput runParsed(const Options& options) {
         printGameJson(*model, loader, options, run);
         return run;
     }
-    std::vector<PageLines> pages = composePages(*model, loader, *files, options, run);
     if (!options.pdfFile.empty()) {
-        writePdf(*model, std::move(pages), options.pdfFile, run);
+        writePdf(*model, loader, *files, options, run);
         return run;
     }
-    for (const PageLines& page : pages) appendPageText(page, run.out);
+    std::string text;
+    for (const PageLines& page : composePages(*model, loader, *files, options, run))
+        appendPageText(page, text);
+    run.out += options.bytes ? std::move(text) : utf8Text(text, gameFileEncoding(options.gameFile));
     return run;
 }
 

@@ -41,9 +41,9 @@ TEST(KelvoTextPagesTest, LabelEndingInALineBreak) {
     EXPECT_EQ(head, (Lines{"Hollin Larks", "22", "5", "11", "8", "3", "", "Shots", "Saves"}));
 }
 
-// Names are written as the bytes the file holds, with no change of character set.
+// With --bytes, names are written as the bytes the file holds, with no change of character set.
 TEST(KelvoTextPagesTest, EightBitNamesPassThrough) {
-    const CliResult r = runCli({"--page", "general", kSampleGame});
+    const CliResult r = runCli({"--bytes", "--page", "general", kSampleGame});
     ASSERT_EQ(r.status, 0);
     const Lines page = pageLines(r.out, "general");
     EXPECT_NE(std::find(page.begin(), page.end(),
