@@ -158,7 +158,10 @@ private:
         return pane;
     }
 
-    void goalieTables() { set_.tables({goaliePane(kVisitor), goaliePane(kHome)}); }
+    void goalieTables() {
+        if (box_.goalies[kVisitor].empty() && box_.goalies[kHome].empty()) return;
+        set_.tables({goaliePane(kVisitor), goaliePane(kHome)});
+    }
 
     void scoringAndCautions() {
         set_.mark("Scores/Cautions");
