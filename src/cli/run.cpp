@@ -1,5 +1,6 @@
 #include "cli/run.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -46,13 +47,22 @@ std::optional<PageLines> playerPage(GameModel& model, const StatFiles& files,
     return playerPageLines(shown.texts);
 }
 
+// The pages that change nothing in the model are composed only when they are printed.
+OptionalPages optionalPagesOf(const std::vector<std::string>& pages) {
+    const auto asked = [&pages](std::string_view name) {
+        return std::find(pages.begin(), pages.end(), name) != pages.end();
+    };
+    return {asked("scoreboard"), asked("team"), asked("plays")};
+}
+
 std::vector<PageLines> composePages(GameModel& model, const GameReader& loader,
                                     const StatFiles& files, const Options& options,
                                     RunOutput& run) {
     std::vector<PageLines> composed;
     const std::vector<std::string> pages = pagesToPrint(options);
     if (pages.empty()) return composed;
-    const ViewerTexts texts = composeViewerTexts(model, loader.sourcePath(), options.period);
+    const ViewerTexts& texts = run.retained->texts =
+        composeViewerTexts(model, loader.sourcePath(), options.period, optionalPagesOf(pages));
     for (const std::string& name : pages) {
         std::optional<PageLines> page = name == kPlayerPage
                                             ? playerPage(model, files, options.player, run)
@@ -62,25 +72,14 @@ std::vector<PageLines> composePages(GameModel& model, const GameReader& loader,
     return composed;
 }
 
-// The encoding the game file declares, from its first bytes.
-TextEncoding gameFileEncoding(const std::string& path) {
-    constexpr std::size_t kDeclarationBytes = 256;
-    std::string head(kDeclarationBytes, '\0');
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return TextEncoding::kUndeclared;
-    head.resize(std::fread(head.data(), 1, head.size(), file));
-    std::fclose(file);
-    return declaredEncoding(head);
-}
-
 // The box score when no page was asked for, else the pages asked for as they print.
 PdfResult writeAskedPdf(GameModel& model, const GameReader& loader, const StatFiles& files,
                         const Options& options, RunOutput& run) {
     const Paper paper = options.paper.value_or(paperFromEnvironment());
     if (options.pages.empty() && !options.player.chosen) {
-        composeViewerTexts(model, loader.sourcePath(), options.period);
-        return writeBoxScorePdf(boxScoreOf(model, gameFileEncoding(options.gameFile)),
-                                options.pdfFile, paper);
+        composeViewerTexts(model, loader.sourcePath(), options.period, {false, false, false});
+        return writeBoxScorePdf(boxScoreOf(model, fileEncoding(options.gameFile)), options.pdfFile,
+                                paper);
     }
     std::vector<PageLines> pages = composePages(model, loader, files, options, run);
     const GameDocument document{documentTitle(model), std::move(pages)};
@@ -116,7 +115,9 @@ RunOutput runParsed(const Options& options) {
         run.status = kNoGame;
         return run;
     }
-    auto model = std::make_unique<GameModel>();
+    run.retained = std::make_shared<RunState>();
+    run.retained->model = std::make_unique<GameModel>();
+    GameModel* model = run.retained->model.get();
     // The game is read where it is: a text run leaves no file behind, even when it is killed.
     GameReader loader(*model, {});
     const LoadResult loaded = loader.loadGame(options.gameFile);
@@ -143,7 +144,7 @@ RunOutput runParsed(const Options& options) {
     std::string text;
     for (const PageLines& page : composePages(*model, loader, *files, options, run))
         appendPageText(page, text);
-    run.out += options.bytes ? std::move(text) : utf8Text(text, gameFileEncoding(options.gameFile));
+    run.out += options.bytes ? std::move(text) : utf8Text(text, fileEncoding(options.gameFile));
     return run;
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
 
 namespace kelvo {
 
@@ -113,6 +114,16 @@ TextEncoding declaredEncoding(std::string_view fileStart) {
         return TextEncoding::kLatin1;
     if (name == "windows-1252" || name == "cp1252") return TextEncoding::kWindows1252;
     return TextEncoding::kUndeclared;
+}
+
+TextEncoding fileEncoding(const std::string& path) {
+    constexpr std::size_t kDeclarationBytes = 256;
+    std::string head(kDeclarationBytes, '\0');
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return TextEncoding::kUndeclared;
+    head.resize(std::fread(head.data(), 1, head.size(), file));
+    std::fclose(file);
+    return declaredEncoding(head);
 }
 
 std::string utf8Text(std::string_view text, TextEncoding encoding) {

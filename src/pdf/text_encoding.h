@@ -17,6 +17,10 @@ enum class TextEncoding {
 // none or it names a character set not known here.
 TextEncoding declaredEncoding(std::string_view fileStart);
 
+// The encoding a game file declares, read from its first bytes; kUndeclared when the file cannot
+// be read.
+TextEncoding fileEncoding(const std::string& path);
+
 // The text as UTF-8. Control characters other than tab become '?', as they have no glyph.
 std::string utf8Text(std::string_view text, TextEncoding encoding);
 
