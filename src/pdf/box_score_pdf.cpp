@@ -279,11 +279,12 @@ Pass setDocument(cairo_t* cr, const BoxScore& box, PaperSize paper, double size,
     return pass;
 }
 
-// The largest size at which the box score takes one sheet; the smallest when none does.
+// The largest size at which the box score takes one sheet; the largest too when it takes more
+// at every size, as it then runs on anyway.
 double boxFontSize(cairo_t* cr, const BoxScore& box, PaperSize paper) {
     for (const double size : kBoxFontSizes)
         if (setDocument(cr, box, paper, size, false, 0, true).boxSheets == 1) return size;
-    return kBoxFontSizes.back();
+    return kBoxFontSizes.front();
 }
 
 void addOutline(cairo_surface_t* surface, const std::vector<Mark>& marks) {

@@ -194,6 +194,51 @@ TEST_F(KelvoTextBoxScoreTest, CrowdedFieldHockeyGameOnTheFirstSheet) {
     EXPECT_TRUE(rowOnSheet(sheet, "Scoring summary", {}));
 }
 
+// A game whose scoring summary and cautions run past the first sheet.
+std::string manyGoalsGame() {
+    std::string game =
+        "<sogame><venue visid=\"VIS\" homeid=\"HOL\" visname=\"Visitors\" homename=\"Holders\"/>"
+        "<status complete=\"Y\" period=\"2\"/><team vh=\"V\" id=\"VIS\" name=\"Visitors\">"
+        "<player uni=\"3\" name=\"Bo Vale\" gp=\"1\"/></team><team vh=\"H\" id=\"HOL\" "
+        "name=\"Holders\"><player uni=\"8\" name=\"Ann Lee\" gp=\"1\"/></team><scores>";
+    for (int i = 0; i < 39; ++i)
+        game += "<score vh=\"H\" prd=\"1\" time=\"" + std::to_string(10 + i) +
+                ":00\" name=\"Ann Lee\" desc=\"A long run down the left wing and a low shot across "
+                "the goalkeeper into the far corner of the net\"/>";
+    game += "</scores><penalties>";
+    for (int i = 0; i < 49; ++i)
+        game += "<pen vh=\"V\" prd=\"2\" time=\"" + std::to_string(50 + i) +
+                ":00\" name=\"Bo Vale\" type=\"YELLOW\"/>";
+    return game + "</penalties></sogame>\n";
+}
+
+// A table that runs on to the next sheet repeats its header there, and no heading is left at
+// the foot of a sheet.
+TEST_F(KelvoTextBoxScoreTest, TablesRunOnWithTheirHeader) {
+    const std::string pdf = boxScorePdf(dir.write("goals.xml", manyGoalsGame()));
+    std::vector<Lines> sheets;
+    for (int sheet = 1; sheet <= 3; ++sheet) {
+        const std::string n = std::to_string(sheet);
+        Lines lines = squeezedLines(
+            commandOutput("pdftotext -layout -f " + n + " -l " + n + " '" + pdf + "' -"));
+        lines.erase(std::remove(lines.begin(), lines.end(), ""), lines.end());
+        ASSERT_GE(lines.size(), 2u) << n;
+        sheets.push_back(lines);
+    }
+    const std::vector<std::string> headings = {"Scoring summary", "Cautions and ejections"};
+    for (const Lines& lines : sheets) {
+        const std::string lastText = lines[lines.size() - 2];  // the footer ends every sheet
+        EXPECT_EQ(std::find(headings.begin(), headings.end(), lastText), headings.end())
+            << lastText;
+        const std::string& first = lines.front();
+        if (&lines != &sheets.front())
+            EXPECT_TRUE(first == "# Prd Time Team Goal Assists Description" ||
+                        first == "Prd Time Card Team Player" || first == "Cautions and ejections")
+                << first;
+    }
+    EXPECT_TRUE(rowOnSheet(sheets[1], "# Prd Time Team Goal Assists Description", {}));
+}
+
 // --paper chooses the paper whatever the locale says.
 TEST_F(KelvoTextBoxScoreTest, PaperChosen) {
     const struct {
