@@ -111,8 +111,20 @@ void appendPlayEntryLines(const GameModel& model, const PlayEntry& entry, TextLi
 TextLines composePlays(const GameModel& model, int period, std::string& lblPlays);
 SummaryPageTexts composeSummaryPage(GameModel& model);
 
+// The pages whose texts change nothing in the model, so that a composition may leave them out.
+struct OptionalPages {
+    bool scoreboard = true;
+    bool team = true;
+    bool plays = true;  // the selected period's play-by-play lines
+};
+
 // Every text in the viewer's fixed composition order (the sorts and the totals rebuild of the
 // box score have their side effects in that order).
 ViewerTexts composeViewerTexts(GameModel& model, std::string_view sourcePath, int selectedPeriod);
+
+// The same, leaving out the optional pages not chosen (their texts stay empty); the model ends
+// as it does after a whole composition.
+ViewerTexts composeViewerTexts(GameModel& model, std::string_view sourcePath, int selectedPeriod,
+                               const OptionalPages& chosen);
 
 }  // namespace kelvo
