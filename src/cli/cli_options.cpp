@@ -98,8 +98,8 @@ private:
                             : name == "--career-v" ? &o.careerFile[0]
                             : name == "--career-h" ? &o.careerFile[1]
                                                    : nullptr;
-        const bool known =
-            file || name == "--period" || name == "--player" || name == "--page" || name == "--pdf";
+        const bool known = file || name == "--period" || name == "--player" || name == "--page" ||
+                           name == "--pdf" || name == "--moments";
         if (!known) {
             result_.error = "unknown option: " + std::string(name);
             return;
@@ -111,6 +111,9 @@ private:
         } else if (name == "--pdf") {
             o.pdfFile = std::string(v);
             if (o.pdfFile.empty()) result_.error = "--pdf needs a file name";
+        } else if (name == "--moments") {
+            o.momentsBefore = std::string(v);
+            if (o.momentsBefore.empty()) result_.error = "--moments needs a file name";
         } else if (name == "--period") {
             if (!parsePeriod(v, o.period)) result_.error = "--period needs a whole number";
         } else if (name == "--player") {
@@ -130,6 +133,8 @@ private:
             result_.error = "--model and --pdf do not go together";
         } else if (o.json && (o.model || !o.pdfFile.empty())) {
             result_.error = "--json goes with neither --model nor --pdf";
+        } else if (!o.momentsBefore.empty() && (o.model || o.json || !o.pdfFile.empty())) {
+            result_.error = "--moments goes with neither --model, --json nor --pdf";
         } else if (!o.player.chosen &&
                    std::find(o.pages.begin(), o.pages.end(), kPlayerPage) != o.pages.end()) {
             result_.error = "--page player needs --player";
@@ -163,6 +168,7 @@ std::string usageText() {
            "                  [--period N] [--player V:UNI | H:UNI] [--model | --json | --pdf "
            "FILE]\n"
            "                  [--page NAME]... GAME_FILE\n"
+           "       kelvo-text --moments BEFORE_FILE AFTER_FILE\n"
            "Pages: general summary team home visitor plays scoring scoreboard player\n";
 }
 

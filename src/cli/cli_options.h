@@ -26,6 +26,7 @@ struct Options {
     bool model = false;
     std::string pdfFile;             // write the pages as a PDF there instead of printing them
     bool json = false;               // the web view's game document instead of pages
+    std::string momentsBefore;       // the earlier version of the game: print the moments since
     std::vector<std::string> pages;  // as asked for, in order
     bool help = false;
     std::string gameFile;
