@@ -17,6 +17,9 @@ struct WebColors {
     std::string homeText = "#800000";
     std::string visitorBack = "#ebebeb";
     std::string visitorText = "#000080";
+    // The teams' own colours for the live page's band, as "#rrggbb"; empty: the text colours.
+    std::string home;
+    std::string visitor;
 
     friend bool operator==(const WebColors&, const WebColors&) = default;
 };

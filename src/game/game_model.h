@@ -162,10 +162,14 @@ private:
 // An entry that added no line to playLines.
 constexpr int32_t kNoLine = -1;
 
+// What a play was, as far as the live page filters plays by it.
+enum class PlayAction : uint8_t { kOther, kGoal, kShot, kCard };
+
 struct PlayEntry {
     char kind = 'p';  // 'p' a play, 'c' a comment, message or running score
     int32_t vh = 0;
     bool highlight = false;
+    PlayAction action = PlayAction::kOther;
     int32_t line = kNoLine;
 };
 

@@ -435,6 +435,13 @@ void entryStart(Ctx& c, char kind) {
     c.s.dropped = c.st.curPeriod < 0 || c.st.curPeriod >= kPeriodLists;
 }
 
+PlayAction playAction(std::string_view action) {
+    if (action == "GOAL") return PlayAction::kGoal;
+    if (action == "SHOT") return PlayAction::kShot;
+    if (action == "YC" || action == "RC" || action == "GC") return PlayAction::kCard;
+    return PlayAction::kOther;
+}
+
 void playStart(Ctx& c) {
     entryStart(c, 'p');
     c.model.lastPlayAction = "";
@@ -449,6 +456,7 @@ void playAttr(Ctx& c, std::string_view n, std::string_view v) {
         c.model.lastPlayAction = v;
         if (v == "GOAL") play.highlight = true;
         if (v == "MSG") play.kind = 'c';
+        play.action = playAction(v);
     } else if (n == "vh") {
         play.vh = side(v);
     } else if (n == "text") {
