@@ -173,6 +173,8 @@ void MainWindow::showSample() {
 }
 
 void MainWindow::viewFromCommandLine() {
+    // Closed before the viewer could open (the start-up measurement): the run is over.
+    if (closed_) return;
     // The stored season and career files must be in the fields even when the window manager has
     // not activated the window before its first paint.
     if (!activated_) onActivated();
@@ -218,6 +220,7 @@ void MainWindow::paintEvent(QPaintEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    closed_ = true;
     onClosing();
     QMainWindow::closeEvent(event);
     emit closed();

@@ -114,6 +114,7 @@ private:
     std::array<std::string, 2> careerFile_;
     bool firstPaint_ = true;
     bool activated_ = false;
+    bool closed_ = false;
     QString startupError_;
 
     // The five file fields in the order of activation: Game, Career-V, Career-H, Season-V,
