@@ -21,6 +21,10 @@ namespace kelvo {
 
 class SettingsStore;
 
+// White behind the window's pages, set as a palette: a style sheet would send all of the window's
+// painting through the slower style-sheet style.
+void paintWhite(QWidget* widget);
+
 // The main window: names the game, season and career files, opens the viewer, and holds the
 // start-up values for the whole run.
 class MainWindow : public QMainWindow {
