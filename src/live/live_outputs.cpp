@@ -2,9 +2,9 @@
 
 namespace kelvo {
 
-LiveOutputs::LiveOutputs()
-    : server_(std::make_unique<web::WebServer>()),
-      folder_(std::make_unique<web::FolderPublisher>()) {}
+LiveOutputs::LiveOutputs(const WebColors& colors)
+    : server_(std::make_unique<web::WebServer>(colors)),
+      folder_(std::make_unique<web::FolderPublisher>(colors)) {}
 
 LiveOutputs::~LiveOutputs() = default;
 

@@ -15,7 +15,8 @@ namespace kelvo {
 // publish folder. The viewer and kelvo-serve both hand their games on through this one class.
 class LiveOutputs {
 public:
-    LiveOutputs();
+    // colors: the page's colours until setColors changes them.
+    explicit LiveOutputs(const WebColors& colors = {});
     ~LiveOutputs();
     LiveOutputs(const LiveOutputs&) = delete;
     LiveOutputs& operator=(const LiveOutputs&) = delete;
