@@ -43,6 +43,8 @@ public:
 
     // The start-up values the heartbeat reads at every write; they must outlive the source.
     void setStartupValues(const std::string& aliveFile, const std::string& gameFile);
+    // The heartbeat file, when the settings name one: the time, the date and the game file.
+    void writeHeartbeat() const;
     // Starts the one-second timer, which runs until the program ends.
     void startMonitoring() { timerMonitor_.start(kTick); }
     QTimer& timer() { return timerMonitor_; }
@@ -93,7 +95,6 @@ private:
     void reportMissingGame();
     void tellWhyNoGame();
     void reportTooLargeGame();
-    void writeHeartbeat() const;
     void fetchGame();
     void tellHealth();
 

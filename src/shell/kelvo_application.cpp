@@ -8,6 +8,7 @@
 #include "shell/help_window.h"
 #include "shell/main_window.h"
 #include "shell/options_dialog.h"
+#include "shell/run_start.h"
 #include "shell/test_probe.h"
 #include "shell/web_publisher.h"
 #include "viewer/desktop_feedback.h"
@@ -20,12 +21,13 @@
 namespace kelvo {
 
 KelvoApplication::KelvoApplication(std::string firstArgument)
-    : firstArgument_(std::move(firstArgument)) {
+    : firstArgument_(std::move(firstArgument)),
+      startupError_(startRun(settings_, values_, firstArgument_)) {
+    // A failed start-up only shows why (start), and the program ends.
+    const bool started = startupError_.isEmpty();
+    if (started) createServices();
     formMain_ = std::make_unique<MainWindow>(settings_, values_, firstArgument_);
-    // A failed start-up ends the program before anything else exists.
-    if (!formMain_->startupError().isEmpty()) return;
-    createServices();
-    connectMainWindow();
+    if (started) connectMainWindow();
 }
 
 KelvoApplication::~KelvoApplication() = default;
@@ -36,8 +38,8 @@ void KelvoApplication::createServices() {
     source_ = std::make_unique<GameSource>(
         values_.workCopyCreated ? values_.startDir + "/" + values_.localCopyName : "", *fetcher_);
     source_->setStartupValues(values_.aliveFile, values_.gameFile);
+    source_->writeHeartbeat();
     publisher_ = std::make_unique<WebPublisher>();
-    connectWebView();
 }
 
 void KelvoApplication::connectMainWindow() {
@@ -67,6 +69,7 @@ void KelvoApplication::connectMainWindow() {
         options.activateWindow();
     };
     formMain_->setLinks(std::move(links));
+    connectWebView();
     // Closing the main window ends the program, even with the help or options window open.
     QObject::connect(formMain_.get(), &MainWindow::closed, qApp, &QApplication::quit,
                      Qt::QueuedConnection);
@@ -143,8 +146,8 @@ void KelvoApplication::openGame(const std::string& location) {
 }
 
 bool KelvoApplication::start() {
-    if (!formMain_->startupError().isEmpty()) {
-        showMessage(nullptr, formMain_->startupError());
+    if (!startupError_.isEmpty()) {
+        showMessage(nullptr, startupError_);
         return false;
     }
     // Once: the program runs on with its defaults, only nothing it changes will be kept.

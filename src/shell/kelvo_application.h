@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <memory>
 #include <optional>
 #include <string>
@@ -62,6 +63,8 @@ private:
     std::string firstArgument_;
     SettingsStore settings_;
     StartupValues values_;
+    // Why the run could not start; empty when it started.
+    QString startupError_;
     // The readers hold no window; the player window refers to them from its creation on.
     SeasonReader formLoadSeason_;
     CareerReader formLoadCareer_;
