@@ -70,8 +70,10 @@ void ViewerWindow::updatePeriodButtons() {
 }
 
 void ViewerWindow::showPlaysPage(const PlaysPageTexts& page) {
-    for (std::size_t k = 0; k < periodButtons_.size(); ++k)
+    for (std::size_t k = 0; k < periodButtons_.size(); ++k) {
         periodButtons_[k]->setVisible(page.periodButtonVisible[k]);
+        periodButtons_[k]->setText(QString::fromStdString(page.periodButtonCaptions[k]));
+    }
     setLabelText(label("lblPlays"), labelText(page.playsHeading));
     QListView* plays = list("lbPlays");
     setListLines(plays, page.plays);
