@@ -9,8 +9,7 @@ ServeProgram::ServeProgram(ServeOptions options, ServeLog& log)
     : options_(std::move(options)),
       log_(log),
       source_(std::string(), fetcher_),
-      server_(options_.colors),
-      publisher_(options_.colors) {}
+      outputs_(options_.colors) {}
 
 std::string ServeProgram::start() {
     std::string error;
