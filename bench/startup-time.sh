@@ -1,26 +1,81 @@
 #!/usr/bin/env bash
-# Time from process start to the main window shown: Kelvo ends itself after its first paint
-# (KELVO_EXIT_WHEN_SHOWN), and hyperfine times whole runs in a fresh start directory under Xvfb.
-#   bench/startup-time.sh [path/to/Kelvo]      default: build-run/Kelvo (./run.sh builds it)
+# Start-up time of "Kelvo game.xml" to its first paint, against a bare Qt 6 window, under Xvfb.
+# Kelvo ends itself through its normal close after the first paint (KELVO_EXIT_WHEN_SHOWN); the
+# bare window does the same. The two run in alternating pairs, each in a fresh start directory,
+# so that a slow moment of the machine falls on both; the result is the median of the pairs'
+# ratios (goal: at most 1.2).
+#   bench/startup-time.sh [path/to/Kelvo] [pairs]   default: build-run/Kelvo (./run.sh builds it), 30
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 kelvo=$(readlink -f "${1:-$root/build-run/Kelvo}")
-for tool in xvfb-run hyperfine; do
-    command -v "$tool" >/dev/null || { echo "$tool is not installed (apt-get install $tool)"; exit 1; }
+pairs=${2:-30}
+for tool in Xvfb pkg-config c++ python3; do
+    command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 1; }
 done
-if [ "${2:-}" != "--inner" ]; then
-    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$kelvo" --inner
-fi
-start=$(mktemp -d)
-trap 'rm -rf "$start"' EXIT
+[ -x "$kelvo" ] || { echo "no program at $kelvo"; exit 1; }
+
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# shellcheck disable=SC2046
+c++ -O2 -fPIC -std=c++20 -o "$work/bare-window" "$root/bench/qt/bare_window.cpp" \
+    $(pkg-config --cflags --libs Qt6Widgets)
+
 data=$(dirname "$kelvo")
-cp "$data/soccer.ico" "$data/hsetup.rtf" "$data/hviewer.rtf" "$start/"
-cp -r "$data/samples" "$start/"
-cd "$start"
-export KELVO_EXIT_WHEN_SHOWN=1 QT_QPA_PLATFORM=xcb
-hyperfine -N --warmup 3 --runs 30 --export-json "$start/times.json" "$kelvo"
-python3 - "$start/times.json" <<'PY'
-import json, statistics, sys
-times = json.load(open(sys.argv[1]))["results"][0]["times"]
-print(f"median: {statistics.median(times) * 1000:.1f} ms over {len(times)} runs")
+mkdir "$work/start"
+cp "$data/soccer.ico" "$work/start/"
+cp "$root/samples/sogame.xml" "$work/start/game.xml"
+
+display=:$((90 + RANDOM % 400))
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do
+    DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break
+    [ -e "/tmp/.X11-unix/X${display#:}" ] && break
+    sleep 0.1
+done
+
+DISPLAY=$display QT_QPA_PLATFORM=xcb KELVO_EXIT_WHEN_SHOWN=1 \
+    python3 - "$kelvo" "$work/bare-window" "$work/start" "$pairs" <<'PY'
+import os, shutil, statistics, subprocess, sys, time
+kelvo, bare, start, pairs = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
+
+def timed(command, cwd):
+    began = time.perf_counter()
+    subprocess.run(command, cwd=cwd, check=True, timeout=60,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return time.perf_counter() - began
+
+def kelvo_run():
+    # A fresh start directory each time: no settings, run number 1, the work copy removed at the end.
+    run = os.path.join(start, "run")
+    shutil.rmtree(run, ignore_errors=True)
+    os.mkdir(run)
+    for name in ("soccer.ico", "game.xml"):
+        shutil.copy(os.path.join(start, name), run)
+    return timed([kelvo, "game.xml"], run)
+
+for _ in range(3):  # warm the caches
+    kelvo_run(); timed([bare], start)
+kelvo_times, bare_times, ratios = [], [], []
+for i in range(pairs):
+    # Alternate which runs first, so neither always follows the other.
+    if i % 2:
+        b = timed([bare], start); k = kelvo_run()
+    else:
+        k = kelvo_run(); b = timed([bare], start)
+    kelvo_times.append(k); bare_times.append(b); ratios.append(k / b)
+left = [f for f in os.listdir(os.path.join(start, "run")) if f[0].isdigit()]
+print(f"Kelvo game.xml: median {statistics.median(kelvo_times) * 1000:.1f} ms")
+print(f"bare Qt window: median {statistics.median(bare_times) * 1000:.1f} ms")
+print(f"ratio: median {statistics.median(ratios):.2f} over {pairs} pairs "
+      f"(min {min(ratios):.2f}, max {max(ratios):.2f}); goal at most 1.20")
+if left:
+    print("left behind in the start directory:", left)
+    sys.exit(1)
 PY

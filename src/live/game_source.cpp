@@ -89,7 +89,7 @@ void GameSource::watchGameFile() {
 void GameSource::reportMissingGame() {
     const QString text = "Could not find the game file " + QString::fromStdString(gamePath_);
     if (notFoundCount_ == 0) {
-        if (message_) message_(text);
+        emit message(text);
     } else {
         emit statusText(text);
     }
@@ -100,7 +100,7 @@ void GameSource::reportMissingGame() {
 void GameSource::reportTooLargeGame() {
     const QString text = QString::fromStdString(tooLargeMessage(gamePath_));
     if (!tooLargeReported_) {
-        if (message_) message_(text);
+        emit message(text);
     } else {
         emit statusText(text);
     }

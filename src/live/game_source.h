@@ -28,8 +28,6 @@ class HttpFetcher;
 class GameSource : public QObject {
     Q_OBJECT
 public:
-    using MessageSink = std::function<void(const QString& text)>;
-
     static constexpr std::chrono::milliseconds kTick{1000};
     static constexpr std::chrono::seconds kUpdateEvery{8};
     static constexpr std::chrono::seconds kHeartbeatEvery{6};
@@ -45,8 +43,8 @@ public:
 
     // The start-up values the heartbeat reads at every write; they must outlive the source.
     void setStartupValues(const std::string& aliveFile, const std::string& gameFile);
-    // Where the messages that would interrupt a person go (a missing or too large file).
-    void setMessageSink(MessageSink sink) { message_ = std::move(sink); }
+    // The heartbeat file, when the settings name one: the time, the date and the game file.
+    void writeHeartbeat() const;
     // Starts the one-second timer, which runs until the program ends.
     void startMonitoring() { timerMonitor_.start(kTick); }
     QTimer& timer() { return timerMonitor_; }
@@ -83,6 +81,9 @@ signals:
     // A new location was opened: the viewer goes back to its opening state.
     void gameOpened();
     void statusText(const QString& text);
+    // What would interrupt a person (a missing or too large file): the desktop shows it in a
+    // message box, kelvo-serve writes it to its log.
+    void message(const QString& text);
     // A reload or a fetch that did not give a complete game, with why; the shown game stays.
     void loadFailed(const QString& why);
     void pausedChanged(bool paused);
@@ -94,7 +95,6 @@ private:
     void reportMissingGame();
     void tellWhyNoGame();
     void reportTooLargeGame();
-    void writeHeartbeat() const;
     void fetchGame();
     void tellHealth();
 
@@ -104,7 +104,6 @@ private:
     QFileSystemWatcher watch_;
     // Several notifications of one write run one change check.
     QTimer watchSettled_;
-    MessageSink message_;
     const std::string* aliveFile_ = nullptr;
     const std::string* gameFile_ = nullptr;
 

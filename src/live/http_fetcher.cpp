@@ -139,8 +139,7 @@ void HttpFetcher::httpXmlSuccess() {
 void HttpFetcher::httpXmlFailure() {
     if (!fetchReportsFailure_) return;
     const QString tooLarge = QString(" (more than %1 MB)").arg(maxBodyBytes_ / (1024 * 1024));
-    if (message_)
-        message_("Could not load: " + fetchAddress_ + (fetchTooLarge_ ? tooLarge : QString()));
+    emit message("Could not load: " + fetchAddress_ + (fetchTooLarge_ ? tooLarge : QString()));
 }
 
 }  // namespace kelvo

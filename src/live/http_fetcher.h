@@ -12,7 +12,7 @@ namespace kelvo {
 
 // Fetches one HTTP(S) document into a local file. The fetch runs in the background of the event
 // loop and reports its end; a fetch asked for during a fetch is dropped. The desktop shows a busy
-// pointer and message boxes through the two hooks; without them the fetch shows nothing.
+// pointer through its hook and the failure in a message box; without them the fetch shows nothing.
 class HttpFetcher : public QObject {
     Q_OBJECT
 
@@ -32,9 +32,7 @@ public:
     // window's. Either may be left unset.
     void setViewerStatus(StatusText status) { viewerStatus_ = std::move(status); }
     void setMainStatus(StatusText status) { mainStatus_ = std::move(status); }
-    using MessageSink = std::function<void(const QString& text)>;
     using BusyIndicator = std::function<void(bool busy)>;
-    void setMessageSink(MessageSink sink) { message_ = std::move(sink); }
     void setBusyIndicator(BusyIndicator busy) { busy_ = std::move(busy); }
     void setTimeoutMs(int ms) { timeoutMs_ = ms; }
     int timeoutMs() const { return timeoutMs_; }
@@ -60,6 +58,10 @@ public:
     bool fetchReportsFailure() const { return fetchReportsFailure_; }
     const QString& fetchTarget() const { return fetchTarget_; }
 
+signals:
+    // A failed fetch that asked to be reported, for the person.
+    void message(const QString& text);
+
 private:
     void showStatus(const QString& text);
     void finishGet(QNetworkReply* reply);
@@ -72,7 +74,6 @@ private:
     QNetworkAccessManager httpXml;
     StatusText viewerStatus_;
     StatusText mainStatus_;
-    MessageSink message_;
     BusyIndicator busy_;
     int timeoutMs_ = kDefaultTimeoutMs;
     qint64 maxBodyBytes_ = kDefaultMaxBodyBytes;

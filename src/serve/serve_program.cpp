@@ -9,30 +9,29 @@ ServeProgram::ServeProgram(ServeOptions options, ServeLog& log)
     : options_(std::move(options)),
       log_(log),
       source_(std::string(), fetcher_),
-      server_(options_.colors),
-      publisher_(options_.colors) {}
+      outputs_(options_.colors) {}
 
 std::string ServeProgram::start() {
     std::string error;
     const std::string location = gameLocation(error);
     if (!error.empty()) return error;
     readStatFiles();
-    const web::StartResult started =
-        server_.start(options_.listen.address, static_cast<unsigned short>(options_.listen.port));
+    const web::StartResult started = outputs_.startServer(
+        options_.listen.address, static_cast<unsigned short>(options_.listen.port));
     if (!started) return started.reason;
     port_ = started.port;
     if (!options_.publishFolder.empty()) {
-        if (std::string why = publisher_.start(options_.publishFolder); !why.empty()) {
-            server_.stop();
+        if (std::string why = outputs_.startPublishing(options_.publishFolder); !why.empty()) {
+            outputs_.stopServer();
             return "cannot publish to " + options_.publishFolder + ": " + why;
         }
-        publisher_.setErrorSink([this](const std::string& text) { log_.line(text); });
+        outputs_.setPublishErrorSink([this](const std::string& text) { log_.line(text); });
     }
     log_.line("serving http://" +
               (started.address.find(':') != std::string::npos ? "[" + started.address + "]"
                                                               : started.address) +
               ":" + std::to_string(port_) + "/");
-    if (publisher_.running()) log_.line("publishing to " + options_.publishFolder);
+    if (outputs_.publishing()) log_.line("publishing to " + options_.publishFolder);
     connectSource();
     source_.open(location);
     source_.startMonitoring();
@@ -41,8 +40,8 @@ std::string ServeProgram::start() {
 
 void ServeProgram::stop() {
     source_.timer().stop();
-    server_.stop();
-    publisher_.stop();
+    outputs_.stopServer();
+    outputs_.stopPublishing();
 }
 
 // "@" and a lookup file name the game in the lookup file's first line.
@@ -57,15 +56,15 @@ std::string ServeProgram::gameLocation(std::string& error) const {
 // The player documents add the season and career figures to the game's.
 void ServeProgram::readStatFiles() {
     std::vector<std::string> unread;
-    server_.setStatFiles(readPlayerStatFiles({options_.seasonFile, options_.careerFile}, &unread));
+    outputs_.setStatFiles(readPlayerStatFiles({options_.seasonFile, options_.careerFile}, &unread));
     for (const std::string& path : unread) log_.line("Unable to locate season file " + path);
 }
 
 void ServeProgram::connectSource() {
-    source_.setMessageSink([this](const QString& text) { log_.line(text.toStdString()); });
+    QObject::connect(&source_, &GameSource::message,
+                     [this](const QString& text) { log_.line(text.toStdString()); });
     QObject::connect(&source_, &GameSource::gameChanged, [this](const SnapshotPtr& game) {
-        server_.publish(game);
-        if (publisher_.running()) publisher_.publish(game);
+        outputs_.publish(game);
         const std::string& from = source_.gameUrl().empty() ? game->sourcePath : source_.gameUrl();
         log_.line("game " + from + " loaded (snapshot " + std::to_string(game->sequence) + ")");
     });

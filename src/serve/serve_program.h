@@ -4,10 +4,9 @@
 
 #include "live/game_source.h"
 #include "live/http_fetcher.h"
+#include "live/live_outputs.h"
 #include "serve/serve_log.h"
 #include "serve/serve_options.h"
-#include "web/folder_publisher.h"
-#include "web/web_server.h"
 
 namespace kelvo {
 
@@ -35,8 +34,7 @@ private:
     ServeLog& log_;
     HttpFetcher fetcher_;
     GameSource source_;
-    web::WebServer server_;
-    web::FolderPublisher publisher_;
+    LiveOutputs outputs_;
     unsigned short port_ = 0;
 };
 

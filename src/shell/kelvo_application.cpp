@@ -8,6 +8,7 @@
 #include "shell/help_window.h"
 #include "shell/main_window.h"
 #include "shell/options_dialog.h"
+#include "shell/run_start.h"
 #include "shell/test_probe.h"
 #include "shell/web_publisher.h"
 #include "viewer/desktop_feedback.h"
@@ -20,34 +21,28 @@
 namespace kelvo {
 
 KelvoApplication::KelvoApplication(std::string firstArgument)
-    : firstArgument_(std::move(firstArgument)) {
-    createWindows();
+    : firstArgument_(std::move(firstArgument)),
+      startupError_(startRun(settings_, values_, firstArgument_)) {
+    // A failed start-up only shows why (start), and the program ends.
+    const bool started = startupError_.isEmpty();
+    if (started) createServices();
+    formMain_ = std::make_unique<MainWindow>(settings_, values_, firstArgument_);
+    if (started) connectMainWindow();
 }
 
 KelvoApplication::~KelvoApplication() = default;
 
-void KelvoApplication::createWindows() {
-    formMain_ = std::make_unique<MainWindow>(settings_, values_, firstArgument_);
-    // A failed start-up ends the program before any other window exists.
-    if (!formMain_->startupError().isEmpty()) return;
-    formOptions_ = std::make_unique<OptionsDialog>(settings_);
-    formOptions_->setViewOnly(values_.viewOnly);
-    formViewer_ = std::make_unique<ViewerWindow>(settings_);
-    formViewer_->setViewOnly(values_.viewOnly);
-    formPlayer_ =
-        std::make_unique<PlayerWindow>(formLoadSeason_, formLoadCareer_, formViewer_.get());
-    formHelp_ = std::make_unique<HelpWindow>(formMain_.get());
+void KelvoApplication::createServices() {
     fetcher_ = std::make_unique<HttpFetcher>();
     // Only a work copy this run created is written: never a file of someone else's.
     source_ = std::make_unique<GameSource>(
         values_.workCopyCreated ? values_.startDir + "/" + values_.localCopyName : "", *fetcher_);
     source_->setStartupValues(values_.aliveFile, values_.gameFile);
+    source_->writeHeartbeat();
     publisher_ = std::make_unique<WebPublisher>();
-    connectWindows();
-    connectWebView();
 }
 
-void KelvoApplication::connectWindows() {
+void KelvoApplication::connectMainWindow() {
     fetcher_->setMainStatus([this](const QString& text) { formMain_->showStatus(text); });
     showFetchOnDesktop(*fetcher_, formMain_.get());
     MainWindowLinks links;
@@ -66,19 +61,47 @@ void KelvoApplication::connectWindows() {
         values_.fetchSucceeded = fetcher_->fetchSucceeded();
     };
     links.openGame = [this](const std::string& location) { openGame(location); };
-    links.openHelp = [this](const QString& document) { formHelp_->openDocument(document); };
+    links.openHelp = [this](const QString& document) { formHelp().openDocument(document); };
     links.showOptions = [this] {
-        formOptions_->show();
-        formOptions_->raise();
-        formOptions_->activateWindow();
+        OptionsDialog& options = formOptions();
+        options.show();
+        options.raise();
+        options.activateWindow();
     };
     formMain_->setLinks(std::move(links));
-    QObject::connect(formViewer_.get(), &ViewerWindow::helpRequested, formHelp_.get(),
-                     &HelpWindow::showHelp);
-    connectLiveViews(*source_, *formViewer_, *formPlayer_);
+    connectWebView();
     // Closing the main window ends the program, even with the help or options window open.
     QObject::connect(formMain_.get(), &MainWindow::closed, qApp, &QApplication::quit,
                      Qt::QueuedConnection);
+}
+
+OptionsDialog& KelvoApplication::formOptions() {
+    if (!formOptions_) {
+        formOptions_ = std::make_unique<OptionsDialog>(settings_);
+        formOptions_->setViewOnly(values_.viewOnly);
+        QObject::connect(formOptions_.get(), &OptionsDialog::webSettingsChanged, publisher_.get(),
+                         [this](const WebSettings& web) { publisher_->apply(web); });
+    }
+    return *formOptions_;
+}
+
+HelpWindow& KelvoApplication::formHelp() {
+    if (!formHelp_) formHelp_ = std::make_unique<HelpWindow>(formMain_.get());
+    return *formHelp_;
+}
+
+ViewerWindow& KelvoApplication::formViewer() {
+    if (!formViewer_) createViewer();
+    return *formViewer_;
+}
+
+void KelvoApplication::createViewer() {
+    formViewer_ = std::make_unique<ViewerWindow>(settings_);
+    formViewer_->setViewOnly(values_.viewOnly);
+    formPlayer_ = new PlayerWindow(formLoadSeason_, formLoadCareer_, formViewer_.get());
+    QObject::connect(formViewer_.get(), &ViewerWindow::helpRequested, formViewer_.get(),
+                     [this] { formHelp().showHelp(); });
+    connectLiveViews(*source_, *formViewer_, *formPlayer_);
 }
 
 void KelvoApplication::connectWebView() {
@@ -90,8 +113,6 @@ void KelvoApplication::connectWebView() {
                          publisher_->setColors(colors);
                          publisher_->publish(game);
                      });
-    QObject::connect(formOptions_.get(), &OptionsDialog::webSettingsChanged, publisher_.get(),
-                     [this](const WebSettings& web) { publisher_->apply(web); });
     QObject::connect(publisher_.get(), &WebPublisher::addressChanged, formMain_.get(),
                      [this](const QString& address) { formMain_->showWebAddress(address); });
     QObject::connect(publisher_.get(), &WebPublisher::startFailed, formMain_.get(),
@@ -119,13 +140,14 @@ void KelvoApplication::startWebView() {
 
 void KelvoApplication::openGame(const std::string& location) {
     publisher_->setStatFiles(statSources_.read());
+    ViewerWindow& viewer = formViewer();
     source_->open(location);
-    formViewer_->exec();
+    viewer.exec();
 }
 
 bool KelvoApplication::start() {
-    if (!formMain_->startupError().isEmpty()) {
-        showMessage(nullptr, formMain_->startupError());
+    if (!startupError_.isEmpty()) {
+        showMessage(nullptr, startupError_);
         return false;
     }
     // Once: the program runs on with its defaults, only nothing it changes will be kept.

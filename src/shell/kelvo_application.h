@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,7 +24,8 @@ class ViewerWindow;
 class WebPublisher;
 
 // The program as a whole: the settings store, the start-up values, the live game source and every
-// window, created once in a fixed order and kept until the program ends.
+// window. Only the main window is made at the start; each other window is made when first used
+// and kept until the program ends.
 class KelvoApplication {
 public:
     // firstArgument: the first command-line argument, or an empty text.
@@ -44,15 +46,16 @@ public:
     StartupValues& values() { return values_; }
     SettingsStore& settings() { return settings_; }
     MainWindow& formMain() { return *formMain_; }
-    OptionsDialog& formOptions() { return *formOptions_; }
-    ViewerWindow& formViewer() { return *formViewer_; }
-    HelpWindow& formHelp() { return *formHelp_; }
+    OptionsDialog& formOptions();
+    ViewerWindow& formViewer();
+    HelpWindow& formHelp();
     GameSource& gameSource() { return *source_; }
     WebPublisher& webPublisher() { return *publisher_; }
 
 private:
-    void createWindows();
-    void connectWindows();
+    void createServices();
+    void connectMainWindow();
+    void createViewer();
     void openGame(const std::string& location);
     void connectWebView();
     void startWebView();
@@ -60,6 +63,8 @@ private:
     std::string firstArgument_;
     SettingsStore settings_;
     StartupValues values_;
+    // Why the run could not start; empty when it started.
+    QString startupError_;
     // The readers hold no window; the player window refers to them from its creation on.
     SeasonReader formLoadSeason_;
     CareerReader formLoadCareer_;
@@ -69,7 +74,7 @@ private:
     std::unique_ptr<MainWindow> formMain_;
     std::unique_ptr<OptionsDialog> formOptions_;
     std::unique_ptr<ViewerWindow> formViewer_;  // creates the colours window
-    std::unique_ptr<PlayerWindow> formPlayer_;
+    PlayerWindow* formPlayer_ = nullptr;        // owned by the viewer, over which it opens
     std::unique_ptr<HelpWindow> formHelp_;
     std::unique_ptr<HttpFetcher> fetcher_;
     std::unique_ptr<GameSource> source_;

@@ -1,20 +1,14 @@
 #include "shell/main_window.h"
 
 #include <QCloseEvent>
-#include <QDir>
 #include <QFile>
-#include <QGuiApplication>
-#include <QIcon>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
 
 #include "game/text_utils.h"
 #include "live/lookup_file.h"
-#include "settings/run_numbers.h"
 #include "settings/settings_store.h"
 #include "shell/main_window_rules.h"
 #include "viewer/message.h"
@@ -49,36 +43,12 @@ MainWindow::MainWindow(SettingsStore& settings, StartupValues& values, std::stri
     setFocusOrder();
     connectSignals();
     gameField_.edit->setFocus();
-    startUp();
 }
 
 MainWindow::~MainWindow() = default;
 
 void MainWindow::setLinks(MainWindowLinks links) {
     links_ = std::move(links);
-}
-
-void MainWindow::startUp() {
-    values_.startDir = QDir::currentPath().toStdString();
-    settings_.setPath(values_.startDir + "/ovraso.ini");
-    const QString iconPath = QString::fromStdString(values_.startDir + "/soccer.ico");
-    QImageReader icon(iconPath);
-    const QImage image = icon.read();
-    if (image.isNull()) {
-        startupError_ = "Cannot load the icon " + iconPath + ": " + icon.errorString();
-        return;
-    }
-    QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(image)));
-    QGuiApplication::setApplicationName("Game Viewer");
-    settings_.removeStaleTemporaries();
-    const RunClaim claim = claimRunNumber(settings_, values_.startDir);
-    values_.localCopyName = std::to_string(claim.run) + ".xml";
-    values_.workCopyCreated = claim.workCopyCreated;
-    const std::string alive = settings_.readSetting(kSection, "Alive", "");
-    values_.aliveFile = alive.substr(0, alive.find_last_not_of(' ') + 1);
-    values_.viewOnly = firstArgument_ == "-v";
-    values_.fetchSucceeded = false;
-    lblInfo_->clear();
 }
 
 void MainWindow::showStatus(const QString& text) {
@@ -173,6 +143,8 @@ void MainWindow::showSample() {
 }
 
 void MainWindow::viewFromCommandLine() {
+    // Closed before the viewer could open (the start-up measurement): the run is over.
+    if (closed_) return;
     // The stored season and career files must be in the fields even when the window manager has
     // not activated the window before its first paint.
     if (!activated_) onActivated();
@@ -218,6 +190,7 @@ void MainWindow::paintEvent(QPaintEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    closed_ = true;
     onClosing();
     QMainWindow::closeEvent(event);
     emit closed();

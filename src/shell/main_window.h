@@ -21,8 +21,12 @@ namespace kelvo {
 
 class SettingsStore;
 
-// The main window: names the game, season and career files, opens the viewer, and holds the
-// start-up values for the whole run.
+// White behind the window's pages, set as a palette: a style sheet would send all of the window's
+// painting through the slower style-sheet style.
+void paintWhite(QWidget* widget);
+
+// The main window: names the game, season and career files and opens the viewer. The start-up
+// values it is given are fixed before it is made (startRun).
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
@@ -33,8 +37,6 @@ public:
     ~MainWindow() override;
 
     void setLinks(MainWindowLinks links);
-    // Why the start-up failed (the icon could not be loaded); empty when it succeeded.
-    const QString& startupError() const { return startupError_; }
     // The status line, which the HTTP fetch writes while it runs.
     void showStatus(const QString& text);
 
@@ -94,7 +96,6 @@ private:
                     const char* browseName);
     void setFocusOrder();
     void connectSignals();
-    void startUp();
 
     void fieldChanged(const FileField& field);
     void browseFor(const FileField& field);
@@ -114,7 +115,7 @@ private:
     std::array<std::string, 2> careerFile_;
     bool firstPaint_ = true;
     bool activated_ = false;
-    QString startupError_;
+    bool closed_ = false;
 
     // The five file fields in the order of activation: Game, Career-V, Career-H, Season-V,
     // Season-H.

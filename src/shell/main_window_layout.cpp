@@ -6,8 +6,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPalette>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <array>
@@ -37,6 +39,25 @@ QLabel* addLabel(QWidget* page, const QString& text, int left, int top, int pixe
     return label;
 }
 
+// The window is white, but the menu bar and the controls keep the standard window colour, from
+// which the style draws the bar and the controls' outlines.
+void keepStandardWindowColour(QWidget* control) {
+    QPalette standard = control->palette();
+    standard.setColor(QPalette::Window, QGuiApplication::palette().color(QPalette::Window));
+    control->setPalette(standard);
+}
+
+}  // namespace
+
+void paintWhite(QWidget* widget) {
+    QPalette white = widget->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    widget->setPalette(white);
+    widget->setAutoFillBackground(true);
+}
+
+namespace {
+
 QFrame* createBand(const char* name, QWidget* parent) {
     auto* band = new QFrame(parent);
     band->setObjectName(name);
@@ -47,6 +68,7 @@ QFrame* createBand(const char* name, QWidget* parent) {
 }  // namespace
 
 void MainWindow::createMenu() {
+    keepStandardWindowColour(menuBar());
     QMenu* file = menuBar()->addMenu("File");
     QAction* options = file->addAction("Options", this, &MainWindow::showOptions);
     options->setObjectName("Options1");
@@ -64,7 +86,7 @@ void MainWindow::createControls() {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
     }
-    setStyleSheet("QMainWindow, QTabWidget > QWidget { background: white; }");
+    paintWhite(this);
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);
@@ -72,6 +94,8 @@ void MainWindow::createControls() {
     pnlTop_ = createBand("pnlTop", central);
     pgMain_ = new QTabWidget(central);
     pgMain_->setObjectName("pgMain");
+    keepStandardWindowColour(pgMain_);
+    paintWhite(pgMain_->tabBar());
     pgMain_->addTab(createViewPage(), "Game &viewer");
     pnlBot_ = createBand("pnlBot", central);
     lblInfo_ = new QLabel(pnlBot_);
@@ -86,11 +110,13 @@ void MainWindow::createControls() {
 QWidget* MainWindow::createViewPage() {
     auto* page = new QWidget;
     page->setObjectName("tbView");
+    paintWhite(page);
     btnView_ = new QPushButton("View", page);
     btnView_->setObjectName("btnView");
     btnView_->setFont(pixelFont(13, true));
     btnView_->setGeometry(8, 8, 75, 25);
     btnView_->setDefault(true);
+    keepStandardWindowColour(btnView_);
     addLabel(page, "Game XML file:", 8, 42, 16);
     addFileRow(page, 64, fields_[0], "edXmlFile", "btnBrowseGame");
     addLabel(page, "Season XML files (optional):", 8, 98, 16);
@@ -116,6 +142,8 @@ void MainWindow::addFileRow(QWidget* page, int top, FileField& field, const char
     field.edit->setObjectName(editName);
     field.edit->setFont(pixelFont(16));
     field.edit->setGeometry(kFieldLeft, top, kFieldWidth, 24);
+    keepStandardWindowColour(field.browse);
+    keepStandardWindowColour(field.edit);
 }
 
 void MainWindow::setFocusOrder() {

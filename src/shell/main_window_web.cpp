@@ -25,6 +25,7 @@ void MainWindow::showWebAddress(const QString& address, const QString& problem) 
     if (!tbWeb_) {
         tbWeb_ = new QWidget;
         tbWeb_->setObjectName("tbWeb");
+        paintWhite(tbWeb_);
         auto* column = new QVBoxLayout(tbWeb_);
         lblWebAddress_ = new QLabel(tbWeb_);
         lblWebAddress_->setObjectName("lblWebAddress");

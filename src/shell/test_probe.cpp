@@ -36,13 +36,21 @@ QByteArray probeReport() {
     return report;
 }
 
-class ExitOnPaint : public QObject {
+// Closes the window after its first paint, as a person would: the close removes the work copy
+// and ends the program.
+class CloseOnPaint : public QObject {
 public:
-    using QObject::QObject;
+    explicit CloseOnPaint(QWidget* window) : QObject(window), window_(window) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) QTimer::singleShot(0, qApp, &QApplication::quit);
+        if (event->type() == QEvent::Paint) {
+            window_->removeEventFilter(this);
+            QTimer::singleShot(0, window_, &QWidget::close);
+        }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    QWidget* window_;
 };
 
 }  // namespace
@@ -62,7 +70,7 @@ void startTestProbe() {
 
 void exitWhenShown(QWidget& window) {
     if (qEnvironmentVariableIsEmpty("KELVO_EXIT_WHEN_SHOWN")) return;
-    window.installEventFilter(new ExitOnPaint(&window));
+    window.installEventFilter(new CloseOnPaint(&window));
 }
 
 }  // namespace kelvo

@@ -11,8 +11,9 @@ namespace kelvo {
 // environment variable KELVO_TEST_PROBE. Does nothing when the variable is not set.
 void startTestProbe();
 
-// With KELVO_EXIT_WHEN_SHOWN set, ends the program as soon as the window has been painted once,
-// so that the start-up time can be measured from outside.
+// With KELVO_EXIT_WHEN_SHOWN set, closes the window as soon as it has been painted once, which
+// ends the program through its normal close, so that the start-up time can be measured from
+// outside.
 void exitWhenShown(QWidget& window);
 
 }  // namespace kelvo

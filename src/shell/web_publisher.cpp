@@ -4,9 +4,8 @@
 #include <QLoggingCategory>
 #include <QNetworkInterface>
 
+#include "live/live_outputs.h"
 #include "viewer/display_colors.h"
-#include "web/folder_publisher.h"
-#include "web/web_server.h"
 
 Q_LOGGING_CATEGORY(lcWeb, "kelvo.web")
 
@@ -37,10 +36,8 @@ QString openAddress(const std::string& boundAddress, int port) {
 }
 
 WebPublisher::WebPublisher(QObject* parent)
-    : QObject(parent),
-      server_(std::make_unique<web::WebServer>()),
-      folder_(std::make_unique<web::FolderPublisher>()) {
-    folder_->setErrorSink(
+    : QObject(parent), outputs_(std::make_unique<LiveOutputs>()) {
+    outputs_->setPublishErrorSink(
         [](const std::string& text) { qCWarning(lcWeb) << "publishing:" << text.c_str(); });
 }
 
@@ -50,18 +47,18 @@ void WebPublisher::apply(const WebSettings& settings, const std::string& address
     applyPublishing(settings.publishFolder);
     const std::string bind = address.empty() ? settings.bindAddress() : address;
     if (settings.sameServer(applied_) && bind == appliedAddress_ &&
-        server_->running() == settings.serve)
+        outputs_->serving() == settings.serve)
         return;
     applied_ = settings;
     appliedAddress_ = bind;
-    server_->stop();
+    outputs_->stopServer();
     address_.clear();
     if (!settings.serve) {
         emit addressChanged(address_);
         return;
     }
     const web::StartResult started =
-        server_->start(bind, static_cast<unsigned short>(settings.port));
+        outputs_->startServer(bind, static_cast<unsigned short>(settings.port));
     if (!started) {
         qCWarning(lcWeb) << "web view not started:" << started.reason.c_str();
         emit addressChanged(address_);
@@ -76,9 +73,9 @@ void WebPublisher::apply(const WebSettings& settings, const std::string& address
 void WebPublisher::applyPublishing(const std::string& folder) {
     if (folder == publishedTo_) return;
     publishedTo_ = folder;
-    folder_->stop();
+    outputs_->stopPublishing();
     if (folder.empty()) return;
-    if (const std::string why = folder_->start(folder); !why.empty()) {
+    if (const std::string why = outputs_->startPublishing(folder); !why.empty()) {
         qCWarning(lcWeb) << "not publishing:" << why.c_str();
         emit publishFailed(QString::fromLocal8Bit(
             ("The game cannot be published to " + folder + ": " + why).c_str()));
@@ -94,26 +91,23 @@ void WebPublisher::setColors(const DisplayColors& colors) {
     web.visitorText = hexColor(colors.ColorVtext);
     if (web == colors_) return;
     colors_ = web;
-    folder_->setColors(web);
-    server_->setColors(std::move(web));
+    outputs_->setColors(web);
 }
 
 void WebPublisher::setStatFiles(PlayerStatFilesPtr files) {
-    server_->setStatFiles(std::move(files));
+    outputs_->setStatFiles(std::move(files));
 }
 
 bool WebPublisher::serving() const {
-    return server_->running();
+    return outputs_->serving();
 }
 
 bool WebPublisher::publishing() const {
-    return folder_->running();
+    return outputs_->publishing();
 }
 
 void WebPublisher::publish(SnapshotPtr game) {
-    // Both keep the newest game even while stopped, so a later start shows it at once.
-    folder_->publish(game);
-    server_->publish(std::move(game));
+    outputs_->publish(std::move(game));
 }
 
 }  // namespace kelvo

@@ -12,13 +12,10 @@
 namespace kelvo {
 
 struct DisplayColors;
-namespace web {
-class FolderPublisher;
-class WebServer;
-}  // namespace web
+class LiveOutputs;
 
-// Owns the web server and the publish folder of the program: takes every game the live source
-// announces and hands it to both, and starts or stops each as the settings say.
+// Starts or stops the program's web server and publish folder as the settings say, and hands them
+// every game the live source announces.
 class WebPublisher : public QObject {
     Q_OBJECT
 public:
@@ -49,8 +46,7 @@ signals:
 private:
     void applyPublishing(const std::string& folder);
 
-    std::unique_ptr<web::WebServer> server_;
-    std::unique_ptr<web::FolderPublisher> folder_;
+    std::unique_ptr<LiveOutputs> outputs_;
     std::string publishedTo_;
     WebColors colors_;
     WebSettings applied_;

@@ -17,12 +17,13 @@ void showFetchOnDesktop(HttpFetcher& fetcher, QWidget* messageParent) {
             QApplication::restoreOverrideCursor();
         }
     });
-    fetcher.setMessageSink(
-        [messageParent](const QString& text) { showMessage(messageParent, text); });
+    QObject::connect(&fetcher, &HttpFetcher::message, &fetcher,
+                     [messageParent](const QString& text) { showMessage(messageParent, text); });
 }
 
 void showSourceMessagesIn(GameSource& source, QWidget* parent) {
-    source.setMessageSink([parent](const QString& text) { showMessage(parent, text); });
+    QObject::connect(&source, &GameSource::message, &source,
+                     [parent](const QString& text) { showMessage(parent, text); });
 }
 
 }  // namespace kelvo

@@ -13,53 +13,53 @@ MessageHook& installedHook() {
     return hook;
 }
 
-QuestionHook& installedQuestionHook() {
-    static QuestionHook hook;
-    return hook;
-}
-
-void showMessageBox(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,
-                    QMessageBox::Ok, parent);
-    box.exec();
-}
-
-}  // namespace
-
-void showMessage(QWidget* parent, const QString& text) {
-    if (const MessageHook& hook = installedHook()) {
-        hook(parent, text);
-        return;
+bool showMessageBox(QWidget* parent, const QString& text, Prompt prompt) {
+    if (prompt == Prompt::kMessage) {
+        QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,
+                        QMessageBox::Ok, parent);
+        box.exec();
+        return false;
     }
-    showMessageBox(parent, text);
-}
-
-MessageHook setMessageHook(MessageHook hook) {
-    return std::exchange(installedHook(), std::move(hook));
-}
-
-bool askQuestion(QWidget* parent, const QString& text) {
-    if (const QuestionHook& hook = installedQuestionHook()) return hook(parent, text);
     QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), text,
                     QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }
 
-QuestionHook setQuestionHook(QuestionHook hook) {
-    return std::exchange(installedQuestionHook(), std::move(hook));
+bool ask(QWidget* parent, const QString& text, Prompt prompt) {
+    if (const MessageHook& hook = installedHook()) return hook(parent, text, prompt);
+    return showMessageBox(parent, text, prompt);
+}
+
+}  // namespace
+
+void showMessage(QWidget* parent, const QString& text) {
+    ask(parent, text, Prompt::kMessage);
+}
+
+bool askQuestion(QWidget* parent, const QString& text) {
+    return ask(parent, text, Prompt::kQuestion);
+}
+
+MessageHook setMessageHook(MessageHook hook) {
+    return std::exchange(installedHook(), std::move(hook));
 }
 
 MessageCapture::MessageCapture()
-    : previous_(setMessageHook([this](QWidget*, const QString& text) { messages_ << text; })),
-      previousQuestion_(setQuestionHook([this](QWidget*, const QString& text) {
-          questions_ << text;
-          return answerYes_;
-      })) {}
+    : previous_(setMessageHook(
+          [this](QWidget*, const QString& text, Prompt prompt) { return take(text, prompt); })) {}
 
 MessageCapture::~MessageCapture() {
     setMessageHook(std::move(previous_));
-    setQuestionHook(std::move(previousQuestion_));
+}
+
+bool MessageCapture::take(const QString& text, Prompt prompt) {
+    if (prompt == Prompt::kMessage) {
+        messages_ << text;
+        return false;
+    }
+    questions_ << text;
+    return answerYes_;
 }
 
 }  // namespace kelvo

@@ -11,6 +11,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 
+#include "settings/settings_store.h"
 #include "shell/help_window.h"
 #include "shell/main_window.h"
 #include "shell/options_dialog.h"
@@ -56,6 +57,25 @@ TEST_F(Program, StartsWithOnlyTheMainWindowShown) {
     EXPECT_FALSE(program_->formOptions().isVisible());
     EXPECT_EQ(program_->values().localCopyName, "1.xml");
     EXPECT_TRUE(messages_.messages().isEmpty());
+}
+
+// The settings, the run number and the heartbeat come before any window; of the windows only the
+// main window is made at the start.
+TEST_F(Program, StartsOnTheHeartbeatAndTheMainWindowAlone) {
+    SettingsStore settings;
+    settings.setPath(dir_.file("ovraso.ini"));
+    settings.writeSetting("XML", "Alive", dir_.file("alive.txt"));
+    program_ = std::make_unique<KelvoApplication>("");
+    QFile alive(QString::fromStdString(dir_.file("alive.txt")));
+    ASSERT_TRUE(alive.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = alive.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[2], "\r");  // no game named yet
+    ASSERT_TRUE(program_->start());
+    QStringList windows;
+    for (const QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName().startsWith("form")) windows << window->objectName();
+    EXPECT_EQ(windows, QStringList{"formMain"});
 }
 
 TEST(ProgramStart, WithoutItsIconTheProgramShowsWhyAndFails) {

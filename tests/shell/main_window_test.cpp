@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "settings/settings_store.h"
+#include "shell/run_start.h"
 #include "start_dir.h"
 #include "stats/season_reader.h"
 #include "viewer/message.h"
@@ -28,6 +29,7 @@ const std::string kSeasonFile = "<?xml version=\"1.0\"?>\n<soseas></soseas>\n";
 class MainWindowTest : public testing::Test {
 protected:
     void start(const std::string& firstArgument = "") {
+        startupError_ = startRun(settings_, values_, firstArgument);
         form_ = std::make_unique<MainWindow>(settings_, values_, firstArgument);
         MainWindowLinks links;
         links.readSeasonFile = [this](int team, const std::string& file) {
@@ -62,6 +64,7 @@ protected:
     SettingsStore settings_;
     StartupValues values_;
     SeasonReader seasonReader_;
+    QString startupError_;
     std::unique_ptr<MainWindow> form_;
     std::vector<std::pair<int, std::string>> seasonReads_;
     std::vector<std::pair<int, std::string>> careerReads_;
@@ -83,7 +86,7 @@ TEST_F(MainWindowTest, StartUpFixesTheStartValuesAndAdvancesTheRunNumber) {
     EXPECT_EQ(values_.aliveFile, "/share/alive.txt");
     EXPECT_FALSE(values_.viewOnly);
     EXPECT_FALSE(values_.fetchSucceeded);
-    EXPECT_TRUE(form_->startupError().isEmpty());
+    EXPECT_TRUE(startupError_.isEmpty());
     EXPECT_EQ(form_->windowTitle(), MainWindow::kInitialCaption);
     EXPECT_EQ(qApp->applicationName(), "Game Viewer");
 }
@@ -144,8 +147,8 @@ TEST(MainWindowStart, AMissingIconFailsTheStartBeforeTheRunNumberIsTaken) {
     StartDir dir(false);
     SettingsStore settings;
     StartupValues values;
-    MainWindow form(settings, values, "");
-    EXPECT_TRUE(form.startupError().contains("soccer.ico"));
+    const QString startupError = startRun(settings, values, "");
+    EXPECT_TRUE(startupError.contains("soccer.ico"));
     EXPECT_EQ(settings.readSetting("XML", "Sequence", "(none)"), "(none)");
 }
 

@@ -2,6 +2,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -35,10 +36,11 @@ protected:
         QFile copy(QString::fromStdString(dir_.file("1.xml")));
         return copy.open(QIODevice::ReadOnly) ? copy.readAll().toStdString() : "<missing>";
     }
-    void start(const QStringList& arguments) {
+    void start(const QStringList& arguments, const QString& extraVariable = {}) {
         kelvo_.setWorkingDirectory(QString::fromStdString(dir_.path()));
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "offscreen");
+        if (!extraVariable.isEmpty()) environment.insert(extraVariable, "1");
         kelvo_.setProcessEnvironment(environment);
         kelvo_.start(KELVO_EXE, arguments);
         ASSERT_TRUE(kelvo_.waitForStarted(10000));
@@ -67,6 +69,22 @@ TEST_P(Termination, EndsThroughTheNormalClose) {
     EXPECT_EQ(kelvo_.exitCode(), 0) << kelvo_.readAllStandardError().toStdString();
     EXPECT_FALSE(dir_.exists("1.xml"));
     EXPECT_TRUE(dir_.exists("game.xml"));
+}
+
+// The start-up measurement's early end is the normal close too, with or without a game opened.
+TEST_F(KelvoProcess, EndingWhenShownLeavesNoWorkCopy) {
+    for (const QStringList& arguments : {QStringList{"game.xml"}, QStringList{}}) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        dir_.write("game.xml", kGame);
+        start(arguments, "KELVO_EXIT_WHEN_SHOWN");
+        ASSERT_TRUE(kelvo_.waitForFinished(30000));
+        EXPECT_EQ(kelvo_.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(kelvo_.exitCode(), 0) << kelvo_.readAllStandardError().toStdString();
+        EXPECT_TRUE(QDir(QString::fromStdString(dir_.path()))
+                        .entryList({"[0-9]*.xml"}, QDir::Files)
+                        .isEmpty());
+        EXPECT_TRUE(dir_.exists("game.xml"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, Termination, testing::ValuesIn(kSignalCases),

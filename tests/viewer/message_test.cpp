@@ -7,7 +7,10 @@ namespace {
 
 TEST(Message, CaptureTakesMessagesAndRestoresThePreviousHook) {
     QStringList outer;
-    MessageHook previous = setMessageHook([&](QWidget*, const QString& text) { outer << text; });
+    MessageHook previous = setMessageHook([&](QWidget*, const QString& text, Prompt) {
+        outer << text;
+        return false;
+    });
     {
         MessageCapture capture;
         showMessage(nullptr, "Window copied to the clipboard.");

@@ -1,0 +1,53 @@
+#include "live/live_outputs.h"
+
+namespace kelvo {
+
+LiveOutputs::LiveOutputs(const WebColors& colors)
+    : server_(std::make_unique<web::WebServer>(colors)),
+      folder_(std::make_unique<web::FolderPublisher>(colors)) {}
+
+LiveOutputs::~LiveOutputs() = default;
+
+web::StartResult LiveOutputs::startServer(const std::string& address, unsigned short port) {
+    return server_->start(address, port);
+}
+
+void LiveOutputs::stopServer() {
+    server_->stop();
+}
+
+bool LiveOutputs::serving() const {
+    return server_->running();
+}
+
+std::string LiveOutputs::startPublishing(const std::string& folder) {
+    return folder_->start(folder);
+}
+
+void LiveOutputs::stopPublishing() {
+    folder_->stop();
+}
+
+bool LiveOutputs::publishing() const {
+    return folder_->running();
+}
+
+void LiveOutputs::setPublishErrorSink(web::FolderPublisher::ErrorSink sink) {
+    folder_->setErrorSink(std::move(sink));
+}
+
+void LiveOutputs::setColors(const WebColors& colors) {
+    folder_->setColors(colors);
+    server_->setColors(colors);
+}
+
+void LiveOutputs::setStatFiles(PlayerStatFilesPtr files) {
+    server_->setStatFiles(std::move(files));
+}
+
+void LiveOutputs::publish(SnapshotPtr game) {
+    folder_->publish(game);
+    server_->publish(std::move(game));
+}
+
+}  // namespace kelvo

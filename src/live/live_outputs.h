@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "feeds/feeds.h"
+#include "pages/game_snapshot.h"
+#include "stats/player_stat_files.h"
+#include "web/folder_publisher.h"
+#include "web/web_server.h"
+
+namespace kelvo {
+
+// Where every game the live source announces goes besides the windows: the web server and the
+// publish folder. The viewer and kelvo-serve both hand their games on through this one class.
+class LiveOutputs {
+public:
+    // colors: the page's colours until setColors changes them.
+    explicit LiveOutputs(const WebColors& colors = {});
+    ~LiveOutputs();
+    LiveOutputs(const LiveOutputs&) = delete;
+    LiveOutputs& operator=(const LiveOutputs&) = delete;
+
+    web::StartResult startServer(const std::string& address, unsigned short port);
+    void stopServer();
+    bool serving() const;
+
+    // Empty, or why the folder cannot be used.
+    std::string startPublishing(const std::string& folder);
+    void stopPublishing();
+    bool publishing() const;
+    // A write that failed after the start, from the publishing thread.
+    void setPublishErrorSink(web::FolderPublisher::ErrorSink sink);
+
+    void setColors(const WebColors& colors);
+    void setStatFiles(PlayerStatFilesPtr files);
+
+    // Both keep the newest game even while stopped, so a later start shows it at once.
+    void publish(SnapshotPtr game);
+
+private:
+    std::unique_ptr<web::WebServer> server_;
+    std::unique_ptr<web::FolderPublisher> folder_;
+};
+
+}  // namespace kelvo

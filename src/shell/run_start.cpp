@@ -1,0 +1,34 @@
+#include "shell/run_start.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
+
+#include "settings/run_numbers.h"
+#include "settings/settings_store.h"
+
+namespace kelvo {
+
+QString startRun(SettingsStore& settings, StartupValues& values, const std::string& firstArgument) {
+    values.startDir = QDir::currentPath().toStdString();
+    settings.setPath(values.startDir + "/ovraso.ini");
+    const QString iconPath = QString::fromStdString(values.startDir + "/soccer.ico");
+    QImageReader icon(iconPath);
+    const QImage image = icon.read();
+    if (image.isNull()) return "Cannot load the icon " + iconPath + ": " + icon.errorString();
+    QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(image)));
+    QGuiApplication::setApplicationName("Game Viewer");
+    settings.removeStaleTemporaries();
+    const RunClaim claim = claimRunNumber(settings, values.startDir);
+    values.localCopyName = std::to_string(claim.run) + ".xml";
+    values.workCopyCreated = claim.workCopyCreated;
+    const std::string alive = settings.readSetting("XML", "Alive", "");
+    values.aliveFile = alive.substr(0, alive.find_last_not_of(' ') + 1);
+    values.viewOnly = firstArgument == "-v";
+    values.fetchSucceeded = false;
+    return {};
+}
+
+}  // namespace kelvo
