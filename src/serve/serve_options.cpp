@@ -9,6 +9,7 @@ namespace {
 // The options that take a value, and where the value goes.
 std::string* valueSlot(std::string_view option, ServeOptions& options) {
     if (option == "--publish") return &options.publishFolder;
+    if (option == "--fetch-dir") return &options.fetchFolder;
     if (option == "--season-v") return &options.seasonFile[kVisitor];
     if (option == "--season-h") return &options.seasonFile[kHome];
     if (option == "--career-v") return &options.careerFile[kVisitor];
@@ -16,7 +17,33 @@ std::string* valueSlot(std::string_view option, ServeOptions& options) {
     return nullptr;
 }
 
+// The per-address limits, and where each goes.
+std::size_t* countSlot(std::string_view option, ServeOptions& options) {
+    if (option == "--streams-per-address") return &options.limits.streamsPerAddress;
+    if (option == "--connections-per-address") return &options.limits.connectionsPerAddress;
+    return nullptr;
+}
+
+bool takesValue(std::string_view option) {
+    ServeOptions scratch;
+    return option == "--listen" || valueSlot(option, scratch) || countSlot(option, scratch);
+}
+
+bool takeCount(std::string_view value, std::size_t& count) {
+    constexpr std::size_t kMostDigits = 9;
+    if (value.empty() || value.size() > kMostDigits ||
+        value.find_first_not_of("0123456789") != std::string_view::npos)
+        return false;
+    count = std::stoul(std::string(value));
+    return count > 0;
+}
+
 bool takeOption(std::string_view option, std::string_view value, ServeOptions& options) {
+    if (std::size_t* count = countSlot(option, options)) {
+        if (takeCount(value, *count)) return true;
+        options.error = std::string(option) + " needs a positive number: " + std::string(value);
+        return false;
+    }
     if (option == "--listen") {
         // Port 0 lets the system choose; the log line says which.
         const auto listen = web::parseListenAddress(value, 0);
@@ -41,9 +68,10 @@ ServeOptions parseServeOptions(const std::vector<std::string_view>& args) {
             options.help = true;
             return options;
         }
-        if (arg.starts_with("--")) {
-            ServeOptions scratch;
-            if (arg != "--listen" && valueSlot(arg, scratch) == nullptr) {
+        if (arg == "--publish-over") {
+            options.publishOver = true;
+        } else if (arg.starts_with("--")) {
+            if (!takesValue(arg)) {
                 options.error = "unknown option " + std::string(arg);
                 return options;
             }
