@@ -40,6 +40,8 @@ public:
     // Ends the program through the main window's close (which removes the work copy), from
     // wherever the event loop is: the viewer or a message may be open.
     void endCleanly();
+    // A termination signal came: the start-up ends and the program with it.
+    bool ending() const { return ending_; }
 
     StartupValues& values() { return values_; }
     SettingsStore& settings() { return settings_; }
@@ -58,6 +60,7 @@ private:
     void startWebView();
 
     std::string firstArgument_;
+    bool ending_ = false;
     SettingsStore settings_;
     StartupValues values_;
     // The readers hold no window; the player window refers to them from its creation on.
