@@ -1,5 +1,7 @@
 #include "serve/serve_options.h"
 
+#include <algorithm>
+
 #include "game/game_model.h"
 
 namespace kelvo {
@@ -17,6 +19,29 @@ std::string* valueSlot(std::string_view option, ServeOptions& options) {
     return nullptr;
 }
 
+bool isColor(std::string_view text) {
+    constexpr std::string_view kHex = "0123456789abcdefABCDEF";
+    return text.size() == 7 && text[0] == '#' &&
+           text.substr(1).find_first_not_of(kHex) == std::string_view::npos;
+}
+
+// "V=#rrggbb,H=#rrggbb", either team alone or both in any order.
+bool takeColors(std::string_view value, WebColors& colors) {
+    while (!value.empty()) {
+        const std::string_view item = value.substr(0, value.find(','));
+        value.remove_prefix(std::min(value.size(), item.size() + 1));
+        if (item.size() < 2 || item[1] != '=' || !isColor(item.substr(2))) return false;
+        if (item[0] == 'V') {
+            colors.visitor = std::string(item.substr(2));
+        } else if (item[0] == 'H') {
+            colors.home = std::string(item.substr(2));
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The per-address limits, and where each goes.
 std::size_t* countSlot(std::string_view option, ServeOptions& options) {
     if (option == "--streams-per-address") return &options.limits.streamsPerAddress;
@@ -26,7 +51,8 @@ std::size_t* countSlot(std::string_view option, ServeOptions& options) {
 
 bool takesValue(std::string_view option) {
     ServeOptions scratch;
-    return option == "--listen" || valueSlot(option, scratch) || countSlot(option, scratch);
+    return option == "--listen" || option == "--colors" || valueSlot(option, scratch) ||
+           countSlot(option, scratch);
 }
 
 bool takeCount(std::string_view value, std::size_t& count) {
@@ -42,6 +68,11 @@ bool takeOption(std::string_view option, std::string_view value, ServeOptions& o
     if (std::size_t* count = countSlot(option, options)) {
         if (takeCount(value, *count)) return true;
         options.error = std::string(option) + " needs a positive number: " + std::string(value);
+        return false;
+    }
+    if (option == "--colors") {
+        if (takeColors(value, options.colors)) return true;
+        options.error = "not team colours V=#rrggbb,H=#rrggbb: " + std::string(value);
         return false;
     }
     if (option == "--listen") {

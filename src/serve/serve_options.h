@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "feeds/feeds.h"
 #include "web/listen_address.h"
 #include "web/server_limits.h"
 
@@ -16,7 +17,8 @@ struct ServeOptions {
     static constexpr const char* kUsage =
         "usage: kelvo-serve [--listen [ADDRESS:]PORT] [--publish DIR] [--publish-over] "
         "[--fetch-dir DIR] [--streams-per-address N] [--connections-per-address N] "
-        "[--season-v FILE] [--season-h FILE] [--career-v FILE] [--career-h FILE] GAME";
+        "[--season-v FILE] [--season-h FILE] [--career-v FILE] [--career-h FILE] "
+        "[--colors V=#rrggbb,H=#rrggbb] GAME";
 
     web::ListenAddress listen{"127.0.0.1", kDefaultPort};
     std::string publishFolder;  // empty: nothing is published
@@ -25,6 +27,7 @@ struct ServeOptions {
     web::ServerLimits limits;
     std::array<std::string, 2> seasonFile;  // visitor, home
     std::array<std::string, 2> careerFile;
+    WebColors colors;  // the teams' colours of --colors; the viewer's defaults otherwise
     std::string game;  // a path, an "http" address or "@" and a lookup file
     bool help = false;
     std::string error;  // one line; the program then ends with status 2

@@ -14,7 +14,8 @@ ServeProgram::ServeProgram(ServeOptions options, ServeLog& log)
       log_(log),
       failures_(log),
       source_(std::string(), fetcher_),
-      server_(WebColors{}, options_.limits) {}
+      server_(options_.colors, options_.limits),
+      publisher_(options_.colors) {}
 
 std::string ServeProgram::start() {
     std::string error;

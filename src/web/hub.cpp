@@ -7,7 +7,8 @@ namespace kelvo::web {
 void Hub::setContent(ContentPtr content) {
     // One snapshot rendered twice, as when two loads land close together, is sent once.
     const bool sameEvent = content_ && content && content_->sequence == content->sequence &&
-                           content_->event == content->event;
+                           content_->event == content->event &&
+                           content_->viewEvent == content->viewEvent;
     content_ = std::move(content);
     if (sameEvent) return;
     for (const auto& [key, weak] : streams_) {
