@@ -78,12 +78,17 @@ bool overwriteFile(const std::string& path, std::string_view bytes);
 // file, also after a crash. A symbolic link is followed and its target replaced in the target's own
 // folder; a replaced file keeps its permissions.
 bool replaceFileAtomically(const std::string& path, std::string_view bytes);
+// Replaces the folder's own entry of that name, a link included but never its target, with a new
+// file of mode 0644 less the umask: for files handed to others, such as published ones.
+bool replaceEntryAtomically(const std::string& path, std::string_view bytes);
 bool removeFile(const std::string& path);
 
-// An exclusive lock on a lock file of its own, created when missing; waits for other holders.
+// An exclusive lock on a lock file of its own, created when missing; waits for other holders,
+// or, told kTry, is not held when another holds it.
 class FileLock {
 public:
-    explicit FileLock(const std::string& path);
+    enum class Wait { kUntilFree, kTry };
+    explicit FileLock(const std::string& path, Wait wait = Wait::kUntilFree);
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <random>
 
 #include "files/file_system.h"
 
@@ -49,6 +50,34 @@ std::string linkTarget(std::string path) {
         path = target.front() == '/' ? target : folderOf(path) + target;
     }
     return path;
+}
+
+// A new file beside path, created exclusively under a name no one can guess and never through a
+// link that someone placed there; its descriptor, its name in *temp.
+int createTemporaryBeside(const std::string& path, mode_t mode, std::string& temp) {
+    std::random_device seed;
+    std::mt19937_64 pick((std::uint64_t{seed()} << 32) ^ seed());
+    constexpr int kAttempts = 100;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        temp = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(pick());
+        const int fd =
+            ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+bool writeAndRename(int fd, const std::string& temp, const std::string& target,
+                    std::string_view bytes, const struct stat* keepModeOf) {
+    const bool written = writeAll(fd, bytes) &&
+                         (!keepModeOf || ::fchmod(fd, keepModeOf->st_mode & 07777) == 0) &&
+                         ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (written && closed && ::rename(temp.c_str(), target.c_str()) == 0) return true;
+    const int error = errno;
+    ::unlink(temp.c_str());
+    errno = error;
+    return false;
 }
 
 }  // namespace
@@ -132,26 +161,29 @@ bool replaceFileAtomically(const std::string& path, std::string_view bytes) {
     const std::string target = linkTarget(path);
     struct stat old {};
     const bool replacing = ::stat(target.c_str(), &old) == 0;
-    const std::string temp = target + ".tmp" + std::to_string(::getpid());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    std::string temp;
+    const int fd = createTemporaryBeside(target, 0666, temp);
     if (fd < 0) return false;
-    const bool written = writeAll(fd, bytes) &&
-                         (!replacing || ::fchmod(fd, old.st_mode & 07777) == 0) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (written && closed && ::rename(temp.c_str(), target.c_str()) == 0) return true;
-    ::unlink(temp.c_str());
-    return false;
+    return writeAndRename(fd, temp, target, bytes, replacing ? &old : nullptr);
+}
+
+bool replaceEntryAtomically(const std::string& path, std::string_view bytes) {
+    std::string temp;
+    const int fd = createTemporaryBeside(path, 0644, temp);
+    if (fd < 0) return false;
+    return writeAndRename(fd, temp, path, bytes, nullptr);
 }
 
 bool removeFile(const std::string& path) {
     return ::unlink(path.c_str()) == 0;
 }
 
-FileLock::FileLock(const std::string& path)
+FileLock::FileLock(const std::string& path, Wait wait)
     : handle_(::open(path.c_str(), O_RDONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666)) {
     const int fd = static_cast<int>(handle_);
+    const int how = wait == Wait::kTry ? LOCK_EX | LOCK_NB : LOCK_EX;
     int locked = -1;
-    while (fd >= 0 && (locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+    while (fd >= 0 && (locked = ::flock(fd, how)) != 0 && errno == EINTR) {
     }
     if (fd >= 0 && locked != 0) {
         ::close(fd);

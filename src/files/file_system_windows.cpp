@@ -6,7 +6,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <random>
 
 #include "files/file_system.h"
 
@@ -205,8 +207,11 @@ bool overwriteFile(const std::string& path, std::string_view bytes) {
 // ReplaceFileW (a rename to a backup and a rename back) cannot promise.
 bool replaceFileAtomically(const std::string& path, std::string_view bytes) {
     const std::wstring target = wide(path);
-    const std::wstring temp = target + L".tmp" + std::to_wstring(::GetCurrentProcessId());
-    const HANDLE file = ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    // Created new under a name no one can guess: never a file or link someone placed there.
+    std::random_device seed;
+    const std::wstring temp = target + L".tmp" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+                              std::to_wstring((std::uint64_t{seed()} << 32) ^ seed());
+    const HANDLE file = ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     const bool written = writeAll(file, bytes) && ::FlushFileBuffers(file);
@@ -216,16 +221,23 @@ bool replaceFileAtomically(const std::string& path, std::string_view bytes) {
     return replaced;
 }
 
+// Windows replaces a link's own entry on a rename, and a new file takes the folder's permissions.
+bool replaceEntryAtomically(const std::string& path, std::string_view bytes) {
+    return replaceFileAtomically(path, bytes);
+}
+
 bool removeFile(const std::string& path) {
     return ::DeleteFileW(wide(path).c_str()) != 0;
 }
 
-FileLock::FileLock(const std::string& path)
+FileLock::FileLock(const std::string& path, Wait wait)
     : handle_(fromHandle(::CreateFileW(wide(path).c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll,
                                        nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr))) {
     if (!held()) return;
     OVERLAPPED whole{};
-    if (!::LockFileEx(asHandle(handle_), LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole)) {
+    const DWORD how =
+        LOCKFILE_EXCLUSIVE_LOCK | (wait == Wait::kTry ? LOCKFILE_FAIL_IMMEDIATELY : 0);
+    if (!::LockFileEx(asHandle(handle_), how, 0, MAXDWORD, MAXDWORD, &whole)) {
         ::CloseHandle(asHandle(handle_));
         handle_ = fromHandle(INVALID_HANDLE_VALUE);
     }

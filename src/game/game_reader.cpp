@@ -1,6 +1,7 @@
 #include "game/game_reader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <iterator>
 
@@ -557,6 +558,27 @@ bool lowerInto(std::string_view name, char (&buffer)[kLongestName], std::string_
     return true;
 }
 
+// Names compared as the readers match them, in any case.
+bool sameName(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+// Nothing but blanks follows the last tag, and that tag ends the root element "sogame".
+bool endsWithRootEndTag(std::string_view text) {
+    const std::size_t last = text.find_last_not_of(" \t\r\n");
+    if (last == std::string_view::npos || text[last] != '>') return false;
+    const std::size_t open = text.rfind("</", last);
+    if (open == std::string_view::npos) return false;
+    std::string_view tag = text.substr(open + 2, last - open - 2);
+    tag = tag.substr(0, tag.find_last_not_of(" \t\r\n") + 1);
+    char buffer[kLongestName];
+    std::string_view lower;
+    return lowerInto(tag, buffer, lower) && lower == "sogame";
+}
+
 }  // namespace
 
 GameReader::GameReader(GameModel& model, std::string workCopyPath)
@@ -582,10 +604,19 @@ LoadResult GameReader::loadGame(const std::string& path) {
         return result;
     }
     std::string lines;
-    scanXml(asCrLfLines(bytes, lines), *this);
+    open_.clear();
+    rootEnded_ = false;
+    malformed_ = false;
+    goalList_ = false;
+    const std::string_view text = asCrLfLines(bytes, lines);
+    scanXml(text, *this);
     result.contentHash = std::hash<std::string_view>{}(bytes);
     result.offset = bytes.size();
     result.status = complete_ ? LoadResult::Status::kComplete : LoadResult::Status::kIncomplete;
+    // A file overwritten in place can hold the head of one version and the tail of the other,
+    // which ends with the root's end tag too: only a file well formed to its end is complete.
+    if (complete_ && (malformed_ || !endsWithRootEndTag(text)))
+        result.status = LoadResult::Status::kMalformed;
     return result;
 }
 
@@ -601,6 +632,8 @@ std::string LoadResult::description() const {
             return "unreadable: " + reason;
         case Status::kTooLarge:
             return "too large: over 64 MB";
+        case Status::kMalformed:
+            return "not well formed: its tags do not close in order up to its end";
     }
     return {};
 }
@@ -609,7 +642,22 @@ std::string tooLargeMessage(const std::string& path) {
     return "The game file is too large: " + path + " (over 64 MB)";
 }
 
+void GameReader::noteTagAfterRoot() {
+    if (rootEnded_) malformed_ = true;
+}
+
+void GameReader::noteGoalList(std::string_view name) {
+    if (sameName(name, "scores")) goalList_ = true;
+}
+
 void GameReader::beginElement(std::string_view name, XmlAttributes attributes) {
+    noteTagAfterRoot();
+    noteGoalList(name);
+    open_.push_back(name);
+    readElement(name, attributes);
+}
+
+void GameReader::readElement(std::string_view name, XmlAttributes attributes) {
     char buffer[kLongestName];
     std::string_view lower;
     if (!lowerInto(name, buffer, lower)) return;
@@ -631,10 +679,16 @@ void GameReader::beginElement(std::string_view name, XmlAttributes attributes) {
 }
 
 void GameReader::emptyElement(std::string_view name, XmlAttributes attributes) {
-    beginElement(name, attributes);
+    noteTagAfterRoot();
+    noteGoalList(name);
+    readElement(name, attributes);
 }
 
 void GameReader::endElement(std::string_view name) {
+    noteTagAfterRoot();
+    if (open_.empty() || !sameName(open_.back(), name)) malformed_ = true;
+    if (!open_.empty()) open_.pop_back();
+    if (open_.empty()) rootEnded_ = true;
     char buffer[kLongestName];
     std::string_view lower;
     if (!lowerInto(name, buffer, lower)) return;

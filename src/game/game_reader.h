@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/game_model.h"
 #include "game/xml_scanner.h"
@@ -25,7 +26,7 @@ struct GameReadState {
 
 // How one load ended. Converts to true only for a complete game.
 struct LoadResult {
-    enum class Status { kComplete, kIncomplete, kNotFound, kUnreadable, kTooLarge };
+    enum class Status { kComplete, kIncomplete, kNotFound, kUnreadable, kTooLarge, kMalformed };
     Status status = Status::kNotFound;
     std::size_t offset = 0;         // kIncomplete: the bytes read before the file ended
     std::string reason;             // kUnreadable: the system's reason
@@ -48,6 +49,8 @@ public:
     // Complete only when the end tag of the root element was seen.
     LoadResult loadGame(const std::string& path);
     const std::string& sourcePath() const { return sourcePath_; }
+    // The file holds a list of goals ("scores"), even an empty one.
+    bool hasGoalList() const { return goalList_; }
     const std::string& workCopyPath() const { return workCopyPath_; }
     void setWorkCopyPath(std::string path) { workCopyPath_ = std::move(path); }
 
@@ -56,10 +59,20 @@ public:
     void emptyElement(std::string_view name, XmlAttributes attributes) override;
 
 private:
+    void readElement(std::string_view name, XmlAttributes attributes);
+    // Any tag after the root element ends, as the tail of an older version leaves.
+    void noteTagAfterRoot();
+    void noteGoalList(std::string_view name);
+
     GameModel& model_;
     std::string workCopyPath_;
     std::string sourcePath_;
     bool complete_ = false;
+    // The elements open at this point of the file; a mix of two versions unbalances them.
+    std::vector<std::string_view> open_;
+    bool rootEnded_ = false;
+    bool malformed_ = false;
+    bool goalList_ = false;
     GameReadState state_;
 };
 

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QTime>
 
+#include "live/game_figures.h"
 #include "live/http_fetcher.h"
 
 namespace kelvo {
@@ -45,7 +46,18 @@ GameSource::GameSource(std::string workCopyPath, HttpFetcher& fetcher, QObject* 
         watchGameFile();
         checkForChange();
     });
+    figuresSettled_.setSingleShot(true);
+    connect(&figuresSettled_, &QTimer::timeout, this, &GameSource::checkForChange);
     httpFetcher_.setViewerStatus([this](const QString& text) { emit statusText(text); });
+}
+
+void GameSource::stop() {
+    timerMonitor_.stop();
+    watchSettled_.stop();
+    figuresSettled_.stop();
+    if (const QStringList watched = watch_.files() + watch_.directories(); !watched.isEmpty())
+        watch_.removePaths(watched);
+    workCopyPath_.clear();
 }
 
 void GameSource::setStartupValues(const std::string& aliveFile, const std::string& gameFile) {
@@ -56,8 +68,8 @@ void GameSource::setStartupValues(const std::string& aliveFile, const std::strin
 void GameSource::open(const std::string& location) {
     if (isHttpAddress(location)) {
         gameUrl_ = location;
-        gamePath_ = kFetchedGame;
-        QFile::remove(QString::fromLatin1(kFetchedGame));
+        gamePath_ = fetchedGamePath();
+        QFile::remove(fileName(gamePath_));
     } else {
         gameUrl_.clear();
         gamePath_ = location;
@@ -74,6 +86,10 @@ void GameSource::open(const std::string& location) {
     // The first tick after opening writes the heartbeat and fetches.
     heartbeatTicks_ = ticksIn(kHeartbeatEvery) - 1;
     fetchTicks_ = ticksIn(kFetchEvery) - 1;
+}
+
+std::string GameSource::fetchedGamePath() const {
+    return fetchFolder_.empty() ? std::string(kFetchedGame) : fetchFolder_ + "/" + kFetchedGame;
 }
 
 // The file and its folder: the folder sees a write-then-rename, which drops the file's watch.
@@ -112,6 +128,10 @@ void GameSource::reload() {
     GameReader loader(*model, workCopyPath_);
     lastLoad_ = loader.loadGame(gamePath_);
     const auto now = GameSnapshot::Clock::now();
+    if (lastLoad_ && holdUntilSettled(*model, loader.hasGoalList())) {
+        tellHealth();
+        return;
+    }
     if (lastLoad_) {
         failingSince_.reset();
         tooLargeReported_ = false;
@@ -131,6 +151,31 @@ void GameSource::reload() {
         if (lastLoad_.status == LoadResult::Status::kTooLarge) reportTooLargeGame();
     }
     tellHealth();
+}
+
+// A file overwritten in place may for a moment hold the head of its new version and the tail of
+// the old one, well formed and all: its figures then tend to disagree. A hand-kept box score may
+// disagree too, and is shown once its file has stayed unchanged for a moment.
+bool GameSource::holdUntilSettled(const GameModel& model, bool hasGoalList) {
+    using namespace std::chrono;
+    if (figuresAgree(model, hasGoalList)) {
+        unsettled_.reset();
+        return false;
+    }
+    const std::optional<FileStamp> stamp = fileStamp(gamePath_);
+    if (!stamp) return false;
+    const auto now = steady_clock::now();
+    if (!unsettled_ || unsettled_->stamp != *stamp) unsettled_ = Unsettled{*stamp, now};
+    const auto age = system_clock::now().time_since_epoch() - nanoseconds(stamp->modifiedNs);
+    const auto unchangedFor = std::max(duration_cast<nanoseconds>(age),
+                                       duration_cast<nanoseconds>(now - unsettled_->since));
+    if (unchangedFor >= kSettleTime) {
+        unsettled_.reset();
+        return false;
+    }
+    gameStamp_ = FileStamp{};  // the next check reads it again
+    figuresSettled_.start(duration_cast<milliseconds>(kSettleTime - unchangedFor) + 1ms);
+    return true;
 }
 
 // A missing local file has its own message; anything else says what is awaited.
@@ -185,7 +230,7 @@ void GameSource::fetchGame() {
         return static_cast<bool>(loader.loadGame(body.toStdString()));
     };
     httpFetcher_.startFetch(
-        address, QString::fromLatin1(kFetchedGame), false,
+        address, fileName(gamePath_), false,
         [this, address](bool succeeded) {
             if (succeeded) return;
             emit statusText("Could not load: " + address);

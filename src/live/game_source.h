@@ -35,6 +35,8 @@ public:
     // A reload failing for longer says why the shown game is not the newest.
     static constexpr std::chrono::seconds kFailingShownAfter{10};
     static constexpr std::chrono::minutes kStaleAfter{2};
+    // A game whose own figures disagree is shown once its file stayed unchanged this long.
+    static constexpr std::chrono::seconds kSettleTime{1};
     static constexpr const char* kFetchedGame = "game.xml";
 
     // workCopyPath: this run's work copy; fetcher: the program's one HTTP fetch, shared with the
@@ -45,8 +47,12 @@ public:
     void setStartupValues(const std::string& aliveFile, const std::string& gameFile);
     // The heartbeat file, when the settings name one: the time, the date and the game file.
     void writeHeartbeat() const;
+    // The folder a fetched game is written to; empty: the current folder.
+    void setFetchFolder(const std::string& folder) { fetchFolder_ = folder; }
     // Starts the one-second timer, which runs until the program ends.
     void startMonitoring() { timerMonitor_.start(kTick); }
+    // Stops every check and load for good, and writes no work copy from now on.
+    void stop();
     QTimer& timer() { return timerMonitor_; }
 
     // Follows a new location and loads it at once; the caller then shows the viewer modally.
@@ -97,13 +103,24 @@ private:
     void reportTooLargeGame();
     void fetchGame();
     void tellHealth();
+    bool holdUntilSettled(const GameModel& model, bool hasGoalList);
+
+    std::string fetchedGamePath() const;
 
     std::string workCopyPath_;
+    std::string fetchFolder_;
     HttpFetcher& httpFetcher_;
     QTimer timerMonitor_;
     QFileSystemWatcher watch_;
     // Several notifications of one write run one change check.
     QTimer watchSettled_;
+    // Looks again at a game held back until its file settles.
+    QTimer figuresSettled_;
+    struct Unsettled {
+        FileStamp stamp;
+        std::chrono::steady_clock::time_point since;
+    };
+    std::optional<Unsettled> unsettled_;
     const std::string* aliveFile_ = nullptr;
     const std::string* gameFile_ = nullptr;
 

@@ -70,6 +70,10 @@ void HttpFetcher::fetch(const QString& address, const QString& localName, bool r
     if (fetchBusy_) loop.exec();
 }
 
+QString HttpFetcher::inFolder(const char* name) const {
+    return folder_.isEmpty() ? QString::fromLatin1(name) : folder_ + '/' + QLatin1String(name);
+}
+
 void HttpFetcher::showStatus(const QString& text) {
     if (viewerStatus_) viewerStatus_(text);
     if (mainStatus_) mainStatus_(text);
@@ -86,7 +90,7 @@ void HttpFetcher::finishGet(QNetworkReply* reply) {
     }
     body_.clear();
     const bool ok = reply->error() == QNetworkReply::NoError && answered &&
-                    (!acceptBody_ || acceptBody_(QString::fromLatin1(kBodyFile)));
+                    (!acceptBody_ || acceptBody_(bodyFile()));
     reply->deleteLater();
     if (ok) {
         httpXmlSuccess();
@@ -124,15 +128,15 @@ void HttpFetcher::takeBody(QNetworkReply& reply) {
 void HttpFetcher::writeHeaderFile(QNetworkReply& reply) const {
     QByteArray header = statusLine(reply);
     for (const auto& [name, value] : reply.rawHeaderPairs()) header += name + ": " + value + "\r\n";
-    replaceFile(kHeaderFile, header + "\r\n");
+    replaceFile(headerFile(), header + "\r\n");
 }
 
 void HttpFetcher::writeBodyFile(const QByteArray& body) const {
-    replaceFile(kBodyFile, body);
+    replaceFile(bodyFile(), body);
 }
 
 void HttpFetcher::httpXmlSuccess() {
-    QFile body(kBodyFile);
+    QFile body(bodyFile());
     fetchSucceeded_ = body.open(QIODevice::ReadOnly) && replaceFile(fetchTarget_, body.readAll());
 }
 

@@ -37,6 +37,10 @@ public:
     void setTimeoutMs(int ms) { timeoutMs_ = ms; }
     int timeoutMs() const { return timeoutMs_; }
     void setMaxBodyBytes(qint64 bytes) { maxBodyBytes_ = bytes; }
+    // The folder the header and body files go to; empty: the current folder.
+    void setFolder(const QString& folder) { folder_ = folder; }
+    QString headerFile() const { return inFolder(kHeaderFile); }
+    QString bodyFile() const { return inFolder(kBodyFile); }
 
     using Done = std::function<void(bool succeeded)>;
     // Says whether the fetched body (in the named file) may replace the local file.
@@ -63,6 +67,7 @@ signals:
     void message(const QString& text);
 
 private:
+    QString inFolder(const char* name) const;
     void showStatus(const QString& text);
     void finishGet(QNetworkReply* reply);
     void takeBody(QNetworkReply& reply);
@@ -82,6 +87,7 @@ private:
     bool fetchBusy_ = false;
     bool fetchReportsFailure_ = false;
     QString fetchTarget_;
+    QString folder_;
     QString fetchAddress_;
     QByteArray body_;
     QTimer* deadline_ = nullptr;

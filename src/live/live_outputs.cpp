@@ -2,8 +2,8 @@
 
 namespace kelvo {
 
-LiveOutputs::LiveOutputs(const WebColors& colors)
-    : server_(std::make_unique<web::WebServer>(colors)),
+LiveOutputs::LiveOutputs(const WebColors& colors, web::ServerLimits limits)
+    : server_(std::make_unique<web::WebServer>(colors, limits)),
       folder_(std::make_unique<web::FolderPublisher>(colors)) {}
 
 LiveOutputs::~LiveOutputs() = default;
@@ -20,8 +20,13 @@ bool LiveOutputs::serving() const {
     return server_->running();
 }
 
-std::string LiveOutputs::startPublishing(const std::string& folder) {
-    return folder_->start(folder);
+std::string LiveOutputs::startPublishing(const std::string& folder,
+                                         web::FolderPublisher::Claim claim) {
+    return folder_->start(folder, claim);
+}
+
+bool LiveOutputs::publishingRefusedForeignFiles() const {
+    return folder_->refusedForeignFiles();
 }
 
 void LiveOutputs::stopPublishing() {

@@ -15,8 +15,8 @@ namespace kelvo {
 // publish folder. The viewer and kelvo-serve both hand their games on through this one class.
 class LiveOutputs {
 public:
-    // colors: the page's colours until setColors changes them.
-    explicit LiveOutputs(const WebColors& colors = {});
+    // colors: the page's colours until setColors changes them; limits: the server's.
+    explicit LiveOutputs(const WebColors& colors = {}, web::ServerLimits limits = {});
     ~LiveOutputs();
     LiveOutputs(const LiveOutputs&) = delete;
     LiveOutputs& operator=(const LiveOutputs&) = delete;
@@ -26,7 +26,11 @@ public:
     bool serving() const;
 
     // Empty, or why the folder cannot be used.
-    std::string startPublishing(const std::string& folder);
+    std::string startPublishing(
+        const std::string& folder,
+        web::FolderPublisher::Claim claim = web::FolderPublisher::Claim::kEmptyOrOwnFolder);
+    // The last start was refused because the folder holds files of someone else's.
+    bool publishingRefusedForeignFiles() const;
     void stopPublishing();
     bool publishing() const;
     // A write that failed after the start, from the publishing thread.

@@ -11,6 +11,7 @@ namespace {
 // The options that take a value, and where the value goes.
 std::string* valueSlot(std::string_view option, ServeOptions& options) {
     if (option == "--publish") return &options.publishFolder;
+    if (option == "--fetch-dir") return &options.fetchFolder;
     if (option == "--season-v") return &options.seasonFile[kVisitor];
     if (option == "--season-h") return &options.seasonFile[kHome];
     if (option == "--career-v") return &options.careerFile[kVisitor];
@@ -41,7 +42,34 @@ bool takeColors(std::string_view value, WebColors& colors) {
     return true;
 }
 
+// The per-address limits, and where each goes.
+std::size_t* countSlot(std::string_view option, ServeOptions& options) {
+    if (option == "--streams-per-address") return &options.limits.streamsPerAddress;
+    if (option == "--connections-per-address") return &options.limits.connectionsPerAddress;
+    return nullptr;
+}
+
+bool takesValue(std::string_view option) {
+    ServeOptions scratch;
+    return option == "--listen" || option == "--colors" || valueSlot(option, scratch) ||
+           countSlot(option, scratch);
+}
+
+bool takeCount(std::string_view value, std::size_t& count) {
+    constexpr std::size_t kMostDigits = 9;
+    if (value.empty() || value.size() > kMostDigits ||
+        value.find_first_not_of("0123456789") != std::string_view::npos)
+        return false;
+    count = std::stoul(std::string(value));
+    return count > 0;
+}
+
 bool takeOption(std::string_view option, std::string_view value, ServeOptions& options) {
+    if (std::size_t* count = countSlot(option, options)) {
+        if (takeCount(value, *count)) return true;
+        options.error = std::string(option) + " needs a positive number: " + std::string(value);
+        return false;
+    }
     if (option == "--colors") {
         if (takeColors(value, options.colors)) return true;
         options.error = "not team colours V=#rrggbb,H=#rrggbb: " + std::string(value);
@@ -71,9 +99,10 @@ ServeOptions parseServeOptions(const std::vector<std::string_view>& args) {
             options.help = true;
             return options;
         }
-        if (arg.starts_with("--")) {
-            ServeOptions scratch;
-            if (arg != "--listen" && arg != "--colors" && valueSlot(arg, scratch) == nullptr) {
+        if (arg == "--publish-over") {
+            options.publishOver = true;
+        } else if (arg.starts_with("--")) {
+            if (!takesValue(arg)) {
                 options.error = "unknown option " + std::string(arg);
                 return options;
             }

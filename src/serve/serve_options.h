@@ -7,6 +7,7 @@
 
 #include "feeds/feeds.h"
 #include "web/listen_address.h"
+#include "web/server_limits.h"
 
 namespace kelvo {
 
@@ -14,11 +15,16 @@ namespace kelvo {
 struct ServeOptions {
     static constexpr int kDefaultPort = 8080;
     static constexpr const char* kUsage =
-        "usage: kelvo-serve [--listen [ADDRESS:]PORT] [--publish DIR] [--season-v FILE] "
-        "[--season-h FILE] [--career-v FILE] [--career-h FILE] [--colors V=#rrggbb,H=#rrggbb] GAME";
+        "usage: kelvo-serve [--listen [ADDRESS:]PORT] [--publish DIR] [--publish-over] "
+        "[--fetch-dir DIR] [--streams-per-address N] [--connections-per-address N] "
+        "[--season-v FILE] [--season-h FILE] [--career-v FILE] [--career-h FILE] "
+        "[--colors V=#rrggbb,H=#rrggbb] GAME";
 
     web::ListenAddress listen{"127.0.0.1", kDefaultPort};
-    std::string publishFolder;              // empty: nothing is published
+    std::string publishFolder;  // empty: nothing is published
+    bool publishOver = false;   // the publish folder may hold files of someone else's
+    std::string fetchFolder;    // where a fetched game goes; empty: the user's cache folder
+    web::ServerLimits limits;
     std::array<std::string, 2> seasonFile;  // visitor, home
     std::array<std::string, 2> careerFile;
     WebColors colors;  // the teams' colours of --colors; the viewer's defaults otherwise

@@ -1,5 +1,9 @@
 #include "serve/serve_program.h"
 
+#include <QDir>
+#include <QStandardPaths>
+
+#include "game/text_utils.h"
 #include "live/lookup_file.h"
 
 namespace kelvo {
@@ -8,24 +12,23 @@ ServeProgram::ServeProgram(ServeOptions options, ServeLog& log)
     // No work copy: the game is read where it is, as kelvo-text reads it.
     : options_(std::move(options)),
       log_(log),
+      failures_(log),
       source_(std::string(), fetcher_),
-      outputs_(options_.colors) {}
+      outputs_(options_.colors, options_.limits) {}
 
 std::string ServeProgram::start() {
     std::string error;
     const std::string location = gameLocation(error);
     if (!error.empty()) return error;
+    if (std::string why = prepareFetchFolder(location); !why.empty()) return why;
     readStatFiles();
     const web::StartResult started = outputs_.startServer(
         options_.listen.address, static_cast<unsigned short>(options_.listen.port));
     if (!started) return started.reason;
     port_ = started.port;
-    if (!options_.publishFolder.empty()) {
-        if (std::string why = outputs_.startPublishing(options_.publishFolder); !why.empty()) {
-            outputs_.stopServer();
-            return "cannot publish to " + options_.publishFolder + ": " + why;
-        }
-        outputs_.setPublishErrorSink([this](const std::string& text) { log_.line(text); });
+    if (std::string why = startPublishing(); !why.empty()) {
+        outputs_.stopServer();
+        return why;
     }
     log_.line("serving http://" +
               (started.address.find(':') != std::string::npos ? "[" + started.address + "]"
@@ -42,6 +45,37 @@ void ServeProgram::stop() {
     source_.timer().stop();
     outputs_.stopServer();
     outputs_.stopPublishing();
+    fetchFolder_.reset();
+}
+
+std::string ServeProgram::startPublishing() {
+    if (options_.publishFolder.empty()) return {};
+    using Claim = web::FolderPublisher::Claim;
+    const Claim claim = options_.publishOver ? Claim::kAnyFolder : Claim::kEmptyOrOwnFolder;
+    if (std::string why = outputs_.startPublishing(options_.publishFolder, claim); !why.empty()) {
+        const char* hint =
+            outputs_.publishingRefusedForeignFiles() ? "; --publish-over replaces them" : "";
+        return "cannot publish to " + options_.publishFolder + ": " + why + hint;
+    }
+    outputs_.setPublishErrorSink([this](const std::string& text) { log_.line(text); });
+    return {};
+}
+
+// A fetched game, its header and its body go to a folder of this run's own, so no file of
+// someone else's is ever written over; the folder goes when the program stops.
+std::string ServeProgram::prepareFetchFolder(const std::string& location) {
+    if (!isHttpAddress(location)) return {};
+    const QString base = options_.fetchFolder.empty()
+                             ? QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
+                             : QString::fromStdString(options_.fetchFolder);
+    if (base.isEmpty() || !QDir().mkpath(base))
+        return "cannot create the folder for fetched games " + base.toStdString();
+    fetchFolder_ = std::make_unique<QTemporaryDir>(base + "/fetch-XXXXXX");
+    if (!fetchFolder_->isValid())
+        return "cannot create a folder for the fetched game in " + base.toStdString();
+    fetcher_.setFolder(fetchFolder_->path());
+    source_.setFetchFolder(fetchFolder_->path().toStdString());
+    return {};
 }
 
 // "@" and a lookup file name the game in the lookup file's first line.
@@ -66,10 +100,12 @@ void ServeProgram::connectSource() {
     QObject::connect(&source_, &GameSource::gameChanged, [this](const SnapshotPtr& game) {
         outputs_.publish(game);
         const std::string& from = source_.gameUrl().empty() ? game->sourcePath : source_.gameUrl();
+        failures_.loaded("game " + from + " loads again");
         log_.line("game " + from + " loaded (snapshot " + std::to_string(game->sequence) + ")");
     });
     QObject::connect(&source_, &GameSource::loadFailed, [this](const QString& why) {
-        log_.line("could not load " + why.toStdString());
+        failures_.failed(static_cast<int>(source_.lastLoad().status),
+                         "could not load " + why.toStdString());
     });
 }
 

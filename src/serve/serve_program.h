@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QTemporaryDir>
+#include <memory>
 #include <string>
 
 #include "live/game_source.h"
 #include "live/http_fetcher.h"
 #include "live/live_outputs.h"
+#include "serve/load_failure_log.h"
 #include "serve/serve_log.h"
 #include "serve/serve_options.h"
 
@@ -29,12 +32,16 @@ private:
     void readStatFiles();
     std::string gameLocation(std::string& error) const;
     void connectSource();
+    std::string startPublishing();
+    std::string prepareFetchFolder(const std::string& location);
 
     ServeOptions options_;
     ServeLog& log_;
+    LoadFailureLog failures_;
     HttpFetcher fetcher_;
     GameSource source_;
     LiveOutputs outputs_;
+    std::unique_ptr<QTemporaryDir> fetchFolder_;
     unsigned short port_ = 0;
 };
 

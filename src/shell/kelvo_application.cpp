@@ -70,6 +70,8 @@ void KelvoApplication::connectMainWindow() {
     };
     formMain_->setLinks(std::move(links));
     connectWebView();
+    // The work copy is gone with the main window's close: no later load may write it again.
+    QObject::connect(formMain_.get(), &MainWindow::closed, source_.get(), &GameSource::stop);
     // Closing the main window ends the program, even with the help or options window open.
     QObject::connect(formMain_.get(), &MainWindow::closed, qApp, &QApplication::quit,
                      Qt::QueuedConnection);
@@ -115,8 +117,13 @@ void KelvoApplication::connectWebView() {
                      });
     QObject::connect(publisher_.get(), &WebPublisher::addressChanged, formMain_.get(),
                      [this](const QString& address) { formMain_->showWebAddress(address); });
+    // Told once in a message, as other failures are, and kept in the web view's tab.
     QObject::connect(publisher_.get(), &WebPublisher::startFailed, formMain_.get(),
-                     [this](const QString& reason) { formMain_->showWebAddress({}, reason); });
+                     [this](const QString& reason) {
+                         formMain_->showWebAddress({}, reason);
+                         showMessage(formMain_.get(),
+                                     "The game is not served on the network: " + reason);
+                     });
     QObject::connect(publisher_.get(), &WebPublisher::publishFailed, formMain_.get(),
                      [this](const QString& reason) { showMessage(formMain_.get(), reason); });
 }
@@ -156,6 +163,7 @@ bool KelvoApplication::start() {
                     "The settings cannot be stored: " + QString::fromStdString(settings_.path()) +
                         " is not a file.");
     }
+    if (ending_) return false;
     source_->startMonitoring();
     startWebView();
     startTestProbe();
@@ -166,6 +174,7 @@ bool KelvoApplication::start() {
 }
 
 void KelvoApplication::endCleanly() {
+    ending_ = true;
     formMain_->close();
     // Every event loop returns, the viewer's and a message box's included.
     QCoreApplication::exit(0);

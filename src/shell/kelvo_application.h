@@ -42,6 +42,8 @@ public:
     // Ends the program through the main window's close (which removes the work copy), from
     // wherever the event loop is: the viewer or a message may be open.
     void endCleanly();
+    // A termination signal came: the start-up ends and the program with it.
+    bool ending() const { return ending_; }
 
     StartupValues& values() { return values_; }
     SettingsStore& settings() { return settings_; }
@@ -61,6 +63,7 @@ private:
     void startWebView();
 
     std::string firstArgument_;
+    bool ending_ = false;
     SettingsStore settings_;
     StartupValues values_;
     // Why the run could not start; empty when it started.

@@ -19,8 +19,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     kelvo::KelvoApplication kelvo(line.firstArgument);
-    if (line.serve) kelvo.serveFromCommandLine(line.address, line.port);
-    if (!kelvo.start()) return 1;
+    // Before the start-up, whose messages wait for a person: a signal ends them too.
     const kelvo::TerminationSignals termination(&application, [&kelvo] { kelvo.endCleanly(); });
+    if (line.serve) kelvo.serveFromCommandLine(line.address, line.port);
+    if (!kelvo.start()) return kelvo.ending() ? 0 : 1;
     return application.exec();
 }

@@ -21,14 +21,14 @@ std::string streamHeader() {
 
 }  // namespace
 
-EventStream::EventStream(beast::tcp_stream&& stream, Hub& hub, std::string lastEventId,
-                         EventKind kind)
+EventStream::EventStream(beast::tcp_stream&& stream, Hub& hub, net::ip::address address,
+                         std::string lastEventId, EventKind kind)
     : stream_(std::move(stream)),
       hub_(hub),
       lastEventId_(std::move(lastEventId)),
       kind_(kind),
       heartbeat_(stream_.get_executor()),
-      count_(hub.connections()) {}
+      count_(hub, address, true) {}
 
 void EventStream::run() {
     std::weak_ptr<EventStream> weak = shared_from_this();
@@ -119,6 +119,8 @@ void EventStream::armHeartbeat() {
 void EventStream::close() {
     if (closed_) return;
     closed_ = true;
+    // Dropped now, not at the next snapshot: a finished game may never have one.
+    hub_.removeStream(this);
     pending_.reset();
     heartbeat_.cancel();
     beast::error_code ignored;

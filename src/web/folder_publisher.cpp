@@ -1,5 +1,6 @@
 #include "web/folder_publisher.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -64,6 +65,45 @@ std::string cannotWrite(const std::string& path, int error) {
     return "cannot write " + path + ": " + std::strerror(error);
 }
 
+constexpr std::string_view kMarkerText =
+    "This folder holds a live game published by Kelvo, which replaces its files as the game "
+    "changes.\n";
+// How many of someone else's files a refusal names.
+constexpr std::size_t kForeignNamed = 3;
+
+// The names of what the folder holds, the publisher's own marker left out.
+std::vector<std::string> entriesOf(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        std::string name = entry.path().filename().string();
+        if (name != FolderPublisher::kMarkerName) names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string foreignFiles(const std::vector<std::string>& names) {
+    std::string text = "it holds files Kelvo did not write (";
+    for (std::size_t i = 0; i < names.size() && i < kForeignNamed; ++i)
+        text += (i ? ", " : "") + names[i];
+    return text + (names.size() > kForeignNamed ? ", ...)" : ")");
+}
+
+bool isRegularEntry(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::regular;
+}
+
+bool isReadableByAll(const std::filesystem::path& path) {
+    using std::filesystem::perms;
+    std::error_code ec;
+    const auto status = std::filesystem::symlink_status(path, ec);
+    constexpr perms kReadable = perms::owner_read | perms::group_read | perms::others_read;
+    return status.type() == std::filesystem::file_type::regular &&
+           (status.permissions() & kReadable) == kReadable;
+}
+
 }  // namespace
 
 std::vector<PublishedFile> publishedFiles(const SnapshotPtr& snapshot, const WebColors& colors) {
@@ -84,11 +124,9 @@ FolderPublisher::~FolderPublisher() {
     stop();
 }
 
-std::string FolderPublisher::start(const std::string& folder) {
+std::string FolderPublisher::start(const std::string& folder, Claim claim) {
     stop();
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) return "cannot create " + folder + ": " + ec.message();
+    if (std::string why = claimFolder(folder, claim); !why.empty()) return why;
     folder_ = folder;
     written_.clear();
     std::string failure;
@@ -98,8 +136,37 @@ std::string FolderPublisher::start(const std::string& folder) {
         noteWritten();
         stopping_ = false;
     }
-    if (!failure.empty()) return failure;
+    if (!failure.empty()) {
+        marker_.reset();
+        return failure;
+    }
     thread_ = std::thread([this] { run(); });
+    return {};
+}
+
+// A folder is the publisher's own when it created it, found it empty or finds its marker; the
+// lock on the marker keeps a second publisher out.
+std::string FolderPublisher::claimFolder(const std::string& folder, Claim claim) {
+    refusedForeign_ = false;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) return "cannot create " + folder + ": " + ec.message();
+    const std::filesystem::path marker = std::filesystem::path(folder) / kMarkerName;
+    if (!isRegularEntry(marker)) {
+        const std::vector<std::string> others = entriesOf(folder);
+        if (!others.empty() && claim != Claim::kAnyFolder) {
+            refusedForeign_ = true;
+            return foreignFiles(others);
+        }
+        errno = 0;
+        if (!replaceEntryAtomically(marker.string(), kMarkerText))
+            return cannotWrite(marker.string(), errno);
+    }
+    marker_.emplace(marker.string(), FileLock::Wait::kTry);
+    if (!marker_->held()) {
+        marker_.reset();
+        return "another program publishes a game there";
+    }
     return {};
 }
 
@@ -111,6 +178,7 @@ void FolderPublisher::stop() {
     }
     wake_.notify_all();
     thread_.join();
+    marker_.reset();
 }
 
 void FolderPublisher::publish(SnapshotPtr snapshot) {
@@ -176,12 +244,14 @@ std::string FolderPublisher::writeChanged(const std::vector<PublishedFile>& file
         auto known = written_.find(file.name);
         if (known == written_.end()) {
             std::string onDisk;
-            if (!readWholeFile(path, onDisk)) onDisk.clear();
+            // A link placed there is replaced whatever it points at, and so is a file the web
+            // server may not read.
+            if (!isReadableByAll(path) || !readWholeFile(path, onDisk)) onDisk.clear();
             known = written_.emplace(file.name, std::move(onDisk)).first;
         }
         if (known->second == file.bytes && pathExists(path)) continue;
         errno = 0;
-        if (replaceFileAtomically(path, file.bytes)) {
+        if (replaceEntryAtomically(path, file.bytes)) {
             known->second = file.bytes;
         } else if (failure.empty()) {
             failure = cannotWrite(path, errno);

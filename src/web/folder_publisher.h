@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "feeds/feeds.h"
+#include "files/file_system.h"
 #include "pages/game_snapshot.h"
 
 namespace kelvo::web {
@@ -35,15 +36,23 @@ std::vector<PublishedFile> publishedFiles(const SnapshotPtr& snapshot, const Web
 class FolderPublisher {
 public:
     using ErrorSink = std::function<void(const std::string& text)>;
+    // Marks a folder as the publisher's own; locked while one publisher writes there.
+    static constexpr const char* kMarkerName = ".kelvo-publish";
+    // Whether files the publisher did not write may be replaced.
+    enum class Claim { kEmptyOrOwnFolder, kAnyFolder };
 
     explicit FolderPublisher(WebColors colors = {});
     ~FolderPublisher();
     FolderPublisher(const FolderPublisher&) = delete;
     FolderPublisher& operator=(const FolderPublisher&) = delete;
 
-    // Creates the folder when it is missing and writes the pages at once, so that a folder that
-    // cannot be written is known at the start. Empty, or why the folder cannot be used.
-    std::string start(const std::string& folder);
+    // Creates the folder when it is missing, marks it as its own and writes the pages at once, so
+    // that a folder that cannot be written is known at the start. A folder holding files of
+    // someone else's is refused unless claimed with kAnyFolder, and a folder another publisher
+    // writes to is refused. Empty, or why the folder cannot be used.
+    std::string start(const std::string& folder, Claim claim = Claim::kEmptyOrOwnFolder);
+    // The last start was refused for files of someone else's.
+    bool refusedForeignFiles() const { return refusedForeign_; }
     // Finishes the file being written and ends the thread; no temporary file stays behind.
     void stop();
     bool running() const { return thread_.joinable(); }
@@ -72,7 +81,11 @@ private:
     void waitForTheNextSecond(std::unique_lock<std::mutex>& lock);
     void noteWritten();
 
+    std::string claimFolder(const std::string& folder, Claim claim);
+
     std::string folder_;
+    std::optional<FileLock> marker_;
+    bool refusedForeign_ = false;
     std::chrono::system_clock::time_point nextWriteAt_;
     std::map<std::string, std::string, std::less<>> written_;
 

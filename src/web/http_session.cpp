@@ -41,8 +41,8 @@ bool wantsView(std::string_view target) {
 
 }  // namespace
 
-HttpSession::HttpSession(tcp::socket&& socket, Hub& hub)
-    : stream_(std::move(socket)), hub_(hub), count_(hub.connections()) {}
+HttpSession::HttpSession(tcp::socket&& socket, Hub& hub, net::ip::address address)
+    : stream_(std::move(socket)), hub_(hub), count_(hub, address) {}
 
 void HttpSession::run() {
     std::weak_ptr<HttpSession> weak = shared_from_this();
@@ -64,11 +64,18 @@ void HttpSession::doRead() {
     parser_->header_limit(kMaxHeaderBytes);
     parser_->body_limit(0);
     stream_.expires_after(hub_.limits().requestTimeout);
+    idleKey_ = hub_.enterIdle(weak_from_this());
     http::async_read(stream_, buffer_, *parser_,
                      beast::bind_front_handler(&HttpSession::onRead, shared_from_this()));
 }
 
+void HttpSession::leaveIdle() {
+    if (idleKey_ != 0) hub_.leaveIdle(idleKey_);
+    idleKey_ = 0;
+}
+
 void HttpSession::onRead(beast::error_code ec, std::size_t) {
+    leaveIdle();
     if (ec == http::error::end_of_stream || ec == beast::error::timeout ||
         ec == net::error::operation_aborted || ec == net::error::connection_reset ||
         ec == net::error::eof) {
@@ -206,11 +213,16 @@ void HttpSession::answerStreamHead(const http::request<http::empty_body>& reques
 }
 
 void HttpSession::startEventStream(const http::request<http::empty_body>& request) {
+    if (!hub_.mayStream(count_.address())) {
+        answerStatus(http::status::service_unavailable, false,
+                     "Too many event streams from one address\n");
+        return;
+    }
     std::string lastEventId(request["Last-Event-ID"]);
     stream_.expires_never();
     const EventKind kind = wantsView(request.target()) ? EventKind::kView : EventKind::kGame;
-    auto stream =
-        std::make_shared<EventStream>(std::move(stream_), hub_, std::move(lastEventId), kind);
+    auto stream = std::make_shared<EventStream>(std::move(stream_), hub_, count_.address(),
+                                                std::move(lastEventId), kind);
     stream->run();
 }
 

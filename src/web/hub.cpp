@@ -1,17 +1,82 @@
+#include <algorithm>
+
 #include "web/server_parts.h"
 
 namespace kelvo::web {
 
 void Hub::setContent(ContentPtr content) {
+    // One snapshot rendered twice, as when two loads land close together, is sent once.
+    const bool sameEvent = content_ && content && content_->sequence == content->sequence &&
+                           content_->event == content->event &&
+                           content_->viewEvent == content->viewEvent;
     content_ = std::move(content);
-    std::erase_if(streams_, [](const std::weak_ptr<EventStream>& weak) { return weak.expired(); });
-    for (const std::weak_ptr<EventStream>& weak : streams_) {
+    if (sameEvent) return;
+    for (const auto& [key, weak] : streams_) {
         if (auto stream = weak.lock()) stream->push(content_);
     }
 }
 
 void Hub::addStream(const std::shared_ptr<EventStream>& stream) {
-    streams_.push_back(stream);
+    streams_.emplace(stream.get(), stream);
+    streamCount_ = streams_.size();
+}
+
+void Hub::removeStream(const EventStream* stream) {
+    streams_.erase(stream);
+    streamCount_ = streams_.size();
+}
+
+bool Hub::admit(const net::ip::address& address) {
+    const auto found = byAddress_.find(address);
+    const std::size_t mine = found == byAddress_.end() ? 0 : found->second.connections;
+    if (mine >= limits_.connectionsPerAddress) return false;
+    // The last places are kept for addresses that hold none yet.
+    const std::size_t reserve =
+        std::min(limits_.reserveForNewAddresses, limits_.maxConnections / 2);
+    const std::size_t cap = mine == 0 ? limits_.maxConnections : limits_.maxConnections - reserve;
+    return connections_ < cap || closeOldestIdle();
+}
+
+bool Hub::mayStream(const net::ip::address& address) const {
+    const auto found = byAddress_.find(address);
+    return found == byAddress_.end() || found->second.streams < limits_.streamsPerAddress;
+}
+
+void Hub::countIn(const net::ip::address& address, bool stream) {
+    ++connections_;
+    Held& held = byAddress_[address];
+    ++held.connections;
+    if (stream) ++held.streams;
+}
+
+void Hub::countOut(const net::ip::address& address, bool stream) {
+    --connections_;
+    const auto found = byAddress_.find(address);
+    if (found == byAddress_.end()) return;
+    --found->second.connections;
+    if (stream) --found->second.streams;
+    if (found->second.connections == 0) byAddress_.erase(found);
+}
+
+std::uint64_t Hub::enterIdle(std::weak_ptr<HttpSession> session) {
+    const std::uint64_t key = nextIdleKey_++;
+    idle_.emplace(key, std::move(session));
+    return key;
+}
+
+void Hub::leaveIdle(std::uint64_t key) {
+    idle_.erase(key);
+}
+
+bool Hub::closeOldestIdle() {
+    while (!idle_.empty()) {
+        const std::shared_ptr<HttpSession> oldest = idle_.begin()->second.lock();
+        idle_.erase(idle_.begin());
+        if (!oldest) continue;
+        oldest->close();
+        return true;
+    }
+    return false;
 }
 
 void Hub::track(std::weak_ptr<void> connection, std::function<void()> close) {
@@ -30,6 +95,8 @@ void Hub::closeAll() {
         if (!connection.expired()) close();
     }
     streams_.clear();
+    streamCount_ = 0;
+    idle_.clear();
 }
 
 }  // namespace kelvo::web

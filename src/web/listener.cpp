@@ -31,10 +31,12 @@ void Listener::onAccept(beast::error_code ec, tcp::socket socket) {
         });
         return;
     }
-    if (hub_.connections() >= hub_.limits().maxConnections) {
+    beast::error_code addressError;
+    const tcp::endpoint peer = socket.remote_endpoint(addressError);
+    if (addressError || !hub_.admit(peer.address())) {
         refuse(socket);
     } else {
-        std::make_shared<HttpSession>(std::move(socket), hub_)->run();
+        std::make_shared<HttpSession>(std::move(socket), hub_, peer.address())->run();
     }
     doAccept();
 }

@@ -7,6 +7,11 @@ namespace kelvo::web {
 
 // Every limit that keeps the server's memory bounded whatever its clients do.
 constexpr std::size_t kMaxConnections = 2000;
+// One client address may hold no more than these, so that it cannot lock the others out.
+constexpr std::size_t kStreamsPerAddress = 64;
+constexpr std::size_t kConnectionsPerAddress = 128;
+// Connections kept free for addresses that hold none yet.
+constexpr std::size_t kReserveForNewAddresses = 100;
 constexpr std::size_t kMaxHeaderBytes = 8 * 1024;
 constexpr std::size_t kMaxTargetBytes = 2 * 1024;
 // A request must arrive whole within this time of the last answer: slow senders are dropped.
@@ -26,6 +31,9 @@ constexpr int kReconnectMilliseconds = 2000;
 // The limits a server runs with; tests shorten the times.
 struct ServerLimits {
     std::size_t maxConnections = kMaxConnections;
+    std::size_t streamsPerAddress = kStreamsPerAddress;
+    std::size_t connectionsPerAddress = kConnectionsPerAddress;
+    std::size_t reserveForNewAddresses = kReserveForNewAddresses;
     std::chrono::milliseconds requestTimeout = kRequestTimeout;
     std::chrono::milliseconds writeTimeout = kWriteTimeout;
     std::chrono::milliseconds pushWriteTimeout = kPushWriteTimeout;

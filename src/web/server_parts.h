@@ -7,10 +7,12 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "web/content.h"
@@ -25,9 +27,10 @@ namespace http = beast::http;
 using tcp = net::ip::tcp;
 
 class EventStream;
+class HttpSession;
 
 // What every connection shares, on the server's thread only: the current content, the pushing
-// clients and the count of open connections.
+// clients, the open connections by client address and the connections waiting for a request.
 class Hub {
 public:
     Hub(net::io_context& io, const ServerLimits& limits) : io_(io), limits_(limits) {}
@@ -36,38 +39,69 @@ public:
     const ContentPtr& content() const { return content_; }
     void setContent(ContentPtr content);
     void addStream(const std::shared_ptr<EventStream>& stream);
+    void removeStream(const EventStream* stream);
     void closeAll();
     std::atomic<std::size_t>& connections() { return connections_; }
+    const std::atomic<std::size_t>& streamCount() const { return streamCount_; }
+
+    // Whether a new connection from this address may be taken; at the cap, the oldest idle
+    // connection is closed to make room.
+    bool admit(const net::ip::address& address);
+    bool mayStream(const net::ip::address& address) const;
+    // Counted while a slot lives.
+    void countIn(const net::ip::address& address, bool stream);
+    void countOut(const net::ip::address& address, bool stream);
+
+    // A connection waiting for a request may be closed to make room; the key to leave with.
+    std::uint64_t enterIdle(std::weak_ptr<HttpSession> session);
+    void leaveIdle(std::uint64_t key);
 
     // Every connection registers here so that a stop can close it.
     void track(std::weak_ptr<void> connection, std::function<void()> close);
 
 private:
+    struct Held {
+        std::size_t connections = 0;
+        std::size_t streams = 0;
+    };
+    bool closeOldestIdle();
+
     net::io_context& io_;
     ServerLimits limits_;
     ContentPtr content_;
-    std::vector<std::weak_ptr<EventStream>> streams_;
+    std::unordered_map<const EventStream*, std::weak_ptr<EventStream>> streams_;
+    std::map<net::ip::address, Held> byAddress_;
+    // Oldest first: the keys grow.
+    std::map<std::uint64_t, std::weak_ptr<HttpSession>> idle_;
+    std::uint64_t nextIdleKey_ = 1;
     std::vector<std::pair<std::weak_ptr<void>, std::function<void()>>> tracked_;
     std::size_t pruneAt_ = 64;
     std::atomic<std::size_t> connections_{0};
+    std::atomic<std::size_t> streamCount_{0};
 };
 
-// Counts one open connection for as long as it lives.
+// Counts one open connection, or stream, of its address for as long as it lives.
 class ConnectionCount {
 public:
-    explicit ConnectionCount(std::atomic<std::size_t>& count) : count_(count) { ++count_; }
-    ~ConnectionCount() { --count_; }
+    ConnectionCount(Hub& hub, net::ip::address address, bool stream = false)
+        : hub_(hub), address_(address), stream_(stream) {
+        hub_.countIn(address_, stream_);
+    }
+    ~ConnectionCount() { hub_.countOut(address_, stream_); }
     ConnectionCount(const ConnectionCount&) = delete;
     ConnectionCount& operator=(const ConnectionCount&) = delete;
+    const net::ip::address& address() const { return address_; }
 
 private:
-    std::atomic<std::size_t>& count_;
+    Hub& hub_;
+    net::ip::address address_;
+    bool stream_;
 };
 
 // One connection answering requests, after Beast's asynchronous HTTP server example.
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
 public:
-    HttpSession(tcp::socket&& socket, Hub& hub);
+    HttpSession(tcp::socket&& socket, Hub& hub, net::ip::address address);
     void run();
     void close();
 
@@ -85,6 +119,7 @@ private:
     template <class Body>
     void send(http::response<Body>&& response);
     void onWrite(bool close, beast::error_code ec, std::size_t bytes);
+    void leaveIdle();
 
     beast::tcp_stream stream_;
     beast::flat_buffer buffer_;
@@ -94,6 +129,7 @@ private:
     Resource player_;       // the player document being written
     Hub& hub_;
     ConnectionCount count_;
+    std::uint64_t idleKey_ = 0;  // 0: not waiting for a request
 };
 
 // One Server-Sent Events client: it holds at most the newest snapshot it has not taken yet.
@@ -102,8 +138,8 @@ enum class EventKind { kGame, kView };
 
 class EventStream : public std::enable_shared_from_this<EventStream> {
 public:
-    EventStream(beast::tcp_stream&& stream, Hub& hub, std::string lastEventId,
-                EventKind kind = EventKind::kGame);
+    EventStream(beast::tcp_stream&& stream, Hub& hub, net::ip::address address,
+                std::string lastEventId, EventKind kind = EventKind::kGame);
     void run();
     void push(ContentPtr content);
     void close();

@@ -147,4 +147,8 @@ std::size_t WebServer::connectionCount() const {
     return impl_->hub ? impl_->hub->connections().load() : 0;
 }
 
+std::size_t WebServer::streamCount() const {
+    return impl_->hub ? impl_->hub->streamCount().load() : 0;
+}
+
 }  // namespace kelvo::web

@@ -41,6 +41,8 @@ public:
 
     // Open connections, pushing or not (for tests and the load tool).
     std::size_t connectionCount() const;
+    // Event streams the server keeps a place for (for tests and the load tool).
+    std::size_t streamCount() const;
 
     struct Impl;
 

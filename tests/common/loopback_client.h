@@ -13,13 +13,21 @@
 
 namespace kelvo::test {
 
-// A plain TCP client on 127.0.0.1 for talking HTTP to the server byte by byte.
+// A plain TCP client on 127.0.0.1 for talking HTTP to the server byte by byte; `from` names
+// another loopback address (127.0.0.2, ...) to come from, as another client machine would.
 class LoopbackClient {
 public:
-    explicit LoopbackClient(unsigned short port, int receiveBuffer = 0) {
+    explicit LoopbackClient(unsigned short port, int receiveBuffer = 0,
+                            const char* from = nullptr) {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
         if (receiveBuffer > 0)
             ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+        if (from) {
+            sockaddr_in source{};
+            source.sin_family = AF_INET;
+            ::inet_pton(AF_INET, from, &source.sin_addr);
+            ::bind(fd_, reinterpret_cast<sockaddr*>(&source), sizeof source);
+        }
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(port);

@@ -447,5 +447,38 @@ TEST_F(GameReaderTest, UnwritableWorkCopyStillReadsTheSource) {
     EXPECT_EQ(model.teamName(kVisitor), "Fresher");
 }
 
+// A file overwritten in place may hold the head of a new version and the tail of the old one,
+// the root's end tag included: complete only when well formed to its end.
+TEST_F(GameReaderTest, OnlyAFileWellFormedToItsEndIsComplete) {
+    const std::string newer =
+        "<sogame><venue homename=\"New\"/><team vh=\"H\"><linescore score=\"1\"/></team>"
+        "</sogame>";
+    const std::string older =
+        "<sogame><venue homename=\"Old\"/><team vh=\"H\"><linescore score=\"0\"/></team>"
+        "<plays><period number=\"1\"></period></plays></sogame>\r\n";
+    struct Case {
+        const char* name;
+        std::string xml;
+        LoadResult::Status status;
+    };
+    const Case cases[] = {
+        {"whole, blanks after it", newer + "\r\n \t\n", LoadResult::Status::kComplete},
+        {"end tags in another case", "<SOGAME><Venue homename=\"A\"></VENUE></sogame>",
+         LoadResult::Status::kComplete},
+        {"the old tail after the new root", newer + older.substr(newer.size()),
+         LoadResult::Status::kMalformed},
+        {"a text after the root", newer + "me>\r\n", LoadResult::Status::kMalformed},
+        {"elements that do not close in order",
+         "<sogame><team vh=\"H\"><plays></team></plays></sogame>", LoadResult::Status::kMalformed},
+        {"a second root", newer + "<sogame></sogame>", LoadResult::Status::kMalformed},
+        {"cut off", newer.substr(0, newer.size() - 3), LoadResult::Status::kIncomplete},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(c.xml);
+        EXPECT_EQ(reader.loadGame(dir.file("game.xml")).status, c.status) << c.xml;
+    }
+}
+
 }  // namespace
 }  // namespace kelvo

@@ -322,5 +322,43 @@ TEST_F(HttpSourceTest, TheBandStaysEmptyAndTheStatusSaysWhatIsAwaited) {
     EXPECT_TRUE(messages_.messages().isEmpty());
 }
 
+// A game whose line score disagrees with its list of goals may be a file written in place that
+// mixes two versions: it is shown once the file has stayed unchanged for a second. A box score
+// kept by hand, without a list of goals, and a game that agrees are shown at once.
+TEST_F(GameSourceTest, AGameThatDisagreesWithItselfWaitsUntilItsFileSettles) {
+    const std::string goals =
+        " <scores>\n  <score vh=\"H\" prd=\"1\" time=\"10:00\" name=\"Lee, Ann\"></score>\n"
+        " </scores>\n";
+    struct Case {
+        const char* name;
+        int homeScore;
+        bool withList;
+        bool atOnce;
+    };
+    const Case cases[] = {
+        {"score 1, one goal listed", 1, true, true},
+        {"score 2, one goal listed", 2, true, false},
+        {"score 2, no list", 2, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        monitor_ = std::make_unique<GameSource>(path("1.xml"), fetcher_);
+        std::string xml = gameXml({.version = c.homeScore});
+        if (c.withList) xml.insert(xml.find(" <plays>"), goals);
+        writeText(gamePath(), xml);
+        QSignalSpy changed(monitor_.get(), &GameSource::gameChanged);
+        monitor_->open(gamePath());
+        EXPECT_EQ(changed.count(), c.atOnce ? 1 : 0);
+        if (c.atOnce) continue;
+        QElapsedTimer waited;
+        waited.start();
+        while (changed.isEmpty() && waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(changed.count(), 1);
+        EXPECT_GE(waited.elapsed(), 500);
+        ASSERT_NE(monitor_->shownGame(), nullptr);
+    }
+}
+
 }  // namespace
 }  // namespace kelvo

@@ -23,6 +23,10 @@ def check_refusals(serve_exe, source_dir, work):
     not_a_folder = os.path.join(work, "plain-file")
     with open(not_a_folder, "w") as f:
         f.write("a file, not a folder\n")
+    theirs = os.path.join(work, "theirs")
+    os.makedirs(theirs)
+    with open(os.path.join(theirs, "index.html"), "w") as f:
+        f.write("<p>a page of someone else's</p>\n")
     with socket.socket() as busy:
         busy.bind(("127.0.0.1", 0))
         busy.listen()
@@ -39,7 +43,9 @@ def check_refusals(serve_exe, source_dir, work):
                 ("a port in use", ["--listen", f"127.0.0.1:{busy_port}", game], str(busy_port)),
                 ("a publish folder under a plain file",
                  ["--listen", "127.0.0.1:0", "--publish", os.path.join(not_a_folder, "publish"),
-                  game], not_a_folder)):
+                  game], not_a_folder),
+                ("a publish folder of someone else's",
+                 ["--listen", "127.0.0.1:0", "--publish", theirs, game], "--publish-over")):
             try:
                 ended = subprocess.run([serve_exe, *args], stdin=subprocess.DEVNULL,
                                        capture_output=True, text=True, timeout=20)
@@ -82,7 +88,9 @@ def check_serve_and_stop(serve_exe, source_dir, cleanup):
     check(f"kelvo-serve: publishing to {publish_dir}" in lines, f"no publishing line: {lines}")
     check(any(line.startswith(f"kelvo-serve: game {game.path} loaded (snapshot ")
               for line in lines), f"no reload line: {lines}")
-    left = sorted(os.listdir(publish_dir))
+    # Besides the files, the marker that makes the folder kelvo-serve's own.
+    check(os.path.isfile(os.path.join(publish_dir, ".kelvo-publish")), "no marker in the folder")
+    left = sorted(name for name in os.listdir(publish_dir) if name != ".kelvo-publish")
     check(left == sorted(PUBLISHED), f"the publish folder holds {left}")
     for name in left:
         mode = os.stat(os.path.join(publish_dir, name)).st_mode

@@ -20,6 +20,10 @@ REWRITES = 300
 # Seconds between rewrites: the publisher replaces a file at most once a second, so the run takes
 # long enough for several versions, and kelvo-serve still misses many rewrites.
 PACE = 0.03
+# Each version's home score disagrees with the sample's list of goals, and such a game is shown
+# only once its file has stayed unchanged for a second: every so often the writer waits that long.
+SETTLE_EVERY = 20
+SETTLE = 1.3
 FIRST_SCORE = 100  # three digits throughout: every version of a feed has the same size
 READING_LIMIT = 90  # seconds a reader may run at most
 
@@ -87,7 +91,7 @@ def main(serve_exe, source_dir, out_dir, cleanup):
     started = time.monotonic()
     for i in range(REWRITES):
         game.write(FIRST_SCORE + i)
-        time.sleep(PACE)
+        time.sleep(SETTLE if i % SETTLE_EVERY == SETTLE_EVERY - 1 else PACE)
     wait_for_published(publish_dir, FIRST_SCORE + REWRITES - 1, timeout=30)
     took = time.monotonic() - started
     for reader in readers:

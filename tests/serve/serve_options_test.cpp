@@ -61,6 +61,26 @@ TEST(ServeOptions, StatisticsFilesGoToTheirTeams) {
     EXPECT_EQ(options.careerFile, (std::array<std::string, 2>{"cv.xml", "ch.xml"}));
 }
 
+TEST(ServeOptions, PublishOverFetchFolderAndPerAddressLimits) {
+    const ServeOptions options = parseServeOptions(
+        {"--publish", "/srv/pub", "--publish-over", "--fetch-dir", "/var/cache/k",
+         "--streams-per-address", "500", "--connections-per-address", "900", "http://h/g.xml"});
+    ASSERT_TRUE(options.ok()) << options.error;
+    EXPECT_TRUE(options.publishOver);
+    EXPECT_EQ(options.fetchFolder, "/var/cache/k");
+    EXPECT_EQ(options.limits.streamsPerAddress, 500u);
+    EXPECT_EQ(options.limits.connectionsPerAddress, 900u);
+    const ServeOptions defaults = parseServeOptions({"game.xml"});
+    EXPECT_FALSE(defaults.publishOver);
+    EXPECT_EQ(defaults.limits.streamsPerAddress, web::kStreamsPerAddress);
+    EXPECT_EQ(defaults.limits.connectionsPerAddress, web::kConnectionsPerAddress);
+    for (const char* count : {"0", "-1", "many", "1234567890"}) {
+        SCOPED_TRACE(count);
+        EXPECT_EQ(parseServeOptions({"--streams-per-address", count, "game.xml"}).error,
+                  std::string("--streams-per-address needs a positive number: ") + count);
+    }
+}
+
 TEST(ServeOptions, TeamColours) {
     const struct {
         std::string_view value;

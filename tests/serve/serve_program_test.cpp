@@ -94,21 +94,32 @@ TEST_F(ServeProgramTest, ACutOffRewriteIsLoggedAndTheLastGameStays) {
     program.stop();
 }
 
-TEST_F(ServeProgramTest, AnHttpGameIsFetchedIntoTheWorkingFolderAndLoggedByItsAddress) {
+// The folder it was started in may hold a scorer's own game.xml: the fetch never writes there.
+TEST_F(ServeProgramTest, AnHttpGameIsFetchedIntoAFolderOfItsOwnAndLoggedByItsAddress) {
     LocalHttpServer web;
     QFile sample(QString::fromStdString(test::sampleGame()));
     ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
     web.answer("/live/game.xml", HttpAnswer{200, "OK", sample.readAll()});
     const QString previous = QDir::currentPath();
     QDir::setCurrent(QString::fromStdString(dir_.path().string()));
+    dir_.write("game.xml", "the scorer's own\n");
     const std::string address = web.url("/live/game.xml").toStdString();
-    ServeProgram program(options(address), log_);
+    ServeOptions o = options(address);
+    o.fetchFolder = dir_.file("fetch");
+    ServeProgram program(o, log_);
     ASSERT_EQ(program.start(), "");
     const bool shown = runUntil([&] { return program.source().shownGame() != nullptr; });
+    const std::filesystem::path fetched(program.source().gamePath());
+    const bool fetchedThere = std::filesystem::exists(fetched) &&
+                              fetched.parent_path().parent_path() == dir_.path() / "fetch";
     program.stop();
     QDir::setCurrent(previous);
     ASSERT_TRUE(shown);
-    EXPECT_TRUE(std::filesystem::exists(dir_.path() / "game.xml"));
+    EXPECT_TRUE(fetchedThere) << fetched;
+    EXPECT_EQ(test::readBytes(dir_.file("game.xml")), "the scorer's own\n");
+    EXPECT_FALSE(std::filesystem::exists(dir_.path() / "header.htm"));
+    EXPECT_FALSE(std::filesystem::exists(dir_.path() / "body.htm"));
+    EXPECT_FALSE(std::filesystem::exists(fetched.parent_path()));  // gone with the program
     const std::string log = logged();
     EXPECT_NE(log.find("kelvo-serve: game " + address + " loaded (snapshot 1)\n"),
               std::string::npos)
@@ -161,6 +172,13 @@ TEST_F(ServeProgramTest, WhatStopsTheStartIsOneLine) {
              return options(dir.file("game.xml"), plainFile + "/publish");
          },
          "cannot publish to "},
+        {"publish folder of someone else's",
+         [&](const TempDir& dir, unsigned short) {
+             std::filesystem::create_directories(dir.path() / "theirs");
+             dir.write("theirs/index.html", "<p>mine</p>\n");
+             return options(dir.file("game.xml"), dir.file("theirs"));
+         },
+         "cannot publish to "},
         {"missing lookup file",
          [&](const TempDir& dir, unsigned short) { return options("@" + dir.file("none.txt")); },
          "Cannot find lookup file "},
@@ -172,6 +190,60 @@ TEST_F(ServeProgramTest, WhatStopsTheStartIsOneLine) {
         EXPECT_EQ(why.rfind(c.reasonStart, 0), 0u) << why;
         EXPECT_EQ(why.find('\n'), std::string::npos);
     }
+}
+
+TEST_F(ServeProgramTest, AFolderOfSomeoneElsesIsPublishedOverOnlyWhenAsked) {
+    std::filesystem::create_directories(dir_.path() / "theirs");
+    dir_.write("theirs/index.html", "<p>mine</p>\n");
+    const std::string game = dir_.file("game.xml");
+    std::filesystem::copy_file(test::sampleGame(), game);
+    {
+        ServeProgram refused(options(game, dir_.file("theirs")), log_);
+        EXPECT_EQ(refused.start(), "cannot publish to " + dir_.file("theirs") +
+                                       ": it holds files Kelvo did not write (index.html); "
+                                       "--publish-over replaces them");
+    }
+    EXPECT_EQ(test::readBytes(dir_.file("theirs/index.html")), "<p>mine</p>\n");
+    ServeOptions over = options(game, dir_.file("theirs"));
+    over.publishOver = true;
+    ServeProgram program(over, log_);
+    ASSERT_EQ(program.start(), "");
+    ServeProgram second(options(game, dir_.file("theirs")), log_);
+    EXPECT_EQ(second.start(), "cannot publish to " + dir_.file("theirs") +
+                                  ": another program publishes a game there");
+    program.stop();
+    EXPECT_NE(test::readBytes(dir_.file("theirs/index.html")), "<p>mine</p>\n");
+}
+
+// A writer that cuts the file and writes it again leaves it incomplete for moments: only a
+// failure that lasts is logged, and its end once.
+TEST_F(ServeProgramTest, OnlyLastingLoadFailuresAreLogged) {
+    const std::string game = dir_.file("game.xml");
+    std::filesystem::copy_file(test::sampleGame(), game);
+    const std::string whole = test::readBytes(game);
+    ServeProgram program(options(game), log_);
+    ASSERT_EQ(program.start(), "");
+    constexpr int kRewrites = 20;
+    for (int i = 0; i < kRewrites; ++i) {
+        dir_.write("game.xml", whole.substr(0, whole.size() / 2));
+        runUntil([] { return false; }, 30);
+        dir_.write("game.xml", whole);
+        runUntil([] { return false; }, 30);
+    }
+    runUntil([] { return false; }, 1500);
+    auto count = [&](const std::string& what) {
+        const std::string log = logged();
+        int n = 0;
+        for (std::size_t at = 0; (at = log.find(what, at)) != std::string::npos; ++at) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("could not load"), 0) << logged();
+    dir_.write("game.xml", whole.substr(0, whole.size() / 2));
+    EXPECT_TRUE(runUntil([&] { return count("could not load") == 1; }, 5000)) << logged();
+    dir_.write("game.xml", whole);
+    EXPECT_TRUE(runUntil([&] { return count("loads again") == 1; }, 5000)) << logged();
+    program.stop();
+    EXPECT_EQ(count("could not load"), 1) << logged();
 }
 
 }  // namespace

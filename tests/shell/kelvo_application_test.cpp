@@ -18,6 +18,7 @@
 #include "start_dir.h"
 #include "viewer/message.h"
 #include "viewer/viewer_window.h"
+#include "web/web_server.h"
 
 namespace kelvo {
 namespace {
@@ -99,6 +100,20 @@ TEST_F(Program, ASettingsFolderIsReportedOnceAndTheProgramStarts) {
     EXPECT_EQ(messages_.messages(),
               QStringList{QString::fromStdString("The settings cannot be stored: " + dir_.path() +
                                                  "/ovraso.ini is not a file.")});
+}
+
+// "--serve" on a port in use: told once in a message, and kept in the web view's tab.
+TEST_F(Program, APortInUseIsToldInTheWindow) {
+    web::WebServer other;
+    const web::StartResult taken = other.start("127.0.0.1", 0);
+    ASSERT_TRUE(taken) << taken.reason;
+    program_ = std::make_unique<KelvoApplication>("");
+    program_->serveFromCommandLine("127.0.0.1", taken.port);
+    ASSERT_TRUE(program_->start());
+    const QString said = "Port " + QString::number(taken.port) + " is in use";
+    EXPECT_EQ(messages_.messages(), QStringList{"The game is not served on the network: " + said});
+    EXPECT_EQ(program_->formMain().findChild<QLabel*>("lblWebAddress")->text(),
+              "The game is not served on the network: " + said);
 }
 
 TEST_F(Program, HelpMenuAndTheViewersHelpButtonOpenTheirDocuments) {

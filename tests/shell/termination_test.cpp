@@ -6,7 +6,10 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <atomic>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "start_dir.h"
 
@@ -105,6 +108,61 @@ TEST_F(KelvoProcess, AStuckProgramStillEndsOnASignal) {
     ASSERT_TRUE(kelvo_.waitForFinished(20000));
     EXPECT_LT(clock.elapsed(), 15000);
     EXPECT_TRUE(dir_.exists("live.xml"));
+}
+
+// The start-up message about settings that cannot be stored waits for a person; a signal ends it
+// and the program with it.
+TEST_F(KelvoProcess, ASignalEndsTheStartUpMessage) {
+    ASSERT_TRUE(QDir().mkdir(QString::fromStdString(dir_.file("ovraso.ini"))));
+    start({});
+    waitUntil([] { return false; }, 3000);  // the message is up
+    signal(SIGTERM);
+    ASSERT_TRUE(kelvo_.waitForFinished(20000));
+    EXPECT_EQ(kelvo_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(kelvo_.exitCode(), 0) << kelvo_.readAllStandardError().toStdString();
+}
+
+// Work copies are the numbered files; the game file is not one.
+QStringList workCopiesIn(const std::string& folder) {
+    QStringList copies = QDir(QString::fromStdString(folder)).entryList({"*.xml"}, QDir::Files);
+    copies.removeAll("game.xml");
+    return copies;
+}
+
+// Two viewers of one game, stopped together while the game is rewritten: neither leaves its work
+// copy behind, as a load after the close would write it again.
+TEST(TwoViewers, StoppedTogetherEachRemovesItsOwnWorkCopy) {
+    StartDir dir;
+    dir.write("game.xml", kGame);
+    constexpr int kRounds = 3;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        std::unique_ptr<QProcess> viewers[2];
+        for (auto& viewer : viewers) {
+            viewer = std::make_unique<QProcess>();
+            viewer->setWorkingDirectory(QString::fromStdString(dir.path()));
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert("QT_QPA_PLATFORM", "offscreen");
+            viewer->setProcessEnvironment(environment);
+            viewer->start(KELVO_EXE, {"game.xml"});
+            ASSERT_TRUE(viewer->waitForStarted(10000));
+        }
+        ASSERT_TRUE(waitUntil([&] { return workCopiesIn(dir.path()).size() == 2; }, 30000))
+            << workCopiesIn(dir.path()).join(" ").toStdString();
+        std::atomic<bool> writing{true};
+        std::thread writer([&] {
+            for (int i = 0; writing && i < 2000; ++i) {
+                dir.write("game.xml", kGame);
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
+        waitUntil([] { return false; }, 300);
+        for (auto& viewer : viewers) ::kill(static_cast<pid_t>(viewer->processId()), SIGTERM);
+        for (auto& viewer : viewers) EXPECT_TRUE(viewer->waitForFinished(20000));
+        writing = false;
+        writer.join();
+        EXPECT_EQ(workCopiesIn(dir.path()), QStringList{});
+    }
 }
 
 }  // namespace

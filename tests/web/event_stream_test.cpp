@@ -1,3 +1,6 @@
+#include <map>
+#include <thread>
+
 #include "server_fixture.h"
 
 namespace kelvo {
@@ -52,6 +55,42 @@ TEST_F(EventStreams, AStreamOpenedBeforeTheFirstGameGetsIt) {
     client->clear();
     publishSample();
     EXPECT_EQ(client->readUntil("\n\n", 5s).rfind("id: 1\n", 0), 0u);
+}
+
+// Two loads close together render the newest snapshot twice; the stream sends it once.
+TEST_F(EventStreams, EachSnapshotIsSentOnceWithItsOwnId) {
+    SnapshotPtr previous = publishSample();
+    auto client = listen();
+    client->readUntil("id: 1\n", 5s);
+    constexpr int kPairs = 20;
+    for (int pair = 0; pair < kPairs; ++pair) {
+        for (int load = 0; load < 2; ++load) {
+            previous = test::loadSnapshot(test::sampleGame(), previous.get());
+            server_.publish(previous);
+        }
+        std::this_thread::sleep_for(5ms);
+    }
+    const std::string last = "id: " + std::to_string(previous->sequence) + "\n";
+    client->readUntil(last, 5s);
+    const std::string& text = client->readUntil("never", 300ms);
+    ASSERT_NE(text.find(last), std::string::npos);
+    std::map<std::string, int> sent;
+    for (std::size_t at = 0; (at = text.find("id: ", at)) != std::string::npos; ++at)
+        ++sent[text.substr(at, text.find('\n', at) - at)];
+    for (const auto& [id, times] : sent) EXPECT_EQ(times, 1) << id;
+}
+
+// A stream that closes leaves no place behind, also when no snapshot comes after it.
+TEST_F(EventStreams, AClosedStreamIsForgottenAtOnce) {
+    publishSample();
+    constexpr int kReconnects = 200;
+    for (int i = 0; i < kReconnects; ++i) listen("Last-Event-ID: 1\r\n");
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while ((server_.connectionCount() > 0 || server_.streamCount() > 0) &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(server_.connectionCount(), 0u);
+    EXPECT_EQ(server_.streamCount(), 0u);
 }
 
 // A heartbeat that comes within the test's time.

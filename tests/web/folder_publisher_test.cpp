@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -27,10 +28,13 @@ const std::vector<std::string> kPublished = {
     "scoreboard.csv",    "scoreboard.json", "scoreboard.xml",    "view.json",
     "vmix.json"};
 
+// What the folder holds besides the publisher's marker.
 std::vector<std::string> filesIn(const std::filesystem::path& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename() != web::FolderPublisher::kMarkerName)
+            names.push_back(entry.path().filename().string());
+    }
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -172,6 +176,93 @@ TEST(FolderPublisher, ARestartLeavesUnchangedFilesAlone) {
     again.publish(game);
     ASSERT_TRUE(again.waitUntilWritten(10s));
     EXPECT_EQ(inodeOf(dir.path() / "publish" / "game.json"), feed);
+}
+
+TEST(FolderPublisher, AFolderOfSomeoneElsesIsRefusedUnlessClaimed) {
+    using Claim = web::FolderPublisher::Claim;
+    struct Case {
+        const char* what;
+        std::vector<std::string> files;  // in the folder before the start
+        Claim claim;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"a hand-written page", {"index.html"}, Claim::kEmptyOrOwnFolder, true},
+        {"someone's feed and notes", {"game.json", "notes.txt"}, Claim::kEmptyOrOwnFolder, true},
+        {"a hand-written page, claimed", {"index.html"}, Claim::kAnyFolder, false},
+        {"an empty folder", {}, Claim::kEmptyOrOwnFolder, false},
+        {"a folder marked as the publisher's",
+         {".kelvo-publish", "index.html"},
+         Claim::kEmptyOrOwnFolder,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TempDir dir;
+        std::filesystem::create_directory(dir.path() / "publish");
+        for (const std::string& name : c.files) dir.write("publish/" + name, "mine\n");
+        web::FolderPublisher publisher;
+        const std::string why = publisher.start(dir.file("publish"), c.claim);
+        EXPECT_EQ(!why.empty(), c.refused) << why;
+        EXPECT_EQ(publisher.refusedForeignFiles(), c.refused);
+        EXPECT_EQ(publisher.running(), !c.refused);
+        if (c.refused) {
+            EXPECT_NE(why.find(c.files.front()), std::string::npos) << why;
+            EXPECT_EQ(contentOf(dir.path() / "publish" / c.files.front()), "mine\n");
+            EXPECT_FALSE(std::filesystem::exists(dir.path() / "publish" / ".kelvo-publish"));
+        } else {
+            EXPECT_TRUE(
+                std::filesystem::is_regular_file(dir.path() / "publish" / ".kelvo-publish"));
+            EXPECT_NE(contentOf(dir.path() / "publish" / "index.html"), "mine\n");
+        }
+    }
+}
+
+TEST(FolderPublisher, ASecondPublisherInOneFolderIsRefused) {
+    const TempDir dir;
+    web::FolderPublisher first;
+    ASSERT_EQ(first.start(dir.file("publish")), "");
+    web::FolderPublisher second;
+    const std::string why = second.start(dir.file("publish"));
+    EXPECT_EQ(why, "another program publishes a game there");
+    EXPECT_FALSE(second.running());
+    first.stop();
+    EXPECT_EQ(second.start(dir.file("publish")), "");
+}
+
+// Links and foreign files placed among the published ones: each published file replaces the
+// folder's entry, with a mode a web server can read, and nothing outside the folder changes.
+TEST(FolderPublisher, LinksAreReplacedAndFilesGetTheirOwnMode) {
+    const TempDir dir;
+    const TempDir outside;
+    const std::string folder = dir.file("publish");
+    {
+        web::FolderPublisher claim;
+        ASSERT_EQ(claim.start(folder), "");
+    }
+    const std::string secret = outside.write("secret.txt", "keep me\n");
+    std::filesystem::create_symlink(secret, dir.path() / "publish" / "game.json");
+    const std::string pid = std::to_string(::getpid());
+    for (const char* name : {"scoreboard.json", "vmix.json"})
+        std::filesystem::create_symlink(
+            secret, dir.path() / "publish" / (std::string(name) + ".tmp" + pid));
+    const std::string locked = dir.write("publish/scoreboard.csv", "old\n");
+    ::chmod(locked.c_str(), 0);
+    const mode_t umaskWas = ::umask(022);
+    web::FolderPublisher publisher;
+    ASSERT_EQ(publisher.start(folder), "");
+    publisher.publish(loadSnapshot(sampleGame()));
+    ASSERT_TRUE(publisher.waitUntilWritten(10s));
+    publisher.stop();
+    ::umask(umaskWas);
+    EXPECT_EQ(contentOf(secret), "keep me\n");
+    for (const std::string& name : kPublished) {
+        SCOPED_TRACE(name);
+        const auto status = std::filesystem::symlink_status(dir.path() / "publish" / name);
+        EXPECT_EQ(status.type(), std::filesystem::file_type::regular);
+        EXPECT_EQ(status.permissions(), std::filesystem::perms(0644));
+    }
+    EXPECT_EQ(contentOf(dir.path() / "publish" / "game.json").front(), '{');
 }
 
 }  // namespace

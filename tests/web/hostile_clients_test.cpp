@@ -133,5 +133,71 @@ TEST_F(ConnectionCap, ConnectionsPastTheCapAreRefusedPolitely) {
     expectAnswering();
 }
 
+// Small limits, so that one address reaches them within the test.
+class AddressLimits : public HostileClients {
+protected:
+    AddressLimits()
+        : HostileClients(web::ServerLimits{.maxConnections = 12,
+                                           .streamsPerAddress = 3,
+                                           .connectionsPerAddress = 8,
+                                           .reserveForNewAddresses = 2}) {}
+
+    // A request from another loopback address, as another machine makes it.
+    static int statusFrom(unsigned short port, const char* from, std::string_view target) {
+        LoopbackClient client(port, 0, from);
+        client.send("GET " + std::string(target) + " HTTP/1.1\r\nHost: x\r\n\r\n");
+        const std::string& head = client.readUntil("\r\n\r\n", 5s);
+        return head.size() >= 12 ? std::stoi(head.substr(9, 3)) : 0;
+    }
+
+    std::vector<std::unique_ptr<LoopbackClient>> idleFrom(const char* from, int count) {
+        std::vector<std::unique_ptr<LoopbackClient>> clients;
+        for (int i = 0; i < count; ++i) {
+            clients.push_back(std::make_unique<LoopbackClient>(port_, 0, from));
+            EXPECT_TRUE(clients.back()->connected());
+        }
+        return clients;
+    }
+};
+
+TEST_F(AddressLimits, OneAddressGetsSoManyStreamsAndTheOthersTheirOwn) {
+    publishSample();
+    std::vector<std::unique_ptr<LoopbackClient>> streams;
+    for (int i = 0; i < 3; ++i) {
+        streams.push_back(std::make_unique<LoopbackClient>(port_, 0, "127.0.0.2"));
+        streams.back()->send("GET /api/events HTTP/1.1\r\nHost: x\r\n\r\n");
+        ASSERT_NE(streams.back()->readUntil("id: 1\n", 5s).find("id: 1\n"), std::string::npos);
+    }
+    EXPECT_EQ(statusFrom(port_, "127.0.0.2", "/api/events"), 503);
+    EXPECT_EQ(statusFrom(port_, "127.0.0.2", "/api/scoreboard.json"), 200);
+    EXPECT_EQ(statusFrom(port_, "127.0.0.3", "/api/events"), 200);
+}
+
+TEST_F(AddressLimits, OneAddressGetsSoManyConnectionsAndTheOthersAreServed) {
+    publishSample();
+    auto idle = idleFrom("127.0.0.2", 8);
+    ASSERT_TRUE(waitForConnections(8));
+    LoopbackClient ninth(port_, 0, "127.0.0.2");
+    EXPECT_EQ(ninth.readUntil("\r\n\r\n", 5s).rfind("HTTP/1.1 503 ", 0), 0u);
+    EXPECT_EQ(statusFrom(port_, "127.0.0.3", "/api/scoreboard.json"), 200);
+}
+
+// At the cap the oldest idle connection makes room, and the last places wait for new addresses.
+TEST_F(AddressLimits, AtTheCapTheOldestIdleConnectionIsClosedFirst) {
+    publishSample();
+    auto first = idleFrom("127.0.0.2", 5);
+    auto second = idleFrom("127.0.0.3", 5);
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (server_.connectionCount() < 10 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(server_.connectionCount(), 10u);  // the cap less the reserve
+    auto more = idleFrom("127.0.0.3", 1);
+    EXPECT_EQ(first.front()->readUntil("", 5s), "");
+    EXPECT_TRUE(first.front()->closedByPeer());
+    first.back()->readUntil("never", 200ms);
+    EXPECT_FALSE(first.back()->closedByPeer());
+    EXPECT_EQ(statusFrom(port_, "127.0.0.4", "/api/scoreboard.json"), 200);
+}
+
 }  // namespace
 }  // namespace kelvo
