@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/game_model.h"
+#include "web/content.h"
 
 namespace kelvo {
 
@@ -47,6 +48,15 @@ bool takeOption(std::string_view option, std::string_view value, ServeOptions& o
         options.error = "not team colours V=#rrggbb,H=#rrggbb: " + std::string(value);
         return false;
     }
+    if (option == "--publish-delay") {
+        const auto delay = web::requestedDelay("delay=" + std::string(value));
+        if (!delay) {
+            options.error = "--publish-delay is 0 to 600 seconds: " + std::string(value);
+            return false;
+        }
+        options.publishDelay = static_cast<int>(delay->count());
+        return true;
+    }
     if (option == "--listen") {
         // Port 0 lets the system choose; the log line says which.
         const auto listen = web::parseListenAddress(value, 0);
@@ -73,7 +83,8 @@ ServeOptions parseServeOptions(const std::vector<std::string_view>& args) {
         }
         if (arg.starts_with("--")) {
             ServeOptions scratch;
-            if (arg != "--listen" && arg != "--colors" && valueSlot(arg, scratch) == nullptr) {
+            if (arg != "--listen" && arg != "--colors" && arg != "--publish-delay" &&
+                valueSlot(arg, scratch) == nullptr) {
                 options.error = "unknown option " + std::string(arg);
                 return options;
             }

@@ -14,11 +14,13 @@ namespace kelvo {
 struct ServeOptions {
     static constexpr int kDefaultPort = 8080;
     static constexpr const char* kUsage =
-        "usage: kelvo-serve [--listen [ADDRESS:]PORT] [--publish DIR] [--season-v FILE] "
-        "[--season-h FILE] [--career-v FILE] [--career-h FILE] [--colors V=#rrggbb,H=#rrggbb] GAME";
+        "usage: kelvo-serve [--listen [ADDRESS:]PORT] [--publish DIR] [--publish-delay SECONDS] "
+        "[--season-v FILE] [--season-h FILE] [--career-v FILE] [--career-h FILE] "
+        "[--colors V=#rrggbb,H=#rrggbb] GAME";
 
     web::ListenAddress listen{"127.0.0.1", kDefaultPort};
     std::string publishFolder;              // empty: nothing is published
+    int publishDelay = 0;                   // seconds the published files run behind the game
     std::array<std::string, 2> seasonFile;  // visitor, home
     std::array<std::string, 2> careerFile;
     WebColors colors;  // the teams' colours of --colors; the viewer's defaults otherwise

@@ -27,6 +27,7 @@ std::string ServeProgram::start() {
             return "cannot publish to " + options_.publishFolder + ": " + why;
         }
         publisher_.setErrorSink([this](const std::string& text) { log_.line(text); });
+        publisher_.setDelay(std::chrono::seconds(options_.publishDelay));
     }
     log_.line("serving http://" +
               (started.address.find(':') != std::string::npos ? "[" + started.address + "]"

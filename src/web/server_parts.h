@@ -6,6 +6,8 @@
 #include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <chrono>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -34,6 +36,8 @@ public:
     net::io_context& io() { return io_; }
     const ServerLimits& limits() const { return limits_; }
     const ContentPtr& content() const { return content_; }
+    // The content that was current delay ago (the oldest kept when the server is younger).
+    ContentPtr contentAt(std::chrono::seconds delay) const;
     void setContent(ContentPtr content);
     void addStream(const std::shared_ptr<EventStream>& stream);
     void closeAll();
@@ -46,6 +50,8 @@ private:
     net::io_context& io_;
     ServerLimits limits_;
     ContentPtr content_;
+    // The contents of the last kMaxDelay, oldest first, for delayed clients.
+    std::deque<std::pair<std::chrono::steady_clock::time_point, ContentPtr>> history_;
     std::vector<std::weak_ptr<EventStream>> streams_;
     std::vector<std::pair<std::weak_ptr<void>, std::function<void()>>> tracked_;
     std::size_t pruneAt_ = 64;
@@ -77,11 +83,14 @@ private:
     void answerParseError(beast::error_code ec);
     void answer(const http::request<http::empty_body>& request);
     void answerResource(const http::request<http::empty_body>& request, const Resource& resource);
+    void answerContent(const http::request<http::empty_body>& request, std::string_view route,
+                       std::chrono::seconds delay);
     void answerStatus(http::status status, bool keepAlive, std::string_view text = {},
                       std::string_view type = "text/plain; charset=utf-8");
     void answerStreamHead(const http::request<http::empty_body>& request);
     void answerPlayer(const http::request<http::empty_body>& request);
-    void startEventStream(const http::request<http::empty_body>& request);
+    void startEventStream(const http::request<http::empty_body>& request,
+                          std::chrono::seconds delay);
     template <class Body>
     void send(http::response<Body>&& response);
     void onWrite(bool close, beast::error_code ec, std::size_t bytes);
@@ -97,19 +106,23 @@ private:
 };
 
 // One Server-Sent Events client: it holds at most the newest snapshot it has not taken yet.
-// The whole game in each message, or the live page's small messages.
+// The whole game in each message, or the live page's small messages; the moments follow each
+// snapshot. A delayed client takes each snapshot that much later.
 enum class EventKind { kGame, kView };
 
 class EventStream : public std::enable_shared_from_this<EventStream> {
 public:
     EventStream(beast::tcp_stream&& stream, Hub& hub, std::string lastEventId,
-                EventKind kind = EventKind::kGame);
+                EventKind kind = EventKind::kGame, std::chrono::seconds delay = {});
     void run();
     void push(ContentPtr content);
     void close();
 
 private:
+    void take(ContentPtr content);
+    void takeLater(ContentPtr content);
     void writeNext();
+    void writeContent();
     void write(std::string_view text);
     void onWrite(beast::error_code ec);
     void watchForClose();
@@ -119,6 +132,11 @@ private:
     Hub& hub_;
     std::string lastEventId_;
     EventKind kind_;
+    std::chrono::seconds delay_;
+    std::size_t waiting_ = 0;  // delayed snapshots not taken yet
+    // The newest snapshot whose moments were sent; later moments go with the next snapshot.
+    std::uint64_t momentsSentTo_ = 0;
+    std::vector<net::const_buffer> buffers_;
     std::string header_;
     ContentPtr writing_;
     ContentPtr pending_;
