@@ -12,6 +12,7 @@
 #include "bench_snapshot.h"
 #include "game/moments.h"
 #include "web/content.h"
+#include "web/server_limits.h"
 
 namespace kelvo::bench {
 
@@ -62,11 +63,13 @@ void BM_MomentsBetweenSnapshots(benchmark::State& state) {
 }
 BENCHMARK(BM_MomentsBetweenSnapshots)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// The contents a server keeps for ?delay: one per rewrite of the last ten minutes.
+// What a server keeps for ?delay after ten minutes: the snapshot and moment log of each rewrite,
+// and the few contents rendered again for delayed clients.
 void BM_DelayHistoryMemory(benchmark::State& state) {
     for (auto _ : state) {
         const long before = residentKb();
-        std::deque<web::ContentPtr> history;
+        std::deque<std::pair<SnapshotPtr, web::MomentLogPtr>> history;
+        std::deque<web::ContentPtr> rendered;
         SnapshotPtr previous;
         web::MomentLogPtr moments;
         for (int i = 0; i < kRewritesInTheWindow; ++i) {
@@ -76,11 +79,13 @@ void BM_DelayHistoryMemory(benchmark::State& state) {
                 return;
             }
             moments = web::appendMoments(moments, previous.get(), *next);
-            history.push_back(web::renderContent(next, WebColors{}, nullptr, moments));
+            history.emplace_back(next, moments);
+            rendered.push_back(web::renderContent(next, WebColors{}, nullptr, moments));
+            if (rendered.size() > web::kDelayedContentsKept + 1) rendered.pop_front();
             previous = std::move(next);
         }
         state.counters["held_MB"] = static_cast<double>(residentKb() - before) / 1024.0;
-        state.counters["contents"] = static_cast<double>(history.size());
+        state.counters["snapshots"] = static_cast<double>(history.size());
     }
     state.SetLabel(std::to_string(fileBytes(gameFor(state)).size() / 1024) + " KB game");
 }

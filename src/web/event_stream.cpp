@@ -69,7 +69,7 @@ void EventStream::push(ContentPtr content) {
     net::post(stream_.get_executor(), [self = shared_from_this(), content = std::move(content)] {
         if (self->closed_) return;
         if (self->delay_.count() > 0)
-            self->takeLater(content);
+            self->takeLater();
         else
             self->take(content);
     });
@@ -81,15 +81,15 @@ void EventStream::take(ContentPtr content) {
     if (!busy_) writeNext();
 }
 
-void EventStream::takeLater(ContentPtr content) {
+// The content is taken again when the time comes, so that waiting clients hold no contents.
+void EventStream::takeLater() {
     if (waiting_ >= kDelayHistory) return;
     ++waiting_;
     auto timer = std::make_shared<net::steady_timer>(stream_.get_executor(), delay_);
-    timer->async_wait([self = shared_from_this(), timer,
-                       content = std::move(content)](beast::error_code ec) mutable {
+    timer->async_wait([self = shared_from_this(), timer](beast::error_code ec) {
         --self->waiting_;
         if (ec || self->closed_) return;
-        self->take(std::move(content));
+        self->take(self->hub_.contentAt(self->delay_));
     });
 }
 

@@ -3,24 +3,34 @@
 
 namespace kelvo::web {
 
-ContentPtr Hub::contentAt(std::chrono::seconds delay) const {
+ContentPtr Hub::contentAt(std::chrono::seconds delay) {
     if (delay.count() == 0 || history_.empty()) return content_;
     const auto then = std::chrono::steady_clock::now() - delay;
-    auto shown = history_.front().second;
-    for (const auto& [at, content] : history_) {
-        if (at > then) break;
-        shown = content;
+    const Kept* shown = &history_.front();
+    for (const Kept& kept : history_) {
+        if (kept.at > then) break;
+        shown = &kept;
     }
-    return shown;
+    const auto isShown = [shown](const ContentPtr& content) {
+        return content->snapshot == shown->snapshot && content->moments == shown->moments;
+    };
+    if (isShown(content_) || !renderer_) return content_;
+    for (const ContentPtr& content : rendered_)
+        if (isShown(content)) return content;
+    rendered_.push_back(renderer_(shown->snapshot, shown->moments));
+    if (rendered_.size() > kDelayedContentsKept) rendered_.pop_front();
+    return rendered_.back();
 }
 
 void Hub::setContent(ContentPtr content) {
     content_ = std::move(content);
     const auto now = std::chrono::steady_clock::now();
-    history_.emplace_back(now, content_);
-    // Keep one content older than the window: it is what was current at its start.
+    const bool sameGame = !history_.empty() && history_.back().snapshot == content_->snapshot &&
+                          history_.back().moments == content_->moments;
+    if (!sameGame) history_.push_back({now, content_->snapshot, content_->moments});
+    // Keep one snapshot older than the window: it is what was current at its start.
     while (history_.size() > kDelayHistory ||
-           (history_.size() > 1 && history_[1].first <= now - kMaxDelay))
+           (history_.size() > 1 && history_[1].at <= now - kMaxDelay))
         history_.pop_front();
     std::erase_if(streams_, [](const std::weak_ptr<EventStream>& weak) { return weak.expired(); });
     for (const std::weak_ptr<EventStream>& weak : streams_) {

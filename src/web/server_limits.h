@@ -29,6 +29,8 @@ constexpr std::size_t kMomentsKept = 200;
 // the server keeps the contents of that long, and at most kDelayHistory of them.
 constexpr std::chrono::seconds kMaxDelay{600};
 constexpr std::size_t kDelayHistory = 2000;
+// Delayed contents rendered again and kept for the next delayed client.
+constexpr std::size_t kDelayedContentsKept = 4;
 
 // The limits a server runs with; tests shorten the times.
 struct ServerLimits {

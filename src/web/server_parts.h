@@ -36,9 +36,12 @@ public:
     net::io_context& io() { return io_; }
     const ServerLimits& limits() const { return limits_; }
     const ContentPtr& content() const { return content_; }
-    // The content that was current delay ago (the oldest kept when the server is younger).
-    ContentPtr contentAt(std::chrono::seconds delay) const;
+    // The content that was current delay ago (the oldest kept when the server is younger),
+    // rendered again from its snapshot when it is not the current one.
+    ContentPtr contentAt(std::chrono::seconds delay);
     void setContent(ContentPtr content);
+    using Renderer = std::function<ContentPtr(const SnapshotPtr&, const MomentLogPtr&)>;
+    void setRenderer(Renderer renderer) { renderer_ = std::move(renderer); }
     void addStream(const std::shared_ptr<EventStream>& stream);
     void closeAll();
     std::atomic<std::size_t>& connections() { return connections_; }
@@ -50,8 +53,16 @@ private:
     net::io_context& io_;
     ServerLimits limits_;
     ContentPtr content_;
-    // The contents of the last kMaxDelay, oldest first, for delayed clients.
-    std::deque<std::pair<std::chrono::steady_clock::time_point, ContentPtr>> history_;
+    // The snapshots of the last kMaxDelay, oldest first, for delayed clients: snapshots are far
+    // smaller than their rendered contents, and a few rendered ones serve every delayed client.
+    struct Kept {
+        std::chrono::steady_clock::time_point at;
+        SnapshotPtr snapshot;
+        MomentLogPtr moments;
+    };
+    std::deque<Kept> history_;
+    std::deque<ContentPtr> rendered_;
+    Renderer renderer_;
     std::vector<std::weak_ptr<EventStream>> streams_;
     std::vector<std::pair<std::weak_ptr<void>, std::function<void()>>> tracked_;
     std::size_t pruneAt_ = 64;
@@ -120,7 +131,7 @@ public:
 
 private:
     void take(ContentPtr content);
-    void takeLater(ContentPtr content);
+    void takeLater();
     void writeNext();
     void writeContent();
     void write(std::string_view text);

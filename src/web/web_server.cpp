@@ -87,6 +87,11 @@ StartResult WebServer::start(const std::string& address, unsigned short port) {
     result.address = address;
     result.port = acceptor.local_endpoint().port();
     impl_->hub = std::make_unique<Hub>(*io, impl_->limits);
+    impl_->hub->setRenderer(
+        [impl = impl_.get()](const SnapshotPtr& snapshot, const MomentLogPtr& moments) {
+            std::lock_guard lock(impl->mutex);
+            return renderContent(snapshot, impl->colors, impl->statFiles, moments);
+        });
     impl_->hub->setContent(impl_->render());
     {
         std::lock_guard lock(impl_->mutex);
