@@ -4,7 +4,6 @@
 
 #include "feeds/format_writers.h"
 #include "feeds/scoreboard_fields.h"
-#include "game/periods.h"
 #include "game/text_format.h"
 #include "game/text_utils.h"
 #include "pages/viewer_texts.h"
@@ -143,10 +142,9 @@ std::string generalPage(const GameModel& model) {
     return endPage(json);
 }
 
-std::vector<std::string> periodColumns(std::string_view first, const GameModel& model, int periods,
-                                       std::string (*label)(int, int)) {
+std::vector<std::string> periodColumns(std::string_view first, int periods,
+                                       std::string (*label)(int, int), int regulation) {
     std::vector<std::string> names{std::string(first)};
-    const int regulation = regulationPeriods(model);
     for (int p = 1; p <= periods; ++p) names.push_back(label(p, regulation));
     return names;
 }
@@ -154,7 +152,8 @@ std::vector<std::string> periodColumns(std::string_view first, const GameModel& 
 void boxPeriodTables(JsonWriter& json, const GameModel& model) {
     const int shown = std::min<int>(model.statusPeriod, kMaxPeriod);
     {
-        std::vector<std::string> names = periodColumns("Team", model, shown, periodLabel);
+        std::vector<std::string> names =
+            periodColumns("Team", shown, periodLabel, regulationPeriods(model));
         names.insert(names.end(), {"Tot", "SOG"});
         Table goals(json, "Goals");
         goals.columnList(names, 1);
@@ -166,7 +165,8 @@ void boxPeriodTables(JsonWriter& json, const GameModel& model) {
             goals.row(cells);
         }
     }
-    std::vector<std::string> names = periodColumns("Team", model, shown, periodLabel);
+    std::vector<std::string> names =
+        periodColumns("Team", shown, periodLabel, regulationPeriods(model));
     names.insert(names.end(), {"Tot", "Foul", "Corn", "Offs"});
     Table shots(json, "Shots");
     shots.columnList(names, 1);
@@ -230,7 +230,8 @@ std::string summaryPage(const GameModel& model) {
 void byPeriodTable(JsonWriter& json, const GameModel& model, std::string_view heading,
                    PeriodRow TeamPeriods::*category) {
     const int shown = std::clamp(model.statusPeriod, 0, kMaxPeriod);
-    std::vector<std::string> names = periodColumns("Team", model, shown, periodName);
+    std::vector<std::string> names =
+        periodColumns("Team", shown, periodName, regulationPeriods(model));
     names.emplace_back("Total");
     Table table(json, heading);
     table.columnList(names, 1);

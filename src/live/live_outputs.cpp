@@ -41,6 +41,10 @@ void LiveOutputs::setPublishErrorSink(web::FolderPublisher::ErrorSink sink) {
     folder_->setErrorSink(std::move(sink));
 }
 
+void LiveOutputs::setPublishDelay(std::chrono::seconds delay) {
+    folder_->setDelay(delay);
+}
+
 void LiveOutputs::setColors(const WebColors& colors) {
     folder_->setColors(colors);
     server_->setColors(colors);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,8 @@ public:
     bool publishing() const;
     // A write that failed after the start, from the publishing thread.
     void setPublishErrorSink(web::FolderPublisher::ErrorSink sink);
+    // The published files run this far behind the game, for a stream's video delay.
+    void setPublishDelay(std::chrono::seconds delay);
 
     void setColors(const WebColors& colors);
     void setStatFiles(PlayerStatFilesPtr files);

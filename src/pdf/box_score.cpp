@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/periods.h"
+#include "game/game_state.h"
 #include "game/text_format.h"
 #include "game/text_utils.h"
 #include "pages/viewer_texts.h"
@@ -60,7 +60,7 @@ private:
     // The summary page's tables: goals and shots by period.
     void periodTables() {
         for (int p = 1; p <= shownPeriods(); ++p)
-            box_.periodLabels.push_back(periodLabel(p, regulation()));
+            box_.periodLabels.push_back(periodLabel(p, regulationPeriods(model_)));
         for (int t : {kVisitor, kHome}) {
             box_.goals[t] = periodRow(model_.periods[t].goals);
             box_.shots[t] = periodRow(model_.periods[t].shots);
@@ -146,7 +146,7 @@ private:
             const ScoreEntry& entry = model_.scores[i];
             BoxGoal goal;
             goal.team = teamOf(entry.vh);
-            goal.period = periodName(entry.prd, regulation());
+            goal.period = periodName(entry.prd, regulationPeriods(model_));
             goal.clock = printfText("%02i:%02i", entry.time.minutes, entry.time.seconds);
             goal.scorer = nameByUni(goal.team, entry.scorerUni.view());
             if (entry.seasong != 0) appendf(goal.scorer, " (%i)", entry.seasong);
@@ -168,7 +168,7 @@ private:
                                : (pen.type & kPenRed)   ? "RC"
                                : (pen.type & kPenGreen) ? "GC"
                                                         : "";
-            box_.cautions.push_back({periodName(pen.prd, regulation()),
+            box_.cautions.push_back({periodName(pen.prd, regulationPeriods(model_)),
                                      printfText("%02i:%02i", pen.time.minutes, pen.time.seconds),
                                      card, team, nameByUni(team, pen.uni.view())});
         }
@@ -181,12 +181,11 @@ private:
             if (!isBlank(note.view())) box_.notes.push_back(text(note.view()));
     }
 
-    int regulation() const { return regulationPeriods(model_); }
-
     std::string playPeriodHeading(int period) const {
         if (period == 0) return "Before the game";
-        const std::string name = periodName(period, regulation());
-        return period <= regulation() ? name + " period" : name;
+        const int regulation = regulationPeriods(model_);
+        const std::string name = periodName(period, regulation);
+        return period <= regulation ? name + " period" : name;
     }
 
     void plays() {
@@ -213,8 +212,7 @@ private:
 }  // namespace
 
 std::string gameStatus(const GameModel& model) {
-    // The single place where the game's state will say "Final" or "End of 2nd".
-    if (model.statusComplete == "Y") return "Final";
+    if (gameState(model).phase == GamePhase::Final) return "Final";
     if (model.statusPeriod <= 0) return "Not started";
     return "In progress, " + periodName(model.statusPeriod, regulationPeriods(model)) + " period";
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/game_model.h"
+#include "web/content.h"
 
 namespace kelvo {
 
@@ -51,7 +52,8 @@ std::size_t* countSlot(std::string_view option, ServeOptions& options) {
 
 bool takesValue(std::string_view option) {
     ServeOptions scratch;
-    return option == "--listen" || option == "--colors" || valueSlot(option, scratch) ||
+    return option == "--listen" || option == "--colors" || option == "--publish-delay" ||
+           valueSlot(option, scratch) ||
            countSlot(option, scratch);
 }
 
@@ -74,6 +76,15 @@ bool takeOption(std::string_view option, std::string_view value, ServeOptions& o
         if (takeColors(value, options.colors)) return true;
         options.error = "not team colours V=#rrggbb,H=#rrggbb: " + std::string(value);
         return false;
+    }
+    if (option == "--publish-delay") {
+        const auto delay = web::requestedDelay("delay=" + std::string(value));
+        if (!delay) {
+            options.error = "--publish-delay is 0 to 600 seconds: " + std::string(value);
+            return false;
+        }
+        options.publishDelay = static_cast<int>(delay->count());
+        return true;
     }
     if (option == "--listen") {
         // Port 0 lets the system choose; the log line says which.

@@ -16,7 +16,8 @@ struct ServeOptions {
     static constexpr int kDefaultPort = 8080;
     static constexpr const char* kUsage =
         "usage: kelvo-serve [--listen [ADDRESS:]PORT] [--publish DIR] [--publish-over] "
-        "[--fetch-dir DIR] [--streams-per-address N] [--connections-per-address N] "
+        "[--publish-delay SECONDS] [--fetch-dir DIR] [--streams-per-address N] "
+        "[--connections-per-address N] "
         "[--season-v FILE] [--season-h FILE] [--career-v FILE] [--career-h FILE] "
         "[--colors V=#rrggbb,H=#rrggbb] GAME";
 
@@ -25,6 +26,7 @@ struct ServeOptions {
     bool publishOver = false;   // the publish folder may hold files of someone else's
     std::string fetchFolder;    // where a fetched game goes; empty: the user's cache folder
     web::ServerLimits limits;
+    int publishDelay = 0;       // seconds the published files run behind the game
     std::array<std::string, 2> seasonFile;  // visitor, home
     std::array<std::string, 2> careerFile;
     WebColors colors;  // the teams' colours of --colors; the viewer's defaults otherwise

@@ -58,6 +58,7 @@ std::string ServeProgram::startPublishing() {
         return "cannot publish to " + options_.publishFolder + ": " + why + hint;
     }
     outputs_.setPublishErrorSink([this](const std::string& text) { log_.line(text); });
+    outputs_.setPublishDelay(std::chrono::seconds(options_.publishDelay));
     return {};
 }
 

@@ -35,7 +35,7 @@ constexpr AssetRoute kAssetRoutes[] = {
 
 constexpr std::string_view kFeedRoutes[] = {
     "/api/scoreboard.json", "/api/vmix.json",  "/api/scoreboard.xml", "/api/scoreboard.csv",
-    "/api/game.json",       "/api/pages.json", kPlayerRoute};
+    "/api/game.json",       "/api/pages.json", kPlayerRoute,          "/api/moments.json"};
 constexpr std::size_t kLongestUni = 4;
 // Smaller answers fit one packet either way.
 constexpr std::size_t kCompressFrom = 1024;
@@ -115,6 +115,15 @@ void compressTexts(Content& content) {
     }
 }
 
+std::string momentEvent(const Moment& moment) {
+    return "event: moment\ndata: " + momentJson(moment) + "\n\n";
+}
+
+const MomentLogPtr& noMoments() {
+    static const MomentLogPtr none = std::make_shared<const MomentLog>();
+    return none;
+}
+
 const PlayerStatFiles& noStatFiles() {
     static const PlayerStatFiles none;
     return none;
@@ -127,6 +136,40 @@ bool isUni(std::string_view text) {
 }
 
 }  // namespace
+
+MomentLogPtr appendMoments(const MomentLogPtr& log, const GameSnapshot* previous,
+                           const GameSnapshot& snapshot) {
+    const bool sameRun = log && previous && sameGame(previous->model, snapshot.model);
+    if (sameRun && snapshot.moments.empty()) return log;
+    auto next = sameRun ? std::make_shared<MomentLog>(*log) : std::make_shared<MomentLog>();
+    for (const Moment& moment : snapshot.moments) {
+        next->moments.push_back(moment);
+        next->events.push_back(momentEvent(moment));
+    }
+    while (next->moments.size() > kMomentsKept) {
+        next->moments.pop_front();
+        next->events.pop_front();
+    }
+    return next;
+}
+
+std::optional<std::chrono::seconds> requestedDelay(std::string_view query) {
+    while (!query.empty()) {
+        const std::string_view pair = query.substr(0, query.find('&'));
+        query.remove_prefix(std::min(query.size(), pair.size() + 1));
+        if (pair.substr(0, 6) != "delay=") continue;
+        const std::string_view digits = pair.substr(6);
+        if (digits.empty() || digits.size() > 3) return std::nullopt;
+        int seconds = 0;
+        for (const char c : digits) {
+            if (c < '0' || c > '9') return std::nullopt;
+            seconds = seconds * 10 + (c - '0');
+        }
+        if (seconds > kMaxDelay.count()) return std::nullopt;
+        return std::chrono::seconds(seconds);
+    }
+    return std::chrono::seconds(0);
+}
 
 bool isFeedRoute(std::string_view route) {
     for (std::string_view feed : kFeedRoutes) {
@@ -142,8 +185,9 @@ bool isFeedRoute(std::string_view route) {
 }
 
 ContentPtr renderContent(const SnapshotPtr& snapshot, const WebColors& colors,
-                         PlayerStatFilesPtr statFiles) {
+                         PlayerStatFilesPtr statFiles, MomentLogPtr moments) {
     auto content = std::make_shared<Content>();
+    content->moments = moments ? std::move(moments) : noMoments();
     content->snapshot = snapshot;
     content->statFiles = std::move(statFiles);
     content->sequence = snapshot ? snapshot->sequence : 0;
@@ -158,6 +202,8 @@ ContentPtr renderContent(const SnapshotPtr& snapshot, const WebColors& colors,
         return content;
     }
     addFeeds(*content, *snapshot, colors);
+    content->routes["/api/moments.json"] =
+        Resource{std::string(kJson), momentsJson(content->moments->moments), true};
     const std::string id = "id: " + std::to_string(content->sequence);
     content->event =
         id + "\nevent: game\ndata: " + content->routes["/api/pages.json"].body + "\n\n";

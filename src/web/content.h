@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -10,6 +12,19 @@
 #include "pages/game_snapshot.h"
 
 namespace kelvo::web {
+
+// The moments of this run's game, oldest first, each also as one event-stream message. Immutable:
+// a new log is made when moments arrive, and contents without new moments share it.
+struct MomentLog {
+    std::deque<Moment> moments;
+    std::deque<std::string> events;
+};
+using MomentLogPtr = std::shared_ptr<const MomentLog>;
+
+// The log after snapshot: its moments added (the oldest dropped beyond kMomentsKept), or a new log
+// when snapshot is another game than previous.
+MomentLogPtr appendMoments(const MomentLogPtr& log, const GameSnapshot* previous,
+                           const GameSnapshot& snapshot);
 
 struct Resource {
     Resource() = default;
@@ -33,6 +48,7 @@ struct Content {
     std::string event;  // the snapshot as one event-stream message
     // The small message of the live page's stream: the band and the pages' tags, no pages.
     std::string viewEvent;
+    MomentLogPtr moments;  // never null
     // For the player documents, composed on request.
     SnapshotPtr snapshot;
     PlayerStatFilesPtr statFiles;
@@ -46,7 +62,11 @@ bool isFeedRoute(std::string_view route);
 // snapshot may be null: the pages are served, the feeds answer 503 until a game is loaded.
 // statFiles may be null: the player documents then show the game's figures only.
 ContentPtr renderContent(const SnapshotPtr& snapshot, const WebColors& colors,
-                         PlayerStatFilesPtr statFiles = nullptr);
+                         PlayerStatFilesPtr statFiles = nullptr, MomentLogPtr moments = nullptr);
+
+// The delay a request asks for with "delay=SECONDS" in its query (0 when it asks for none); empty
+// when the value is not a whole number of seconds from 0 to kMaxDelay.
+std::optional<std::chrono::seconds> requestedDelay(std::string_view query);
 
 inline constexpr std::string_view kPlayerRoute = "/api/player.json";
 inline constexpr std::string_view kViewRoute = "/api/view.json";

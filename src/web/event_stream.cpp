@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "web/server_limits.h"
 #include "web/server_parts.h"
 
@@ -19,14 +21,26 @@ std::string streamHeader() {
            std::to_string(kReconnectMilliseconds) + "\n\n";
 }
 
+// The sequence a reconnecting client names in Last-Event-ID, or fallback when it names none.
+std::uint64_t lastSeenSequence(const std::string& lastEventId, std::uint64_t fallback) {
+    if (lastEventId.empty() || lastEventId.size() > 19) return fallback;
+    std::uint64_t sequence = 0;
+    for (const char c : lastEventId) {
+        if (c < '0' || c > '9') return fallback;
+        sequence = sequence * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    return sequence;
+}
+
 }  // namespace
 
 EventStream::EventStream(beast::tcp_stream&& stream, Hub& hub, net::ip::address address,
-                         std::string lastEventId, EventKind kind)
+                         std::string lastEventId, EventKind kind, std::chrono::seconds delay)
     : stream_(std::move(stream)),
       hub_(hub),
       lastEventId_(std::move(lastEventId)),
       kind_(kind),
+      delay_(delay),
       heartbeat_(stream_.get_executor()),
       count_(hub, address, true) {}
 
@@ -41,8 +55,10 @@ void EventStream::run() {
     header_ = streamHeader();
     busy_ = true;
     write(header_);
-    // A reconnecting page that already shows this snapshot gets only what comes after it.
-    const ContentPtr& current = hub_.content();
+    // A reconnecting page that already shows this snapshot gets only what comes after it, and the
+    // moments it missed; a new one gets no moments from before it came.
+    const ContentPtr current = hub_.contentAt(delay_);
+    momentsSentTo_ = std::min(current->sequence, lastSeenSequence(lastEventId_, current->sequence));
     if (current->sequence != 0 && lastEventId_ != std::to_string(current->sequence))
         pending_ = current;
     watchForClose();
@@ -52,9 +68,28 @@ void EventStream::run() {
 void EventStream::push(ContentPtr content) {
     net::post(stream_.get_executor(), [self = shared_from_this(), content = std::move(content)] {
         if (self->closed_) return;
-        // Only the newest snapshot waits: a slow client never holds more than one.
-        self->pending_ = content;
-        if (!self->busy_) self->writeNext();
+        if (self->delay_.count() > 0)
+            self->takeLater();
+        else
+            self->take(content);
+    });
+}
+
+void EventStream::take(ContentPtr content) {
+    // Only the newest snapshot waits: a slow client never holds more than one.
+    pending_ = std::move(content);
+    if (!busy_) writeNext();
+}
+
+// The content is taken again when the time comes, so that waiting clients hold no contents.
+void EventStream::takeLater() {
+    if (waiting_ >= kDelayHistory) return;
+    ++waiting_;
+    auto timer = std::make_shared<net::steady_timer>(stream_.get_executor(), delay_);
+    timer->async_wait([self = shared_from_this(), timer](beast::error_code ec) {
+        --self->waiting_;
+        if (ec || self->closed_) return;
+        self->take(self->hub_.contentAt(self->delay_));
     });
 }
 
@@ -64,12 +99,30 @@ void EventStream::writeNext() {
         writing_ = std::move(pending_);
         pending_.reset();
         busy_ = true;
-        write(kind_ == EventKind::kView ? writing_->viewEvent : writing_->event);
+        writeContent();
     } else if (heartbeatDue_) {
         heartbeatDue_ = false;
         busy_ = true;
         write(kHeartbeat);
     }
+}
+
+// The snapshot, then the moments it and any skipped snapshot brought, oldest first.
+void EventStream::writeContent() {
+    buffers_.clear();
+    const std::string& event = kind_ == EventKind::kView ? writing_->viewEvent : writing_->event;
+    buffers_.emplace_back(event.data(), event.size());
+    const MomentLog& log = *writing_->moments;
+    for (std::size_t i = 0; i < log.moments.size(); ++i) {
+        const std::uint64_t seq = log.moments[i].seq;
+        if (seq > momentsSentTo_ && seq <= writing_->sequence)
+            buffers_.emplace_back(log.events[i].data(), log.events[i].size());
+    }
+    momentsSentTo_ = std::max(momentsSentTo_, writing_->sequence);
+    stream_.expires_after(hub_.limits().pushWriteTimeout);
+    net::async_write(
+        stream_, buffers_,
+        [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onWrite(ec); });
 }
 
 void EventStream::write(std::string_view text) {

@@ -8,6 +8,7 @@
 
 #include "files/file_system.h"
 #include "web/content.h"
+#include "web/server_limits.h"
 
 namespace kelvo::web {
 
@@ -30,6 +31,7 @@ constexpr RouteFile kRouteFiles[] = {
     {"/api/scoreboard.csv", "scoreboard.csv"},
     {"/api/game.json", "game.json"},
     {"/api/pages.json", "pages.json"},
+    {"/api/moments.json", "moments.json"},
     {"/favicon.svg", "favicon.svg"},
     // The live page's pages before the view that names their tags.
     {"/api/page/general.json", "page-general.json"},
@@ -106,8 +108,9 @@ bool isReadableByAll(const std::filesystem::path& path) {
 
 }  // namespace
 
-std::vector<PublishedFile> publishedFiles(const SnapshotPtr& snapshot, const WebColors& colors) {
-    const ContentPtr content = renderContent(snapshot, colors);
+std::vector<PublishedFile> publishedFiles(const SnapshotPtr& snapshot, const WebColors& colors,
+                                          MomentLogPtr moments) {
+    const ContentPtr content = renderContent(snapshot, colors, nullptr, std::move(moments));
     std::vector<PublishedFile> files;
     for (const RouteFile& file : kRouteFiles) {
         const auto found = content->routes.find(file.route);
@@ -132,7 +135,7 @@ std::string FolderPublisher::start(const std::string& folder, Claim claim) {
     std::string failure;
     {
         std::lock_guard lock(mutex_);
-        failure = writeChanged(publishedFiles(latest_, colors_));
+        failure = writeChanged(publishedFiles(latest_, colors_, moments_));
         noteWritten();
         stopping_ = false;
     }
@@ -183,16 +186,29 @@ void FolderPublisher::stop() {
 
 void FolderPublisher::publish(SnapshotPtr snapshot) {
     std::lock_guard lock(mutex_);
+    if (snapshot && snapshot != latest_)
+        moments_ = appendMoments(moments_, latest_.get(), *snapshot);
     latest_ = snapshot;
-    pending_ = Work{std::move(snapshot), colors_};
+    Work work{std::move(snapshot), colors_, moments_};
+    if (delay_.count() == 0) {
+        pending_ = std::move(work);
+    } else {
+        if (delayed_.size() >= kDelayHistory) delayed_.pop_front();
+        delayed_.emplace_back(std::chrono::steady_clock::now() + delay_, std::move(work));
+    }
     wake_.notify_all();
 }
 
 void FolderPublisher::setColors(WebColors colors) {
     std::lock_guard lock(mutex_);
     colors_ = std::move(colors);
-    pending_ = Work{latest_, colors_};
+    pending_ = Work{latest_, colors_, moments_};
     wake_.notify_all();
+}
+
+void FolderPublisher::setDelay(std::chrono::seconds delay) {
+    std::lock_guard lock(mutex_);
+    delay_ = delay;
 }
 
 void FolderPublisher::setErrorSink(ErrorSink sink) {
@@ -202,13 +218,14 @@ void FolderPublisher::setErrorSink(ErrorSink sink) {
 
 bool FolderPublisher::waitUntilWritten(std::chrono::milliseconds limit) {
     std::unique_lock lock(mutex_);
-    return idle_.wait_for(lock, limit, [this] { return !pending_ && !writing_; });
+    return idle_.wait_for(lock, limit,
+                          [this] { return !pending_ && !writing_ && delayed_.empty(); });
 }
 
 void FolderPublisher::run() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return stopping_ || pending_; });
+        waitForWork(lock);
         waitForTheNextSecond(lock);
         if (stopping_) break;
         const Work work = std::move(*pending_);
@@ -223,6 +240,19 @@ void FolderPublisher::run() {
         idle_.notify_all();
     }
     idle_.notify_all();
+}
+
+void FolderPublisher::waitForWork(std::unique_lock<std::mutex>& lock) {
+    while (!stopping_ && !pending_) {
+        if (delayed_.empty()) {
+            wake_.wait(lock);
+        } else if (delayed_.front().first <= std::chrono::steady_clock::now()) {
+            pending_ = std::move(delayed_.front().second);
+            delayed_.pop_front();
+        } else {
+            wake_.wait_until(lock, delayed_.front().first);
+        }
+    }
 }
 
 // Snapshots that come meanwhile replace the waiting one; a stop ends the wait.

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -14,6 +15,7 @@
 #include "feeds/feeds.h"
 #include "files/file_system.h"
 #include "pages/game_snapshot.h"
+#include "web/content.h"
 
 namespace kelvo::web {
 
@@ -24,7 +26,8 @@ struct PublishedFile {
 
 // The files of a published copy of the live game: the page and the overlay, which poll the files
 // beside them, their scripts and styles, and every feed. snapshot may be null: the pages only.
-std::vector<PublishedFile> publishedFiles(const SnapshotPtr& snapshot, const WebColors& colors);
+std::vector<PublishedFile> publishedFiles(const SnapshotPtr& snapshot, const WebColors& colors,
+                                          MomentLogPtr moments = nullptr);
 
 // Publishes the live game as files in a folder that any web server can serve to many readers.
 // After each snapshot every file whose bytes changed is replaced atomically (a temporary file in
@@ -60,6 +63,8 @@ public:
 
     void publish(SnapshotPtr snapshot);
     void setColors(WebColors colors);
+    // Each snapshot is written this long after it was published, for a video that runs behind.
+    void setDelay(std::chrono::seconds delay);
     // A write that failed after the start, from the publishing thread.
     void setErrorSink(ErrorSink sink);
 
@@ -70,8 +75,11 @@ private:
     struct Work {
         SnapshotPtr snapshot;
         WebColors colors;
+        MomentLogPtr moments;
     };
     void run();
+    // Until a stop, or work to write: the pending one, or a delayed one whose time came.
+    void waitForWork(std::unique_lock<std::mutex>& lock);
     // Empty, or the first failure.
     std::string writeChanged(const std::vector<PublishedFile>& files);
 
@@ -93,7 +101,10 @@ private:
     std::condition_variable wake_;
     std::condition_variable idle_;
     std::optional<Work> pending_;
+    std::chrono::seconds delay_{0};
+    std::deque<std::pair<std::chrono::steady_clock::time_point, Work>> delayed_;
     SnapshotPtr latest_;
+    MomentLogPtr moments_;
     WebColors colors_;
     ErrorSink errors_;
     bool writing_ = false;

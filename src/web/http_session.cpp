@@ -33,10 +33,18 @@ bool acceptsGzip(const http::request<http::empty_body>& request) {
     return false;
 }
 
-// "/api/events?view": the live page's small messages instead of the whole game.
+// "/api/events?view" (also "?view&delay=30"): the live page's small messages instead of the whole
+// game.
 bool wantsView(std::string_view target) {
     const std::size_t mark = target.find('?');
-    return mark != std::string_view::npos && target.substr(mark + 1) == "view";
+    if (mark == std::string_view::npos) return false;
+    std::string_view query = target.substr(mark + 1);
+    while (!query.empty()) {
+        const std::string_view part = query.substr(0, query.find('&'));
+        if (part == "view") return true;
+        query.remove_prefix(std::min(query.size(), part.size() + 1));
+    }
+    return false;
 }
 
 }  // namespace
@@ -110,12 +118,28 @@ void HttpSession::answer(const http::request<http::empty_body>& request) {
         return;
     }
     const std::string_view route = routeOf(request.target());
+    const std::string_view target = request.target();
+    const std::size_t mark = target.find('?');
+    const std::optional<std::chrono::seconds> delay =
+        requestedDelay(mark == std::string_view::npos ? "" : target.substr(mark + 1));
     answering_ = hub_.content();
     const auto found = answering_->routes.find(route);
     const bool known = found != answering_->routes.end() || isFeedRoute(route);
     if (!known) {
         answerStatus(http::status::not_found, keepAlive, "Not found\n");
-    } else if (request.method() != http::verb::get && request.method() != http::verb::head) {
+    } else if (!delay) {
+        answerStatus(http::status::bad_request, keepAlive, "delay is 0 to 600 seconds\n");
+    } else {
+        answerContent(request, route, *delay);
+    }
+}
+
+void HttpSession::answerContent(const http::request<http::empty_body>& request,
+                                std::string_view route, std::chrono::seconds delay) {
+    const bool keepAlive = request.keep_alive();
+    answering_ = hub_.contentAt(delay);
+    const auto found = answering_->routes.find(route);
+    if (request.method() != http::verb::get && request.method() != http::verb::head) {
         answerStatus(http::status::method_not_allowed, keepAlive, "Only GET and HEAD\n");
     } else if (route == "/api/events" && request.method() == http::verb::head) {
         answerStreamHead(request);
@@ -123,7 +147,7 @@ void HttpSession::answer(const http::request<http::empty_body>& request) {
         answerPlayer(request);
     } else if (route == "/api/events") {
         // Before the first game the stream stays open and brings the game when it comes.
-        startEventStream(request);
+        startEventStream(request, delay);
     } else if (found == answering_->routes.end()) {
         answerStatus(http::status::service_unavailable, keepAlive, "No game loaded yet\n");
     } else {
@@ -212,7 +236,8 @@ void HttpSession::answerStreamHead(const http::request<http::empty_body>& reques
     send(std::move(response));
 }
 
-void HttpSession::startEventStream(const http::request<http::empty_body>& request) {
+void HttpSession::startEventStream(const http::request<http::empty_body>& request,
+                                   std::chrono::seconds delay) {
     if (!hub_.mayStream(count_.address())) {
         answerStatus(http::status::service_unavailable, false,
                      "Too many event streams from one address\n");
@@ -222,7 +247,7 @@ void HttpSession::startEventStream(const http::request<http::empty_body>& reques
     stream_.expires_never();
     const EventKind kind = wantsView(request.target()) ? EventKind::kView : EventKind::kGame;
     auto stream = std::make_shared<EventStream>(std::move(stream_), hub_, count_.address(),
-                                                std::move(lastEventId), kind);
+                                                std::move(lastEventId), kind, delay);
     stream->run();
 }
 

@@ -28,6 +28,15 @@ constexpr std::chrono::milliseconds kAcceptRetry{100};
 // What the page's event stream waits before reconnecting.
 constexpr int kReconnectMilliseconds = 2000;
 
+// /api/moments.json and the event stream keep this many of the newest moments.
+constexpr std::size_t kMomentsKept = 200;
+// A client may ask to see the game this long ago at most (a stream's video runs behind the field);
+// the server keeps the contents of that long, and at most kDelayHistory of them.
+constexpr std::chrono::seconds kMaxDelay{600};
+constexpr std::size_t kDelayHistory = 2000;
+// Delayed contents rendered again and kept for the next delayed client.
+constexpr std::size_t kDelayedContentsKept = 4;
+
 // The limits a server runs with; tests shorten the times.
 struct ServerLimits {
     std::size_t maxConnections = kMaxConnections;

@@ -6,6 +6,8 @@
 #include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <chrono>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -37,7 +39,12 @@ public:
     net::io_context& io() { return io_; }
     const ServerLimits& limits() const { return limits_; }
     const ContentPtr& content() const { return content_; }
+    // The content that was current delay ago (the oldest kept when the server is younger),
+    // rendered again from its snapshot when it is not the current one.
+    ContentPtr contentAt(std::chrono::seconds delay);
     void setContent(ContentPtr content);
+    using Renderer = std::function<ContentPtr(const SnapshotPtr&, const MomentLogPtr&)>;
+    void setRenderer(Renderer renderer) { renderer_ = std::move(renderer); }
     void addStream(const std::shared_ptr<EventStream>& stream);
     void removeStream(const EventStream* stream);
     void closeAll();
@@ -74,6 +81,16 @@ private:
     // Oldest first: the keys grow.
     std::map<std::uint64_t, std::weak_ptr<HttpSession>> idle_;
     std::uint64_t nextIdleKey_ = 1;
+    // The snapshots of the last kMaxDelay, oldest first, for delayed clients: snapshots are far
+    // smaller than their rendered contents, and a few rendered ones serve every delayed client.
+    struct Kept {
+        std::chrono::steady_clock::time_point at;
+        SnapshotPtr snapshot;
+        MomentLogPtr moments;
+    };
+    std::deque<Kept> history_;
+    std::deque<ContentPtr> rendered_;
+    Renderer renderer_;
     std::vector<std::pair<std::weak_ptr<void>, std::function<void()>>> tracked_;
     std::size_t pruneAt_ = 64;
     std::atomic<std::size_t> connections_{0};
@@ -111,11 +128,14 @@ private:
     void answerParseError(beast::error_code ec);
     void answer(const http::request<http::empty_body>& request);
     void answerResource(const http::request<http::empty_body>& request, const Resource& resource);
+    void answerContent(const http::request<http::empty_body>& request, std::string_view route,
+                       std::chrono::seconds delay);
     void answerStatus(http::status status, bool keepAlive, std::string_view text = {},
                       std::string_view type = "text/plain; charset=utf-8");
     void answerStreamHead(const http::request<http::empty_body>& request);
     void answerPlayer(const http::request<http::empty_body>& request);
-    void startEventStream(const http::request<http::empty_body>& request);
+    void startEventStream(const http::request<http::empty_body>& request,
+                          std::chrono::seconds delay);
     template <class Body>
     void send(http::response<Body>&& response);
     void onWrite(bool close, beast::error_code ec, std::size_t bytes);
@@ -133,19 +153,24 @@ private:
 };
 
 // One Server-Sent Events client: it holds at most the newest snapshot it has not taken yet.
-// The whole game in each message, or the live page's small messages.
+// The whole game in each message, or the live page's small messages; the moments follow each
+// snapshot. A delayed client takes each snapshot that much later.
 enum class EventKind { kGame, kView };
 
 class EventStream : public std::enable_shared_from_this<EventStream> {
 public:
     EventStream(beast::tcp_stream&& stream, Hub& hub, net::ip::address address,
-                std::string lastEventId, EventKind kind = EventKind::kGame);
+                std::string lastEventId, EventKind kind = EventKind::kGame,
+                std::chrono::seconds delay = {});
     void run();
     void push(ContentPtr content);
     void close();
 
 private:
+    void take(ContentPtr content);
+    void takeLater();
     void writeNext();
+    void writeContent();
     void write(std::string_view text);
     void onWrite(beast::error_code ec);
     void watchForClose();
@@ -155,6 +180,11 @@ private:
     Hub& hub_;
     std::string lastEventId_;
     EventKind kind_;
+    std::chrono::seconds delay_;
+    std::size_t waiting_ = 0;  // delayed snapshots not taken yet
+    // The newest snapshot whose moments were sent; later moments go with the next snapshot.
+    std::uint64_t momentsSentTo_ = 0;
+    std::vector<net::const_buffer> buffers_;
     std::string header_;
     ContentPtr writing_;
     ContentPtr pending_;

@@ -11,6 +11,7 @@ struct WebServer::Impl {
     // Guards latest, colors, statFiles and io: publish() may come from any thread.
     std::mutex mutex;
     SnapshotPtr latest;
+    MomentLogPtr moments;
     WebColors colors;
     PlayerStatFilesPtr statFiles;
     ServerLimits limits;
@@ -22,7 +23,7 @@ struct WebServer::Impl {
 
     ContentPtr render() {
         std::lock_guard lock(mutex);
-        return renderContent(latest, colors, statFiles);
+        return renderContent(latest, colors, statFiles, moments);
     }
     // Renders the newest snapshot on the server's thread and pushes it to every stream.
     void refresh() {
@@ -86,6 +87,11 @@ StartResult WebServer::start(const std::string& address, unsigned short port) {
     result.address = address;
     result.port = acceptor.local_endpoint().port();
     impl_->hub = std::make_unique<Hub>(*io, impl_->limits);
+    impl_->hub->setRenderer(
+        [impl = impl_.get()](const SnapshotPtr& snapshot, const MomentLogPtr& moments) {
+            std::lock_guard lock(impl->mutex);
+            return renderContent(snapshot, impl->colors, impl->statFiles, moments);
+        });
     impl_->hub->setContent(impl_->render());
     {
         std::lock_guard lock(impl_->mutex);
@@ -122,6 +128,8 @@ bool WebServer::running() const {
 void WebServer::publish(SnapshotPtr snapshot) {
     {
         std::lock_guard lock(impl_->mutex);
+        if (snapshot && snapshot != impl_->latest)
+            impl_->moments = appendMoments(impl_->moments, impl_->latest.get(), *snapshot);
         impl_->latest = std::move(snapshot);
     }
     impl_->refresh();

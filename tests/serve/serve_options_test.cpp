@@ -52,6 +52,27 @@ TEST(ServeOptions, CommandLines) {
     }
 }
 
+TEST(ServeOptions, PublishDelay) {
+    const struct {
+        std::vector<std::string_view> args;
+        const char* error;
+        int delay;
+    } cases[] = {
+        {{"game.xml"}, "", 0},
+        {{"--publish", "/srv/pub", "--publish-delay", "30", "game.xml"}, "", 30},
+        {{"--publish-delay", "600", "game.xml"}, "", 600},
+        {{"--publish-delay", "601", "game.xml"}, "--publish-delay is 0 to 600 seconds: 601", 0},
+        {{"--publish-delay", "x", "game.xml"}, "--publish-delay is 0 to 600 seconds: x", 0},
+        {{"--publish-delay"}, "--publish-delay needs a value", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        const ServeOptions options = parseServeOptions(c.args);
+        EXPECT_EQ(options.error, c.error);
+        if (options.ok()) EXPECT_EQ(options.publishDelay, c.delay);
+    }
+}
+
 TEST(ServeOptions, StatisticsFilesGoToTheirTeams) {
     const ServeOptions options =
         parseServeOptions({"--season-v", "sv.xml", "--season-h", "sh.xml", "--career-v", "cv.xml",

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include "load_snapshot.h"
 #include "temp_dir.h"
@@ -21,12 +22,12 @@ using test::TempDir;
 using namespace std::chrono_literals;
 
 const std::vector<std::string> kPublished = {
-    "favicon.svg",       "follow.js",       "game.json",         "index.html",
-    "live.css",          "live.js",         "overlay.html",      "overlay.js",
-    "page-general.json", "page-home.json",  "page-plays.json",   "page-scoring.json",
-    "page-summary.json", "page-team.json",  "page-visitor.json", "pages.json",
-    "scoreboard.csv",    "scoreboard.json", "scoreboard.xml",    "view.json",
-    "vmix.json"};
+    "favicon.svg",       "follow.js",         "game.json",       "index.html",
+    "live.css",          "live.js",           "moments.json",    "overlay.html",
+    "overlay.js",        "page-general.json", "page-home.json",  "page-plays.json",
+    "page-scoring.json", "page-summary.json", "page-team.json",  "page-visitor.json",
+    "pages.json",        "scoreboard.csv",    "scoreboard.json", "scoreboard.xml",
+    "view.json",         "vmix.json"};
 
 // What the folder holds besides the publisher's marker.
 std::vector<std::string> filesIn(const std::filesystem::path& folder) {
@@ -79,6 +80,21 @@ TEST(FolderPublisher, StartWritesThePagesAndEachSnapshotEveryFile) {
     EXPECT_EQ(contentOf(folder / "game.json").front(), '{');
 }
 
+TEST(FolderPublisher, ADelayWritesEachSnapshotThatMuchLater) {
+    const TempDir dir;
+    web::FolderPublisher publisher;
+    ASSERT_EQ(publisher.start(dir.path().string()), "");
+    publisher.setDelay(1s);
+    const auto published = std::chrono::steady_clock::now();
+    publisher.publish(loadSnapshot(sampleGame()));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "scoreboard.json"));
+    ASSERT_TRUE(publisher.waitUntilWritten(10s));
+    EXPECT_GE(std::chrono::steady_clock::now() - published, 1s);
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "scoreboard.json"));
+    EXPECT_EQ(contentOf(dir.path() / "moments.json"), R"({"moments":[]})");
+}
+
 TEST(FolderPublisher, PublishedPagesUseRelativeLinksAndPollTheFiles) {
     const std::vector<web::PublishedFile> files =
         web::publishedFiles(loadSnapshot(sampleGame()), WebColors{});
@@ -119,7 +135,10 @@ TEST(FolderPublisher, OnlyFilesWhoseBytesChangedAreReplaced) {
         // page document holds the id only where it shows it (the Team stats page does not).
         const bool feed =
             name.ends_with(".json") || name.ends_with(".xml") || name.ends_with(".csv");
-        const bool changed = name.starts_with("page-") ? pageChanged[name] : feed;
+        // Another home team is another game: its moments start empty, as they were.
+        const bool changed = name.starts_with("page-") ? pageChanged[name]
+                             : name == "moments.json"  ? false
+                                                       : feed;
         EXPECT_EQ(inodeOf(dir.path() / "publish" / name) != before[name], changed);
     }
     EXPECT_FALSE(pageChanged["page-team.json"]);

@@ -3,13 +3,16 @@
 // stream is down or the browser has none, the snapshot polled every 2 s. A published copy is plain
 // files on a web server: it only polls, asking with the last ETag so that an unchanged game costs
 // a 304. options.view: follow the small view document (the band and the pages' tags) instead of
-// the whole game; options.onMoment: called with each moment the stream brings.
+// the whole game; options.onMoment: called with each moment the stream brings. A page opened with
+// ?delay=SECONDS follows the game as it was that long ago.
 window.kelvoFollow = function (draw, options) {
   const kPollEvery = 2000;
   const view = Boolean(options && options.view);
   const published = document.documentElement.dataset.follow === "files";
   const name = view ? "view.json" : "pages.json";
-  const source = published ? name : "/api/" + name;
+  const delay = new URLSearchParams(location.search).get("delay");
+  const query = !published && delay !== null ? "delay=" + encodeURIComponent(delay) : "";
+  const source = published ? name : "/api/" + name + (query ? "?" + query : "");
   let pollTimer = null;
   let etag = null;
 
@@ -39,7 +42,8 @@ window.kelvoFollow = function (draw, options) {
     startPolling();
     return;
   }
-  const events = new EventSource(view ? "/api/events?view" : "/api/events");
+  const streamQuery = [view ? "view" : "", query].filter((part) => part !== "").join("&");
+  const events = new EventSource("/api/events" + (streamQuery ? "?" + streamQuery : ""));
   events.addEventListener(view ? "view" : "game", (e) => draw(JSON.parse(e.data)));
   if (options && options.onMoment) {
     events.addEventListener("moment", (e) => options.onMoment(JSON.parse(e.data)));

@@ -1,7 +1,18 @@
 "use strict";
-// The scorebug for broadcast software: transparent, fixed 1920x1080, animated on a goal.
+// The scorebug for broadcast software: transparent, fixed 1920x1080, animated on a goal. A goal
+// card (a lower third) shows each goal for `hold` seconds (?hold=8); ?moments=goal,card chooses
+// which moments get one.
 (function () {
+  const kDefaultHold = 8;
+  const kMaxHold = 600;
+  const params = new URLSearchParams(location.search);
+  const holdSeconds = Number(params.get("hold"));
+  const hold = params.has("hold") && holdSeconds >= 0 && holdSeconds <= kMaxHold ? holdSeconds : kDefaultHold;
+  const shownTypes = new Set((params.get("moments") || "goal").split(",").map((t) => t.trim()));
   let seq = null;
+  let board = null;
+  let colors = null;
+  let hideTimer = null;
   const el = (id) => document.getElementById(id);
 
   function setScore(id, text) {
@@ -15,24 +26,60 @@
     node.classList.add("goal");
   }
 
+  // The period and the minute, or FINAL once the game is over.
+  function statusText(board) {
+    if (board.Status === "Final") return "FINAL";
+    if (board.Status === "Not started") return board.PeriodLabel || board.Period;
+    if (board.Status && board.Status.startsWith("End of ")) return "END " + board.PeriodLabel;
+    const period = board.PeriodLabel || board.Period;
+    return board.Minute ? period + " " + board.Minute : period;
+  }
+
   function draw(game) {
     if (game.seq === seq) return;
     seq = game.seq;
-    const board = game.scoreboard;
+    board = game.scoreboard;
+    colors = game.colors;
     const style = document.documentElement.style;
-    style.setProperty("--home-back", game.colors.homeBack);
-    style.setProperty("--home-text", game.colors.homeText);
-    style.setProperty("--visitor-back", game.colors.visitorBack);
-    style.setProperty("--visitor-text", game.colors.visitorText);
+    style.setProperty("--home-back", colors.homeBack);
+    style.setProperty("--home-text", colors.homeText);
+    style.setProperty("--visitor-back", colors.visitorBack);
+    style.setProperty("--visitor-text", colors.visitorText);
     el("visitor").textContent = board.AwayShort;
     el("home").textContent = board.HomeShort;
     setScore("visitorScore", board.AwayScore);
     setScore("homeScore", board.HomeScore);
-    el("period").textContent = board.PeriodLabel || board.Period;
+    el("period").textContent = statusText(board);
     el("lastGoal").textContent = board.LastGoal;
     el("lastGoal").classList.toggle("shown", board.LastGoal !== "");
     document.body.dataset.seq = String(seq);
   }
 
-  window.kelvoFollow(draw);
+  function hideCard() {
+    el("card").classList.remove("shown");
+    document.body.dataset.card = "hidden";
+  }
+
+  function showCard(moment) {
+    if (!shownTypes.has(moment.type) || (moment.type !== "goal" && moment.type !== "card")) return;
+    const home = moment.team === "H";
+    const card = el("card");
+    card.className = "card" + (moment.type === "card" ? " " + moment.card : "");
+    el("cardKind").textContent = moment.type === "goal" ? "GOAL" : moment.card.toUpperCase() + " CARD";
+    el("cardTeam").textContent = board ? (home ? board.HomeShort : board.AwayShort) : moment.team;
+    const player = moment.player || {};
+    el("cardWho").textContent = [player.uni ? "#" + player.uni : "", player.name || ""].join(" ").trim();
+    el("cardMinute").textContent = moment.minute || "";
+    if (colors) {
+      card.style.setProperty("--card-back", home ? colors.homeBack : colors.visitorBack);
+      card.style.setProperty("--card-text", home ? colors.homeText : colors.visitorText);
+    }
+    void card.offsetWidth;  // slides in again for a second goal
+    card.classList.add("shown");
+    document.body.dataset.card = "shown";
+    if (hideTimer !== null) clearTimeout(hideTimer);
+    hideTimer = setTimeout(hideCard, hold * 1000);
+  }
+
+  window.kelvoFollow(draw, { onMoment: showCard });
 })();

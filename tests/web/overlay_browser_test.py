@@ -1,0 +1,154 @@
+#!/usr/bin/env python3
+"""The overlay's status cell, goal card and delay in headless Chromium.
+
+overlay_browser_test.py SERVER GAME_FILE SCREENSHOT_DIR: serves the four-quarter game as it stood
+before its last goal, opens the overlay (hold=2) and a copy delayed by 3 s, rewrites the game with
+the goal and the final whistle, and checks that the goal card shows the scorer within a second and
+hides itself after `hold`, that the status cell says FINAL, and that the delayed copy gets the new
+score no sooner than 3 s after the rewrite while the undelayed one has it at once. Leaves
+screenshots over a coloured background in SCREENSHOT_DIR. Exits 77 without Chromium or Selenium.
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browser_test import CHROMIUM, DRIVER, By, check, set_viewport, start_browser, text_of, wait_for  # noqa: E402
+
+HOLD = 2  # seconds the goal card stays
+DELAY = 3  # seconds the delayed overlay runs behind
+SHOWN_WITHIN = 1.0
+# The pitch green a broadcast puts behind the overlay in the screenshots.
+BACKDROP = "#2f7d3a"
+
+# Records when the score cell first changes, in the page's clock.
+WATCH_SCORE = """
+const node = document.getElementById('homeScore');
+window.kelvoScoreAt = null;
+new MutationObserver(() => { if (window.kelvoScoreAt === null) window.kelvoScoreAt = Date.now(); })
+  .observe(node, {childList: true, characterData: true, subtree: true});
+"""
+
+
+def before_last_goal(full):
+    """The game at 57:00 of the 4th quarter, 0-5, before the last goal and the whistle."""
+    data = full
+    data = re.sub(rb'\s*<score vh="H" prd="4" time="57:45".*?</score>', b"", data, flags=re.S)
+    data = re.sub(rb'\s*<play vh="H" number="14".*?</currentscore>', b"", data, flags=re.S)
+    data = re.sub(rb'\s*<play number="15".*?</play>', b"", data, flags=re.S)
+    data = data.replace(b'line="1,1,2,2" score="6"', b'line="1,1,2,1" score="5"')
+    data = data.replace(b'<lineprd prd="4" score="2"', b'<lineprd prd="4" score="1"')
+    return data.replace(b'clock="60:00">', b'clock="57:00">', 1)
+
+
+def write(path, data):
+    temp = path + ".new"
+    with open(temp, "wb") as f:
+        f.write(data)
+    os.replace(temp, path)
+
+
+def open_overlay(browser, url):
+    browser.get(url)
+    wait_for(lambda: browser.find_element(By.TAG_NAME, "body").get_attribute("data-seq"), 10,
+             "the overlay")
+    browser.execute_script(WATCH_SCORE)
+
+
+def card_state(browser):
+    return browser.find_element(By.TAG_NAME, "body").get_attribute("data-card")
+
+
+def screenshot(browser, out, name):
+    browser.execute_script(f"document.body.style.background = '{BACKDROP}';")
+    browser.save_screenshot(os.path.join(out, name))
+    browser.execute_script("document.body.style.background = '';")
+
+
+def run(browser, base, game, full, out):
+    set_viewport(browser, 1920, 1080)
+    open_overlay(browser, base + f"overlay?hold={HOLD}")
+    live = browser.current_window_handle
+    check(text_of(browser, "period") == "4th 58'", f"status cell {text_of(browser, 'period')!r}")
+    check(text_of(browser, "homeScore") == "5", "score before the goal")
+    browser.switch_to.new_window("tab")
+    open_overlay(browser, base + f"overlay?delay={DELAY}")
+    delayed = browser.current_window_handle
+    browser.switch_to.window(live)
+    time.sleep(DELAY + 0.5)  # the delayed copy has the first snapshot by now
+
+    rewritten = time.time()
+    write(game, full)
+    wait_for(lambda: card_state(browser) == "shown", 5, "the goal card")
+    shown_after = time.time() - rewritten
+    print(f"rewrite to goal card: {shown_after * 1000:.0f} ms")
+    check(shown_after < SHOWN_WITHIN, f"goal card took {shown_after:.2f} s")
+    # The card is still sliding in: its texts, not what is on screen yet.
+    card = [browser.execute_script(f"return document.getElementById('{i}').textContent;")
+            for i in ("cardKind", "cardTeam", "cardWho", "cardMinute")]
+    check(card == ["GOAL", "EAS", "#9 Ann Lee", "58'"], f"goal card {card}")
+    check(text_of(browser, "homeScore") == "6", "score after the goal")
+    check(text_of(browser, "period") == "FINAL", f"status cell {text_of(browser, 'period')!r}")
+    time.sleep(0.7)  # the card has slid in
+    screenshot(browser, out, "overlay-goal-card-1920x1080.png")
+    wait_for(lambda: card_state(browser) == "hidden", HOLD + 3, "the card to hide")
+    hidden_after = time.time() - rewritten
+    check(hidden_after >= HOLD - 0.2, f"card hid after {hidden_after:.2f} s")
+    time.sleep(0.7)
+    screenshot(browser, out, "overlay-final-1920x1080.png")
+    live_at = browser.execute_script("return window.kelvoScoreAt;") / 1000.0
+
+    browser.switch_to.window(delayed)
+    wait_for(lambda: browser.execute_script("return window.kelvoScoreAt;"), DELAY + 5,
+             "the delayed score")
+    delayed_at = browser.execute_script("return window.kelvoScoreAt;") / 1000.0
+    print(f"rewrite to score: {(live_at - rewritten) * 1000:.0f} ms undelayed, "
+          f"{(delayed_at - rewritten) * 1000:.0f} ms with delay={DELAY}")
+    check(live_at - rewritten < SHOWN_WITHIN, "undelayed score late")
+    check(delayed_at - rewritten >= DELAY, "delayed score came too soon")
+    check(delayed_at - rewritten < DELAY + 1, "delayed score came too late")
+
+
+def main():
+    if len(sys.argv) != 4:
+        print(__doc__)
+        return 2
+    server_exe, fixture, out = sys.argv[1:]
+    if not (os.access(CHROMIUM, os.X_OK) and os.access(DRIVER, os.X_OK)):
+        print("chromium or chromium-driver is missing: skipped")
+        return 77
+    os.makedirs(out, exist_ok=True)
+    work = tempfile.mkdtemp(prefix="kelvo-overlay-")
+    server = None
+    browser = None
+    try:
+        with open(fixture, "rb") as f:
+            full = f.read()
+        game = os.path.join(work, "game.xml")
+        write(game, before_last_goal(full))
+        server = subprocess.Popen([server_exe, game], stdout=subprocess.PIPE, text=True)
+        base = server.stdout.readline().strip()
+        check(base.startswith("http://127.0.0.1:"), f"server said {base!r}")
+        browser = start_browser(os.path.join(work, "profile"))
+        browser.set_page_load_timeout(20)
+        run(browser, base, game, full, out)
+        print("1 passed, 0 failed")
+        return 0
+    except AssertionError as failure:
+        print(f"FAILED: {failure}")
+        return 1
+    finally:
+        if browser is not None:
+            browser.quit()
+        if server is not None:
+            server.kill()
+            server.wait()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
