@@ -102,7 +102,7 @@ private:
                             : name == "--career-h" ? &o.careerFile[1]
                                                    : nullptr;
         const bool known = file || name == "--period" || name == "--player" || name == "--page" ||
-                           name == "--pdf" || name == "--paper";
+                           name == "--pdf" || name == "--paper" || name == "--moments";
         if (!known) {
             result_.error = "unknown option: " + std::string(name);
             return;
@@ -122,6 +122,9 @@ private:
             } else {
                 result_.error = "--paper needs a4 or letter";
             }
+        } else if (name == "--moments") {
+            o.momentsBefore = std::string(v);
+            if (o.momentsBefore.empty()) result_.error = "--moments needs a file name";
         } else if (name == "--period") {
             if (!parsePeriod(v, o.period)) result_.error = "--period needs a whole number";
         } else if (name == "--player") {
@@ -141,6 +144,8 @@ private:
             result_.error = "--model and --pdf do not go together";
         } else if (o.json && (o.model || !o.pdfFile.empty())) {
             result_.error = "--json goes with neither --model nor --pdf";
+        } else if (!o.momentsBefore.empty() && (o.model || o.json || !o.pdfFile.empty())) {
+            result_.error = "--moments goes with neither --model, --json nor --pdf";
         } else if (!o.player.chosen &&
                    std::find(o.pages.begin(), o.pages.end(), kPlayerPage) != o.pages.end()) {
             result_.error = "--page player needs --player";
@@ -174,6 +179,7 @@ std::string usageText() {
            "                  [--period N] [--player V:UNI | H:UNI] [--model | --json | --pdf "
            "FILE]\n"
            "                  [--paper a4|letter] [--bytes] [--page NAME]... GAME_FILE\n"
+           "       kelvo-text --moments BEFORE_FILE AFTER_FILE\n"
            "Pages: general summary team home visitor plays scoring scoreboard player\n";
 }
 

@@ -31,6 +31,7 @@ struct Options {
     bool json = false;               // the web view's game document instead of pages
     std::optional<Paper> paper;      // the PDF's paper; the locale's when not given
     bool bytes = false;              // the model's bytes, with no conversion to UTF-8
+    std::string momentsBefore;       // the earlier version of the game: print the moments since
     std::vector<std::string> pages;  // as asked for, in order
     bool help = false;
     std::string gameFile;

@@ -102,7 +102,42 @@ void printGameJson(GameModel& model, const GameReader& loader, const Options& op
     run.out += gameJson(model) + "\n";
 }
 
+// One version of the game for the moments; null, with the reason told, when it cannot be read.
+SnapshotPtr loadVersion(const std::string& path, const GameSnapshot* previous, RunOutput& run) {
+    if (!fileExists(path)) {
+        run.err += "kelvo-text: no such game file: " + path + "\n";
+        run.status = kNoGame;
+        return nullptr;
+    }
+    auto model = std::make_unique<GameModel>();
+    GameReader loader(*model, {});
+    const LoadResult loaded = loader.loadGame(path);
+    if (!loaded) {
+        run.err +=
+            "kelvo-text: " +
+            (loaded.status == LoadResult::Status::kTooLarge ? tooLargeMessage(path)
+                                                            : "incomplete game file: " + path) +
+            "\n";
+        run.status = kIncomplete;
+        return nullptr;
+    }
+    return makeGameSnapshot(std::move(model), loader.sourcePath(), loaded.contentHash, previous,
+                            GameSnapshot::Clock::now());
+}
+
+RunOutput printMoments(const Options& options) {
+    RunOutput run;
+    const SnapshotPtr before = loadVersion(options.momentsBefore, nullptr, run);
+    if (!before) return run;
+    const SnapshotPtr after = loadVersion(options.gameFile, before.get(), run);
+    if (!after) return run;
+    run.status = kComposed;
+    for (const Moment& moment : after->moments) run.out += momentJson(moment) + "\n";
+    return run;
+}
+
 RunOutput runParsed(const Options& options) {
+    if (!options.momentsBefore.empty()) return printMoments(options);
     RunOutput run;
     // The model and the readers are large; they live on the heap, as the program's one instance.
     std::vector<std::string> unreadSeasons;
