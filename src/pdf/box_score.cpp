@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/game_state.h"
+#include "game/periods.h"
 #include "game/text_format.h"
 #include "game/text_utils.h"
 #include "pages/viewer_texts.h"
@@ -34,6 +36,8 @@ public:
 private:
     std::string text(std::string_view bytes) const { return utf8Text(rtrimmed(bytes), encoding_); }
 
+    int regulation() const { return regulationPeriods(model_); }
+
     int shownPeriods() const { return std::clamp<int>(model_.statusPeriod, 0, kMaxPeriod); }
 
     void titleBlock() {
@@ -58,7 +62,8 @@ private:
 
     // The summary page's tables: goals and shots by period.
     void periodTables() {
-        for (int p = 1; p <= shownPeriods(); ++p) box_.periodLabels.push_back(periodLabel(p));
+        for (int p = 1; p <= shownPeriods(); ++p)
+            box_.periodLabels.push_back(periodLabel(p, regulation()));
         for (int t : {kVisitor, kHome}) {
             box_.goals[t] = periodRow(model_.periods[t].goals);
             box_.shots[t] = periodRow(model_.periods[t].shots);
@@ -144,7 +149,7 @@ private:
             const ScoreEntry& entry = model_.scores[i];
             BoxGoal goal;
             goal.team = teamOf(entry.vh);
-            goal.period = periodName(entry.prd);
+            goal.period = periodName(entry.prd, regulation());
             goal.clock = printfText("%02i:%02i", entry.time.minutes, entry.time.seconds);
             goal.scorer = nameByUni(goal.team, entry.scorerUni.view());
             if (entry.seasong != 0) appendf(goal.scorer, " (%i)", entry.seasong);
@@ -166,7 +171,7 @@ private:
                                : (pen.type & kPenRed)   ? "RC"
                                : (pen.type & kPenGreen) ? "GC"
                                                         : "";
-            box_.cautions.push_back({periodName(pen.prd),
+            box_.cautions.push_back({periodName(pen.prd, regulation()),
                                      printfText("%02i:%02i", pen.time.minutes, pen.time.seconds),
                                      card, team, nameByUni(team, pen.uni.view())});
         }
@@ -179,10 +184,10 @@ private:
             if (!isBlank(note.view())) box_.notes.push_back(text(note.view()));
     }
 
-    static std::string playPeriodHeading(int period) {
+    std::string playPeriodHeading(int period) const {
         if (period == 0) return "Before the game";
-        const std::string name = periodName(period);
-        return period <= 2 ? name + " period" : name;
+        const std::string name = periodName(period, regulation());
+        return period <= regulation() ? name + " period" : name;
     }
 
     void plays() {
@@ -209,10 +214,10 @@ private:
 }  // namespace
 
 std::string gameStatus(const GameModel& model) {
-    // The single place where the game's state will say "Final" or "End of 2nd".
-    if (model.statusComplete == "Y") return "Final";
-    if (model.statusPeriod <= 0) return "Not started";
-    return "In progress, " + periodName(model.statusPeriod) + " period";
+    const GameState state = gameState(model);
+    if (state.phase == GamePhase::InProgress && !state.minute.empty())
+        return state.status() + ", " + state.minute;
+    return state.status();
 }
 
 BoxScore boxScoreOf(const GameModel& model, TextEncoding encoding) {
