@@ -31,20 +31,22 @@ def build(build_dir):
 
 
 def run_once(command, cwd):
-    """Wall seconds and peak resident memory in bytes of one process."""
-    start = time.perf_counter()
-    with open(os.devnull, "wb") as null:
-        process = subprocess.Popen(command, cwd=cwd, stdout=null)
-        _, status, usage = os.wait4(process.pid, 0)
-    seconds = time.perf_counter() - start
-    if os.waitstatus_to_exitcode(status) != 0:
-        raise SystemExit(f"{command[0]} failed")
-    return seconds, usage.ru_maxrss * 1024
+    """Wall seconds, processor seconds and peak resident memory in bytes of one process. GNU time
+    reports them: a child forked from this interpreter would count the interpreter's pages as its
+    own."""
+    with tempfile.NamedTemporaryFile("r") as report, open(os.devnull, "wb") as null:
+        start = time.perf_counter()
+        subprocess.run(["/usr/bin/time", "-f", "%U %S %M", "-o", report.name] + command, cwd=cwd,
+                       stdout=null, check=True)
+        seconds = time.perf_counter() - start
+        user, system, peak = report.read().split()[-3:]
+        return seconds, float(user) + float(system), int(peak) * 1024
 
 
 def measure(command, cwd, runs):
     results = [run_once(command, cwd) for _ in range(runs)]
-    return statistics.median(r[0] for r in results), max(r[1] for r in results)
+    return (statistics.median(r[0] for r in results), statistics.mean(r[1] for r in results),
+            max(r[2] for r in results))
 
 
 def make_game(path, plays):
@@ -64,17 +66,20 @@ def main():
             game = os.path.join(work, f"game{plays}.xml")
             make_game(game, plays)
             size = os.path.getsize(game)
-            text, text_peak = measure([kelvo_text, "--page", "scoreboard", game], work, RUNS)
-            parse, parse_peak = measure([expat, game], work, RUNS)
-            print(f"{plays:6d} plays {size / 1e6:5.2f} MB  kelvo-text {text * 1000:7.1f} ms "
-                  f"{text_peak / 1e6:6.1f} MB peak  expat {parse * 1000:7.1f} ms "
-                  f"{parse_peak / 1e6:5.1f} MB peak  ratio {text / parse:.2f}  "
-                  f"peak/file {text_peak / size:.2f}")
-        print("goals at 80,000 plays: ratio under 1.0, peak/file under 2")
+            text, text_cpu, text_peak = measure([kelvo_text, "--page", "scoreboard", game], work,
+                                                RUNS)
+            parse, parse_cpu, parse_peak = measure([expat, game], work, RUNS)
+            print(f"{plays:6d} plays {size / 1e6:5.2f} MB  kelvo-text {text * 1000:6.1f} ms "
+                  f"(cpu {text_cpu * 1000:5.1f}) {text_peak / 1e6:5.1f} MB peak  "
+                  f"expat {parse * 1000:6.1f} ms (cpu {parse_cpu * 1000:5.1f}) "
+                  f"{parse_peak / 1e6:4.1f} MB peak  ratio {text / parse:.2f} "
+                  f"(cpu {text_cpu / max(parse_cpu, 1e-3):.2f})  peak/file {text_peak / size:.2f}")
+        print("goals at 80,000 plays: ratio under 1.0, peak/file under 2 (cpu: processor time, "
+              "steadier on a busy machine; GNU time counts it in hundredths)")
         game = os.path.join(work, "game20000.xml")
         make_game(game, 20000)
         pdf = os.path.join(work, "game20000.pdf")
-        seconds, peak = measure([kelvo_text, "--pdf", pdf, game], work, PDF_RUNS)
+        seconds, _, peak = measure([kelvo_text, "--pdf", pdf, game], work, PDF_RUNS)
         pages = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True).stdout
         sheets = next((line.split()[-1] for line in pages.splitlines()
                        if line.startswith("Pages:")), "?")

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/game_state.h"
+#include "game/periods.h"
 #include "game/text_format.h"
 #include "game/text_utils.h"
 #include "pages/viewer_texts.h"
@@ -35,6 +36,8 @@ public:
 private:
     std::string text(std::string_view bytes) const { return utf8Text(rtrimmed(bytes), encoding_); }
 
+    int regulation() const { return regulationPeriods(model_); }
+
     int shownPeriods() const { return std::clamp<int>(model_.statusPeriod, 0, kMaxPeriod); }
 
     void titleBlock() {
@@ -60,7 +63,7 @@ private:
     // The summary page's tables: goals and shots by period.
     void periodTables() {
         for (int p = 1; p <= shownPeriods(); ++p)
-            box_.periodLabels.push_back(periodLabel(p, regulationPeriods(model_)));
+            box_.periodLabels.push_back(periodLabel(p, regulation()));
         for (int t : {kVisitor, kHome}) {
             box_.goals[t] = periodRow(model_.periods[t].goals);
             box_.shots[t] = periodRow(model_.periods[t].shots);
@@ -146,7 +149,7 @@ private:
             const ScoreEntry& entry = model_.scores[i];
             BoxGoal goal;
             goal.team = teamOf(entry.vh);
-            goal.period = periodName(entry.prd, regulationPeriods(model_));
+            goal.period = periodName(entry.prd, regulation());
             goal.clock = printfText("%02i:%02i", entry.time.minutes, entry.time.seconds);
             goal.scorer = nameByUni(goal.team, entry.scorerUni.view());
             if (entry.seasong != 0) appendf(goal.scorer, " (%i)", entry.seasong);
@@ -168,7 +171,7 @@ private:
                                : (pen.type & kPenRed)   ? "RC"
                                : (pen.type & kPenGreen) ? "GC"
                                                         : "";
-            box_.cautions.push_back({periodName(pen.prd, regulationPeriods(model_)),
+            box_.cautions.push_back({periodName(pen.prd, regulation()),
                                      printfText("%02i:%02i", pen.time.minutes, pen.time.seconds),
                                      card, team, nameByUni(team, pen.uni.view())});
         }
@@ -183,9 +186,8 @@ private:
 
     std::string playPeriodHeading(int period) const {
         if (period == 0) return "Before the game";
-        const int regulation = regulationPeriods(model_);
-        const std::string name = periodName(period, regulation);
-        return period <= regulation ? name + " period" : name;
+        const std::string name = periodName(period, regulation());
+        return period <= regulation() ? name + " period" : name;
     }
 
     void plays() {
@@ -212,9 +214,10 @@ private:
 }  // namespace
 
 std::string gameStatus(const GameModel& model) {
-    if (gameState(model).phase == GamePhase::Final) return "Final";
-    if (model.statusPeriod <= 0) return "Not started";
-    return "In progress, " + periodName(model.statusPeriod, regulationPeriods(model)) + " period";
+    const GameState state = gameState(model);
+    if (state.phase == GamePhase::InProgress && !state.minute.empty())
+        return state.status() + ", " + state.minute;
+    return state.status();
 }
 
 BoxScore boxScoreOf(const GameModel& model, TextEncoding encoding) {

@@ -97,7 +97,7 @@ struct BoxScore {
 // file's encoding.
 BoxScore boxScoreOf(const GameModel& model, TextEncoding encoding);
 
-// What the title block says of where the game stands, from what the pages know.
+// What the title block says of where the game stands: "Final", "End of 2nd", "In progress, 34'".
 std::string gameStatus(const GameModel& model);
 
 }  // namespace kelvo

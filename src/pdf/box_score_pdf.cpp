@@ -15,6 +15,7 @@ constexpr std::array<Colour, 2> kTeamColour = {Colour{0.13, 0.33, 0.62}, Colour{
 // The box score's font sizes, largest first: the first at which it fits on one sheet wins.
 constexpr std::array<double, 5> kBoxFontSizes = {9.0, 8.5, 8.0, 7.75, 7.5};
 constexpr double kTeamNameScale = 1.7;
+constexpr double kPlayFontSize = 8;     // points, whatever size the box score takes
 constexpr double kPlayHangScale = 3.4;  // "00:00  " in font sizes
 
 std::string teamLine(const BoxTeam& team) {
@@ -40,9 +41,13 @@ std::string joined(const std::vector<std::string>& parts, const char* separator)
     return out;
 }
 
+// The heights of the plays, in order, measured once for every pass over the document.
+using PlayHeights = std::vector<double>;
+
 class BoxScoreSheets {
 public:
-    BoxScoreSheets(const BoxScore& box, Typesetter& set) : box_(box), set_(set) {}
+    BoxScoreSheets(const BoxScore& box, Typesetter& set, PlayHeights& playHeights)
+        : box_(box), set_(set), playHeights_(playHeights) {}
 
     void boxScore() {
         set_.mark("Box score");
@@ -210,34 +215,40 @@ private:
         set_.skip(h + set_.fontSize());
     }
 
-    double playHeight(const BoxPlay& play, double width) {
-        return set_.measure(play.text, playFont(play), width - 8)[1] + 2.4;
+    double measuredHeight(const BoxPlay& play, double width) {
+        return set_.measure(play.text, playFont(play), width - 8)[1] + 1.6;
+    }
+
+    // The height of the next play.
+    double nextPlayHeight(const BoxPlay& play, double width) {
+        if (nextPlay_ == playHeights_.size()) playHeights_.push_back(measuredHeight(play, width));
+        return playHeights_[nextPlay_++];
     }
 
     // A play's wrapped lines start under its text, clear of its clock.
-    Font playFont(const BoxPlay& play) const {
-        return Font{set_.fontSize(), play.goal, play.comment,
-                    play.comment ? 0 : set_.fontSize() * kPlayHangScale};
+    static Font playFont(const BoxPlay& play) {
+        return Font{kPlayFontSize, play.goal, play.comment,
+                    play.comment ? 0 : kPlayFontSize * kPlayHangScale};
     }
 
     void playPeriod(const BoxPlayPeriod& period, int parent) {
         const double width = set_.columnWidth();
-        const Font font{set_.fontSize() * 1.1, true};
+        const Font font{kPlayFontSize * 1.1, true};
         const double headingHeight = set_.measure(period.heading, font)[1] + 6;
-        const double first = period.plays.empty() ? 0 : playHeight(period.plays.front(), width);
+        const double first = period.plays.empty() ? 0 : measuredHeight(period.plays.front(), width);
         set_.columnBlock(headingHeight, first, [&](double x, double y, double w) {
             set_.mark(period.heading, parent, y);
             set_.fillRect(x, y + 1, w, headingHeight - 3, kHeaderShade);
             set_.drawText(period.heading, font, x + 3, y + 2.5, w - 6, Align::kLeft, kInk);
         });
         for (const BoxPlay& play : period.plays) {
-            const double h = playHeight(play, width);
+            const double h = nextPlayHeight(play, width);
             set_.columnBlock(h, 0, [&](double x, double y, double w) {
                 if (play.goal) {
                     set_.fillRect(x, y, w, h, kGoalShade);
                     set_.fillRect(x, y, 2, h, kTeamColour[play.team]);
                 }
-                set_.drawText(play.text, playFont(play), x + 5, y + 1.2, w - 8,
+                set_.drawText(play.text, playFont(play), x + 5, y + 0.8, w - 8,
                               play.comment ? Align::kCentre : Align::kLeft,
                               play.comment ? kGrey : kInk);
             });
@@ -246,6 +257,8 @@ private:
 
     const BoxScore& box_;
     Typesetter& set_;
+    PlayHeights& playHeights_;
+    std::size_t nextPlay_ = 0;
 };
 
 std::string documentTitleOf(const BoxScore& box) {
@@ -261,9 +274,9 @@ struct Pass {
 };
 
 Pass setDocument(cairo_t* cr, const BoxScore& box, PaperSize paper, double size, bool drawing,
-                 int sheetCount, bool boxOnly) {
+                 int sheetCount, bool boxOnly, PlayHeights& playHeights) {
     Typesetter set(cr, paper, size, drawing, sheetCount);
-    BoxScoreSheets sheets(box, set);
+    BoxScoreSheets sheets(box, set, playHeights);
     set.setRunningTexts({}, documentTitleOf(box) + "    ");
     sheets.boxScore();
     Pass pass;
@@ -282,8 +295,9 @@ Pass setDocument(cairo_t* cr, const BoxScore& box, PaperSize paper, double size,
 // The largest size at which the box score takes one sheet; the largest too when it takes more
 // at every size, as it then runs on anyway.
 double boxFontSize(cairo_t* cr, const BoxScore& box, PaperSize paper) {
+    PlayHeights none;
     for (const double size : kBoxFontSizes)
-        if (setDocument(cr, box, paper, size, false, 0, true).boxSheets == 1) return size;
+        if (setDocument(cr, box, paper, size, false, 0, true, none).boxSheets == 1) return size;
     return kBoxFontSizes.front();
 }
 
@@ -305,8 +319,9 @@ cairo_status_t paintBoxScore(cairo_surface_t* surface, const BoxScore& box, Pape
     const std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface),
                                                                 &cairo_destroy);
     const double size = boxFontSize(cr.get(), box, paper);
-    const int count = setDocument(cr.get(), box, paper, size, false, 0, false).sheets;
-    const Pass drawn = setDocument(cr.get(), box, paper, size, true, count, false);
+    PlayHeights playHeights;
+    const int count = setDocument(cr.get(), box, paper, size, false, 0, false, playHeights).sheets;
+    const Pass drawn = setDocument(cr.get(), box, paper, size, true, count, false, playHeights);
     addOutline(surface, drawn.marks);
     sheets = drawn.sheets;
     return cairo_status(cr.get());

@@ -26,7 +26,7 @@ struct ServeOptions {
     bool publishOver = false;   // the publish folder may hold files of someone else's
     std::string fetchFolder;    // where a fetched game goes; empty: the user's cache folder
     web::ServerLimits limits;
-    int publishDelay = 0;       // seconds the published files run behind the game
+    int publishDelay = 0;                   // seconds the published files run behind the game
     std::array<std::string, 2> seasonFile;  // visitor, home
     std::array<std::string, 2> careerFile;
     WebColors colors;  // the teams' colours of --colors; the viewer's defaults otherwise

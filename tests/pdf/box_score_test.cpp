@@ -73,22 +73,27 @@ TEST(BoxScoreTest, TheSample) {
     EXPECT_EQ(box.officials.front(), "Mira Tolland");
 }
 
-// What the title block says without a clock: the file's complete flag and its period.
+// What the title block says of where the game stands.
 TEST(BoxScoreTest, Status) {
     const struct {
         const char* complete;
-        int period;
+        const char* lastAction;
+        int goals;
         const char* status;
     } cases[] = {
-        {"Y", 2, "Final"},
-        {"N", 2, "In progress, 2nd period"},
-        {"", 0, "Not started"},
+        {"Y", "", 1, "Final"},
+        {"N", "END-PRD", 1, "End of 1st"},
+        {"N", "GOAL", 1, "In progress"},
+        {"", "", 0, "Not started"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);
         GameModel model;
         model.statusComplete = c.complete;
-        model.statusPeriod = c.period;
+        model.statusPeriod = 1;
+        model.lastPlayAction = c.lastAction;
+        model.lastPlayPeriod = 1;
+        model.periods[kHome].goals[0] = c.goals;
         EXPECT_EQ(gameStatus(model), c.status);
     }
 }
