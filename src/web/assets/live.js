@@ -262,7 +262,8 @@
         const td = make(i === 1 && isName ? "th" : "td", { class: i >= section.num ? "n" : "" });
         if (i === 1 && isName) td.setAttribute("scope", "row");
         if (words) td.dataset.label = section.cols[i];
-        td.appendChild(isName && row.uni ? playerButton(section.team, row.uni, cell) : document.createTextNode(cell));
+        if (isName && row.uni) td.appendChild(playerButton(section.team, row.uni, cell));
+        else if (cell !== "") td.appendChild(document.createTextNode(cell));
         tr.appendChild(td);
       });
       body.appendChild(tr);
