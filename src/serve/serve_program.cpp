@@ -57,7 +57,10 @@ std::string ServeProgram::gameLocation(std::string& error) const {
 // The player documents add the season and career figures to the game's.
 void ServeProgram::readStatFiles() {
     std::vector<std::string> unread;
-    server_.setStatFiles(readPlayerStatFiles({options_.seasonFile, options_.careerFile}, &unread));
+    const PlayerStatFilesPtr files =
+        readPlayerStatFiles({options_.seasonFile, options_.careerFile}, &unread);
+    server_.setStatFiles(files);
+    publisher_.setStatFiles(files);
     for (const std::string& path : unread) log_.line("Unable to locate season file " + path);
 }
 

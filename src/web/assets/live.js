@@ -10,8 +10,6 @@
   const kShortTitles = { general: "Info", summary: "Box", team: "Teams", plays: "Plays", scoring: "Scores" };
   const kFilters = [["all", "All"], ["goal", "Goals"], ["card", "Cards"], ["shot", "Shots"]];
   const published = document.documentElement.dataset.follow === "files";
-  // The published copy is plain files, with no player documents.
-  const canOpenPlayers = !published;
 
   let current = null;
   let shownTab = location.hash.slice(1) || "summary";
@@ -238,7 +236,7 @@
   }
 
   function playerButton(team, uni, name) {
-    if (!canOpenPlayers || !uni) return document.createTextNode(name);
+    if (!uni) return document.createTextNode(name);
     const button = make("button", { type: "button", class: "playerline" }, name);
     button.dataset.team = team;
     button.dataset.uni = uni;
@@ -403,8 +401,11 @@
 
   function loadPlayer() {
     if (!shownPlayer) return;
-    const query = "team=" + encodeURIComponent(shownPlayer.team) + "&uni=" + encodeURIComponent(shownPlayer.uni);
-    fetch("/api/player.json?" + query, { cache: "no-store" })
+    const team = encodeURIComponent(shownPlayer.team);
+    const uni = encodeURIComponent(shownPlayer.uni.trim());
+    // The published copy holds one file for each player.
+    const url = published ? "player-" + team + "-" + uni + ".json" : "/api/player.json?team=" + team + "&uni=" + uni;
+    fetch(url, { cache: "no-store" })
       .then((r) => (r.status === 200 || r.status === 404 ? r.json() : null))
       .then((player) => player && drawPlayer(player))
       .catch(() => {});
