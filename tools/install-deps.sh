@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(g++ cmake make pkg-config googletest libgtest-dev libbenchmark-dev libexpat1-dev
           qt6-base-dev libgl-dev xvfb xauth xdotool fonts-dejavu-core clang
-          libcairo2-dev poppler-utils
+          libcairo2-dev libpango1.0-dev poppler-utils qpdf
           libboost-dev libqrencode-dev zlib1g-dev chromium chromium-driver python3-selenium nginx-light)
 windows_packages=(g++-mingw-w64-x86-64-posix wine64)
 
