@@ -4,6 +4,7 @@
 
 #include "feeds/format_writers.h"
 #include "feeds/scoreboard_fields.h"
+#include "game/periods.h"
 #include "game/text_format.h"
 #include "game/text_utils.h"
 #include "pages/viewer_texts.h"
@@ -142,17 +143,17 @@ std::string generalPage(const GameModel& model) {
     return endPage(json);
 }
 
-std::vector<std::string> periodColumns(std::string_view first, int periods,
-                                       std::string (*label)(int)) {
+std::vector<std::string> periodColumns(const GameModel& model, std::string_view first, int periods,
+                                       std::string (*label)(int, int)) {
     std::vector<std::string> names{std::string(first)};
-    for (int p = 1; p <= periods; ++p) names.push_back(label(p));
+    for (int p = 1; p <= periods; ++p) names.push_back(label(p, regulationPeriods(model)));
     return names;
 }
 
 void boxPeriodTables(JsonWriter& json, const GameModel& model) {
     const int shown = std::min<int>(model.statusPeriod, kMaxPeriod);
     {
-        std::vector<std::string> names = periodColumns("Team", shown, periodLabel);
+        std::vector<std::string> names = periodColumns(model, "Team", shown, periodLabel);
         names.insert(names.end(), {"Tot", "SOG"});
         Table goals(json, "Goals");
         goals.columnList(names, 1);
@@ -164,7 +165,7 @@ void boxPeriodTables(JsonWriter& json, const GameModel& model) {
             goals.row(cells);
         }
     }
-    std::vector<std::string> names = periodColumns("Team", shown, periodLabel);
+    std::vector<std::string> names = periodColumns(model, "Team", shown, periodLabel);
     names.insert(names.end(), {"Tot", "Foul", "Corn", "Offs"});
     Table shots(json, "Shots");
     shots.columnList(names, 1);
@@ -228,7 +229,7 @@ std::string summaryPage(const GameModel& model) {
 void byPeriodTable(JsonWriter& json, const GameModel& model, std::string_view heading,
                    PeriodRow TeamPeriods::*category) {
     const int shown = std::clamp(model.statusPeriod, 0, kMaxPeriod);
-    std::vector<std::string> names = periodColumns("Team", shown, periodName);
+    std::vector<std::string> names = periodColumns(model, "Team", shown, periodName);
     names.emplace_back("Total");
     Table table(json, heading);
     table.columnList(names, 1);
@@ -359,7 +360,9 @@ void goaliesTables(JsonWriter& json, const GameModel& model, int team) {
     const int periods = std::min(model.statusPeriod, kSaveByPrdPeriods);
     std::vector<std::string> names = {"##", "Goalie"};
     for (int p = 1; p <= periods; ++p)
-        names.push_back(periodName(p).empty() ? number(p) : periodName(p));
+        names.push_back(periodName(p, regulationPeriods(model)).empty()
+                            ? number(p)
+                            : periodName(p, regulationPeriods(model)));
     Table table(json, "Saves by period", kSides[team]);
     table.columnList(names, 2);
     for (const StatLine* line : goalies)
@@ -393,7 +396,8 @@ std::string playsPage(const GameModel& model) {
     for (int period = 0; period <= last; ++period) {
         const auto& entries = model.periodPlays[static_cast<std::size_t>(period)];
         if (period == 0 && entries.empty()) continue;
-        const std::string heading = printfText(" %s Period ", periodName(period).c_str());
+        const std::string heading =
+            printfText(" %s Period ", periodName(period, regulationPeriods(model)).c_str());
         json.beginObject().field("kind", "plays").field("heading", trimmedText(heading));
         json.key("items").beginArray();
         for (const PlayEntry& entry : entries) {
@@ -433,7 +437,7 @@ void scoringTable(JsonWriter& json, const GameModel& model) {
         const int team = teamOf(goal.vh);
         std::string scorer = nameOf(model, team, goal.scorerUni.view());
         if (goal.seasong != 0) appendf(scorer, " (%i)", goal.seasong);
-        table.row({number(i), periodName(goal.prd),
+        table.row({number(i), periodName(goal.prd, regulationPeriods(model)),
                    printfText("%02i:%02i", goal.time.minutes, goal.time.seconds),
                    model.team[team].id.str(), scorer, assistsText(model, team, goal),
                    isBlank(goal.desc.view()) ? std::string() : goal.desc.str()});
@@ -453,9 +457,9 @@ void cautionsTable(JsonWriter& json, const GameModel& model) {
     for (int i = 1; i <= model.pens.count(); ++i) {
         const PenEntry& pen = model.pens[i];
         const int team = teamOf(pen.vh);
-        table.row({periodName(pen.prd), printfText("%02i:%02i", pen.time.minutes, pen.time.seconds),
-                   cardText(pen.type), model.team[team].id.str(),
-                   nameOf(model, team, pen.uni.view())});
+        table.row({periodName(pen.prd, regulationPeriods(model)),
+                   printfText("%02i:%02i", pen.time.minutes, pen.time.seconds), cardText(pen.type),
+                   model.team[team].id.str(), nameOf(model, team, pen.uni.view())});
     }
 }
 
@@ -514,8 +518,17 @@ std::string fanViewJson(const GameSnapshot& snapshot, const WebColors& colors,
         json.beginObject().field("id", page.id).field("title", page.title);
         json.field("tag", fanPageTag(page.json)).endObject();
     }
-    json.endArray().endObject();
-    return json.take();
+    json.endArray();
+    // What this snapshot brought (a goal, the final), as the event stream's moments.
+    json.key("moments").beginArray().endArray().endObject();
+    std::string text = json.take();
+    std::string moments;
+    for (const Moment& moment : snapshot.moments) {
+        if (!moments.empty()) moments += ',';
+        moments += momentJson(moment);
+    }
+    text.insert(text.size() - 2, moments);
+    return text;
 }
 
 }  // namespace kelvo

@@ -3,7 +3,7 @@
 // stream is down or the browser has none, the snapshot polled every 2 s. A published copy is plain
 // files on a web server: it only polls, asking with the last ETag so that an unchanged game costs
 // a 304. options.view: follow the small view document (the band and the pages' tags) instead of
-// the whole game; options.onMoment: called with each moment the stream brings.
+// the whole game.
 window.kelvoFollow = function (draw, options) {
   const kPollEvery = 2000;
   const view = Boolean(options && options.view);
@@ -41,9 +41,6 @@ window.kelvoFollow = function (draw, options) {
   }
   const events = new EventSource(view ? "/api/events?view" : "/api/events");
   events.addEventListener(view ? "view" : "game", (e) => draw(JSON.parse(e.data)));
-  if (options && options.onMoment) {
-    events.addEventListener("moment", (e) => options.onMoment(JSON.parse(e.data)));
-  }
   events.addEventListener("open", stopPolling);
   // The browser reconnects the stream by itself, sending the last event's id.
   events.addEventListener("error", startPolling);

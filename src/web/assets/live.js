@@ -16,8 +16,6 @@
   let shownPlayer = null;
   let playerOpener = null;
   let goalTimer = null;
-  // Once the stream brings moments, they tell of goals; before, a score that went up does.
-  let momentsSeen = false;
   let playsFilter = "all";
   let newestFirst = window.matchMedia("(max-width: 599px)").matches;
   const pageTags = {};
@@ -120,7 +118,7 @@
     return board.HomeShort + " " + board.HomeScore + ", " + board.AwayShort + " " + board.AwayScore;
   }
 
-  // A moment from the stream says who scored and who assisted.
+  // A moment says who scored and who assisted.
   function onMoment(moment) {
     if (moment.type === "goal") {
       const who = moment.player ? moment.player.name : "";
@@ -131,26 +129,24 @@
       const text = "Goal " + (team || "") + ": " + who + (assists ? " (assist " + assists + ")" : "") + " " + (moment.minute || "") + ". " + score;
       showGoal(moment.team === "H" ? "H" : "V", text);
       announce(text);
-      momentsSeen = true;
     } else if (moment.type === "final") {
       announce("Final. " + (current ? scoreLine(current.scoreboard) : ""));
-      momentsSeen = true;
     }
   }
 
-  // Without moments, a score that went up is a goal, and the last goal's field tells whose.
-  function noticeChanges(before, after) {
-    if (!before || momentsSeen) return;
+  // What no moment told (a server without moments, a score corrected upwards): a score that went
+  // up is a goal, and the last goal's field tells whose.
+  function noticeChanges(before, after, told) {
     const was = before.scoreboard;
     const now = after.scoreboard;
     for (const [side, field] of [["H", "HomeScore"], ["V", "AwayScore"]]) {
-      if (Number(now[field]) > Number(was[field])) {
+      if (!told.has("goal") && Number(now[field]) > Number(was[field])) {
         const text = "Goal: " + (now.LastGoal || "") + ". " + scoreLine(now);
         showGoal(side, text);
         announce(text);
       }
     }
-    if (now.Status === "Final" && was.Status !== "Final") announce("Final. " + scoreLine(now));
+    if (!told.has("final") && now.Status === "Final" && was.Status !== "Final") announce("Final. " + scoreLine(now));
   }
 
   // ---- Tabs (the ARIA tabs pattern) ----------------------------------------------------------
@@ -457,7 +453,11 @@
     drawColors(view.colors);
     drawBand(view);
     ensureTabs(view);
-    noticeChanges(before, view);
+    if (before) {
+      const moments = view.moments || [];
+      for (const moment of moments) onMoment(moment);
+      noticeChanges(before, view, new Set(moments.map((m) => m.type)));
+    }
     loadPage(shownTab);
     document.body.dataset.seq = String(view.seq);
     markStale();
@@ -470,5 +470,5 @@
   document.addEventListener("keydown", (e) => e.key === "Escape" && closePlayer());
 
   setInterval(markStale, 5000);
-  window.kelvoFollow(draw, { view: true, onMoment });
+  window.kelvoFollow(draw, { view: true });
 })();
