@@ -8,6 +8,8 @@
   const kGoalShownFor = 8000;
   const kScoreMarkedFor = 3000;
   const kShortTitles = { general: "Info", summary: "Box", team: "Teams", plays: "Plays", scoring: "Scores" };
+  // Column headings a phone shows shorter, so that a field-hockey game's eleven columns fit.
+  const kShortColumns = { Goals: "G", Ast: "A", Shots: "Sh", Fouls: "Fl", DSave: "DSv", Minutes: "Min", Saves: "Sv" };
   const kFilters = [["all", "All"], ["goal", "Goals"], ["card", "Cards"], ["shot", "Shots"]];
   const published = document.documentElement.dataset.follow === "files";
 
@@ -246,7 +248,15 @@
     const words = section.num >= section.cols.length && section.cols.length > 3;
     const table = make("table", { class: words ? "words" : "figures" });
     const head = make("tr");
-    section.cols.forEach((name, i) => head.appendChild(make("th", { scope: "col", class: i >= section.num ? "n" : "" }, name)));
+    section.cols.forEach((name, i) => {
+      const th = make("th", { scope: "col", class: i >= section.num ? "n" : "" });
+      if (kShortColumns[name]) {
+        th.append(make("span", { class: "long" }, name), make("abbr", { class: "short", title: name }, kShortColumns[name]));
+      } else {
+        th.textContent = name;
+      }
+      head.appendChild(th);
+    });
     table.appendChild(make("thead")).appendChild(head);
     const body = make("tbody");
     for (const row of section.rows) {
