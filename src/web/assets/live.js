@@ -19,6 +19,9 @@
   let playerOpener = null;
   let goalTimer = null;
   let playsFilter = "all";
+  // A long game's periods show their plays a few hundred at a time, so that the page stays light.
+  const kPlaysShown = 200;
+  const playsShown = {};
   let newestFirst = window.matchMedia("(max-width: 599px)").matches;
   const pageTags = {};
   const pageDocs = {};
@@ -299,9 +302,10 @@
     const box = make("section", { class: "block plays" });
     box.appendChild(make("h2", {}, section.heading));
     const list = make("ol", { class: "playlist" });
-    const items = newestFirst ? section.items.slice().reverse() : section.items;
-    for (const item of items) {
-      if (playsFilter !== "all" && item.mark !== playsFilter && !(playsFilter === "shot" && item.mark === "goal")) continue;
+    const ordered = newestFirst ? section.items.slice().reverse() : section.items;
+    const items = ordered.filter((item) => playsFilter === "all" || item.mark === playsFilter || (playsFilter === "shot" && item.mark === "goal"));
+    const limit = playsShown[section.heading] || kPlaysShown;
+    for (const item of items.slice(0, limit)) {
       const { clock, text } = playText(item.lines, item.mark);
       const li = make("li", { class: "mark-" + item.mark + " team-" + item.team });
       if (clock && clock !== "-") li.appendChild(make("span", { class: "clock" }, clock));
@@ -309,6 +313,11 @@
       list.appendChild(li);
     }
     box.appendChild(list);
+    if (items.length > limit) {
+      const more = make("button", { type: "button", class: "more" }, "Show " + Math.min(kPlaysShown, items.length - limit) + " more of " + (items.length - limit));
+      more.dataset.period = section.heading;
+      box.appendChild(more);
+    }
     return box;
   }
 
@@ -372,6 +381,12 @@
     const filter = e.target.closest("button.filter");
     if (filter) {
       playsFilter = filter.dataset.filter;
+      drawPage("plays");
+      return;
+    }
+    const more = e.target.closest("button.more");
+    if (more) {
+      playsShown[more.dataset.period] = (playsShown[more.dataset.period] || kPlaysShown) + kPlaysShown;
       drawPage("plays");
       return;
     }
