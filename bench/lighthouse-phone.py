@@ -61,7 +61,9 @@ def main():
         sys.exit("Lighthouse is missing: run tools/install-deps.sh")
     build_dir = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build-bench"))
     build(build_dir)
-    serve_exe = os.path.join(build_dir, "src", "serve", "kelvo-serve")
+    serve_exe = os.path.join(build_dir, "kelvo-serve")
+    if not os.path.exists(serve_exe):
+        serve_exe = os.path.join(build_dir, "src", "serve", "kelvo-serve")
     with tempfile.TemporaryDirectory(prefix="kelvo-lighthouse-") as work:
         sample = os.path.join(work, "sample.xml")
         shutil.copyfile(os.path.join(ROOT, "samples", "sogame.xml"), sample)

@@ -4,6 +4,7 @@
 
 #include "feeds/format_writers.h"
 #include "feeds/scoreboard_fields.h"
+#include "game/periods.h"
 #include "game/text_format.h"
 #include "game/text_utils.h"
 #include "pages/viewer_texts.h"
@@ -520,8 +521,17 @@ std::string fanViewJson(const GameSnapshot& snapshot, const WebColors& colors,
         json.beginObject().field("id", page.id).field("title", page.title);
         json.field("tag", fanPageTag(page.json)).endObject();
     }
-    json.endArray().endObject();
-    return json.take();
+    json.endArray();
+    // What this snapshot brought (a goal, the final), as the event stream's moments.
+    json.key("moments").beginArray().endArray().endObject();
+    std::string text = json.take();
+    std::string moments;
+    for (const Moment& moment : snapshot.moments) {
+        if (!moments.empty()) moments += ',';
+        moments += momentJson(moment);
+    }
+    text.insert(text.size() - 2, moments);
+    return text;
 }
 
 }  // namespace kelvo

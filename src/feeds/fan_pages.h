@@ -27,7 +27,8 @@ std::vector<FanPage> fanPages(const GameSnapshot& snapshot);
 std::string fanPageTag(std::string_view body);
 
 // What a live page needs besides the pages: the sequence, the scoreboard fields, the band, the
-// colours, and each page's title and tag, so that the page fetches only the pages that changed.
+// colours, each page's title and tag, so that the page fetches only the pages that changed, and
+// the moments the snapshot brought.
 std::string fanViewJson(const GameSnapshot& snapshot, const WebColors& colors,
                         const std::vector<FanPage>& pages);
 

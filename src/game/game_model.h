@@ -169,8 +169,8 @@ struct PlayEntry {
     char kind = 'p';  // 'p' a play, 'c' a comment, message or running score
     int32_t vh = 0;
     bool highlight = false;
-    PlayAction action = PlayAction::kOther;
     int32_t line = kNoLine;
+    PlayAction action = PlayAction::kOther;
 };
 
 struct Venue {

@@ -1,12 +1,14 @@
 #include "web/folder_publisher.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "files/file_system.h"
+#include "game/text_utils.h"
 #include "web/content.h"
 #include "web/server_limits.h"
 
@@ -106,10 +108,39 @@ bool isReadableByAll(const std::filesystem::path& path) {
            (status.permissions() & kReadable) == kReadable;
 }
 
+bool isUniform(std::string_view uni) {
+    return !uni.empty() && std::all_of(uni.begin(), uni.end(),
+                                       [](unsigned char c) { return std::isalnum(c) != 0; });
+}
+
+// Each named player's document; a player whose texts did not change keeps the bytes, and so the
+// file, of the last snapshot.
+void addPlayerFiles(const GameSnapshot& snapshot, const PlayerStatFilesPtr& statFiles,
+                    std::vector<PublishedFile>& files) {
+    static const PlayerStatFiles kNoStatFiles;
+    for (int team : {kVisitor, kHome}) {
+        for (const StatLine& player : snapshot.model.players[team]) {
+            const std::string uni = rtrimmed(player.uni.view());
+            if (isBlank(player.name.view()) || !isUniform(uni)) continue;
+            bool found = false;
+            std::string body =
+                playerJson(snapshot, statFiles ? *statFiles : kNoStatFiles, team, uni, found);
+            if (!found) continue;
+            files.push_back(
+                {std::string(playerFileName(team == kHome ? "H" : "V", uni)), std::move(body)});
+        }
+    }
+}
+
 }  // namespace
 
+std::string playerFileName(std::string_view team, std::string_view uni) {
+    return "player-" + std::string(team) + "-" + std::string(uni) + ".json";
+}
+
 std::vector<PublishedFile> publishedFiles(const SnapshotPtr& snapshot, const WebColors& colors,
-                                          MomentLogPtr moments) {
+                                          MomentLogPtr moments,
+                                          const PlayerStatFilesPtr& statFiles) {
     const ContentPtr content = renderContent(snapshot, colors, nullptr, std::move(moments));
     std::vector<PublishedFile> files;
     for (const RouteFile& file : kRouteFiles) {
@@ -118,6 +149,7 @@ std::vector<PublishedFile> publishedFiles(const SnapshotPtr& snapshot, const Web
         const std::string& body = found->second.body;
         files.push_back({std::string(file.name), isPage(file.name) ? publishedPage(body) : body});
     }
+    if (snapshot) addPlayerFiles(*snapshot, statFiles, files);
     return files;
 }
 
@@ -135,7 +167,7 @@ std::string FolderPublisher::start(const std::string& folder, Claim claim) {
     std::string failure;
     {
         std::lock_guard lock(mutex_);
-        failure = writeChanged(publishedFiles(latest_, colors_, moments_));
+        failure = writeChanged(publishedFiles(latest_, colors_, moments_, statFiles_));
         noteWritten();
         stopping_ = false;
     }
@@ -189,7 +221,7 @@ void FolderPublisher::publish(SnapshotPtr snapshot) {
     if (snapshot && snapshot != latest_)
         moments_ = appendMoments(moments_, latest_.get(), *snapshot);
     latest_ = snapshot;
-    Work work{std::move(snapshot), colors_, moments_};
+    Work work{std::move(snapshot), colors_, moments_, statFiles_};
     if (delay_.count() == 0) {
         pending_ = std::move(work);
     } else {
@@ -202,7 +234,14 @@ void FolderPublisher::publish(SnapshotPtr snapshot) {
 void FolderPublisher::setColors(WebColors colors) {
     std::lock_guard lock(mutex_);
     colors_ = std::move(colors);
-    pending_ = Work{latest_, colors_, moments_};
+    pending_ = Work{latest_, colors_, moments_, statFiles_};
+    wake_.notify_all();
+}
+
+void FolderPublisher::setStatFiles(PlayerStatFilesPtr files) {
+    std::lock_guard lock(mutex_);
+    statFiles_ = std::move(files);
+    pending_ = Work{latest_, colors_, moments_, statFiles_};
     wake_.notify_all();
 }
 
@@ -232,7 +271,8 @@ void FolderPublisher::run() {
         pending_.reset();
         writing_ = true;
         lock.unlock();
-        const std::string failure = writeChanged(publishedFiles(work.snapshot, work.colors));
+        const std::string failure =
+            writeChanged(publishedFiles(work.snapshot, work.colors, work.moments, work.statFiles));
         lock.lock();
         noteWritten();
         writing_ = false;

@@ -187,6 +187,24 @@ TEST_F(FanPages, TheViewNamesEachPagesTagAndTheTeamsColours) {
     EXPECT_LT(view.size(), 4096u);
 }
 
+TEST_F(FanPages, TheViewCarriesTheMomentsItsSnapshotBrought) {
+    EXPECT_NE(fanViewJson(*snapshot_, WebColors{}, {}).find(R"("moments":[]})"), std::string::npos);
+    // A snapshot of the test's own, given two moments as a load after a goal would.
+    const SnapshotPtr fresh = loadSnapshot(sampleGame());
+    auto& withGoal = const_cast<GameSnapshot&>(*fresh);
+    Moment goal;
+    goal.seq = 2;
+    goal.team = kHome;
+    goal.minute = "68'";
+    goal.player = MomentPerson{"9", "Ann Lee"};
+    goal.score = MomentScore{1, 2};
+    withGoal.moments = {goal, goal};
+    const std::string view = fanViewJson(withGoal, WebColors{}, {});
+    EXPECT_NE(view.find(R"("moments":[)" + momentJson(goal) + "," + momentJson(goal) + "]}"),
+              std::string::npos)
+        << view;
+}
+
 TEST(FanPageTag, StaysWithTheBytesAndChangesWithThem) {
     EXPECT_EQ(fanPageTag("abc"), fanPageTag(std::string("abc")));
     EXPECT_NE(fanPageTag("abc"), fanPageTag("abd"));

@@ -90,7 +90,7 @@ def check_serve_and_stop(serve_exe, source_dir, cleanup):
               for line in lines), f"no reload line: {lines}")
     # Besides the files, the marker that makes the folder kelvo-serve's own.
     check(os.path.isfile(os.path.join(publish_dir, ".kelvo-publish")), "no marker in the folder")
-    left = sorted(name for name in os.listdir(publish_dir) if name != ".kelvo-publish")
+    left = sorted(name for name in os.listdir(publish_dir) if name != ".kelvo-publish" and not name.startswith("player-"))
     check(left == sorted(PUBLISHED), f"the publish folder holds {left}")
     for name in left:
         mode = os.stat(os.path.join(publish_dir, name)).st_mode

@@ -7,8 +7,9 @@ that the page shows the new score within a second without reloading and keeps it
 and focus, opens a player's figures from the player's line by keyboard, lays every page out at
 360x740, 768x1024 and 1920x1080 in both colour schemes without sideways scrolling, runs axe-core
 on every page (when tools/install-deps.sh installed it), checks the overlay's transparent
-background, and leaves screenshots in SCREENSHOT_DIR. Exits 77 when Chromium, its driver or
-Selenium is missing.
+background, and leaves screenshots in SCREENSHOT_DIR. With --layout after the arguments, only the
+layout and axe-core checks run, for another game. Exits 77 when Chromium, its driver or Selenium
+is missing.
 """
 import os
 import shutil
@@ -315,10 +316,13 @@ def check_overlay(browser, base, out):
 
 
 def main():
-    if len(sys.argv) != 4:
+    if len(sys.argv) not in (4, 5) or (len(sys.argv) == 5 and sys.argv[4] != "--layout"):
         print(__doc__)
         return 2
-    server_exe, sample, out = sys.argv[1:]
+    server_exe, sample, out = sys.argv[1:4]
+    # Another game's pages only laid out and checked by axe-core, as a field-hockey game's wider
+    # tables.
+    layout_only = len(sys.argv) == 5
     if not (os.access(CHROMIUM, os.X_OK) and os.access(DRIVER, os.X_OK)):
         print("chromium or chromium-driver is missing: skipped")
         return 77
@@ -334,6 +338,11 @@ def main():
         check(base.startswith("http://127.0.0.1:"), f"server said {base!r}")
         browser = start_browser(os.path.join(work, "profile"))
         browser.set_page_load_timeout(20)
+        if layout_only:
+            check_layout(browser, base, out)
+            check_axe(browser, base)
+            print("1 passed, 0 failed")
+            return 0
         check_page(browser, base)
         check_structure(browser)
         check_live_update(browser, game)

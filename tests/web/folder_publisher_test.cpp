@@ -29,11 +29,13 @@ const std::vector<std::string> kPublished = {
     "pages.json",        "scoreboard.csv",    "scoreboard.json", "scoreboard.xml",
     "view.json",         "vmix.json"};
 
-// What the folder holds besides the publisher's marker.
+// What the folder holds besides the publisher's marker and the players' documents (one for each
+// named player).
 std::vector<std::string> filesIn(const std::filesystem::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (entry.path().filename() != web::FolderPublisher::kMarkerName)
+        const std::string name = entry.path().filename().string();
+        if (name != web::FolderPublisher::kMarkerName && !name.starts_with("player-"))
             names.push_back(entry.path().filename().string());
     }
     std::sort(names.begin(), names.end());
@@ -107,6 +109,31 @@ TEST(FolderPublisher, PublishedPagesUseRelativeLinksAndPollTheFiles) {
         EXPECT_NE(found->bytes.find("<script src=\"follow.js\"></script>"), std::string::npos);
         EXPECT_EQ(found->bytes.find("=\"/"), std::string::npos) << found->bytes;
     }
+}
+
+TEST(FolderPublisher, EachNamedPlayerHasADocumentThePageOpens) {
+    const SnapshotPtr game = loadSnapshot(sampleGame());
+    const std::vector<web::PublishedFile> files = web::publishedFiles(game, WebColors{});
+    std::size_t named = 0;
+    for (int team : {kVisitor, kHome}) {
+        for (const StatLine& player : game->model.players[team])
+            named += player.name.view().find_first_not_of(' ') != std::string_view::npos ? 1 : 0;
+    }
+    std::size_t players = 0;
+    for (const web::PublishedFile& file : files) {
+        if (!file.name.starts_with("player-")) continue;
+        ++players;
+        EXPECT_EQ(file.bytes.front(), '{') << file.name;
+    }
+    EXPECT_EQ(players, named);
+    const auto lee = std::find_if(files.begin(), files.end(), [](const auto& f) {
+        return f.name == web::playerFileName("H", "9");
+    });
+    ASSERT_NE(lee, files.end());
+    EXPECT_NE(lee->bytes.find(R"("caption":"#9 - Ann Lee")"), std::string::npos);
+    // Before the first game there are no players.
+    for (const web::PublishedFile& file : web::publishedFiles(nullptr, WebColors{}))
+        EXPECT_FALSE(file.name.starts_with("player-")) << file.name;
 }
 
 TEST(FolderPublisher, OnlyFilesWhoseBytesChangedAreReplaced) {

@@ -8,19 +8,20 @@
   const kGoalShownFor = 8000;
   const kScoreMarkedFor = 3000;
   const kShortTitles = { general: "Info", summary: "Box", team: "Teams", plays: "Plays", scoring: "Scores" };
+  // Column headings a phone shows shorter, so that a field-hockey game's eleven columns fit.
+  const kShortColumns = { Goals: "G", Ast: "A", Shots: "Sh", Fouls: "Fl", DSave: "DSv", Minutes: "Min", Saves: "Sv" };
   const kFilters = [["all", "All"], ["goal", "Goals"], ["card", "Cards"], ["shot", "Shots"]];
   const published = document.documentElement.dataset.follow === "files";
-  // The published copy is plain files, with no player documents.
-  const canOpenPlayers = !published;
 
   let current = null;
   let shownTab = location.hash.slice(1) || "summary";
   let shownPlayer = null;
   let playerOpener = null;
   let goalTimer = null;
-  // Once the stream brings moments, they tell of goals; before, a score that went up does.
-  let momentsSeen = false;
   let playsFilter = "all";
+  // A long game's periods show their plays a few hundred at a time, so that the page stays light.
+  const kPlaysShown = 200;
+  const playsShown = {};
   let newestFirst = window.matchMedia("(max-width: 599px)").matches;
   const pageTags = {};
   const pageDocs = {};
@@ -122,7 +123,7 @@
     return board.HomeShort + " " + board.HomeScore + ", " + board.AwayShort + " " + board.AwayScore;
   }
 
-  // A moment from the stream says who scored and who assisted.
+  // A moment says who scored and who assisted.
   function onMoment(moment) {
     if (moment.type === "goal") {
       const who = moment.player ? moment.player.name : "";
@@ -133,26 +134,24 @@
       const text = "Goal " + (team || "") + ": " + who + (assists ? " (assist " + assists + ")" : "") + " " + (moment.minute || "") + ". " + score;
       showGoal(moment.team === "H" ? "H" : "V", text);
       announce(text);
-      momentsSeen = true;
     } else if (moment.type === "final") {
       announce("Final. " + (current ? scoreLine(current.scoreboard) : ""));
-      momentsSeen = true;
     }
   }
 
-  // Without moments, a score that went up is a goal, and the last goal's field tells whose.
-  function noticeChanges(before, after) {
-    if (!before || momentsSeen) return;
+  // What no moment told (a server without moments, a score corrected upwards): a score that went
+  // up is a goal, and the last goal's field tells whose.
+  function noticeChanges(before, after, told) {
     const was = before.scoreboard;
     const now = after.scoreboard;
     for (const [side, field] of [["H", "HomeScore"], ["V", "AwayScore"]]) {
-      if (Number(now[field]) > Number(was[field])) {
+      if (!told.has("goal") && Number(now[field]) > Number(was[field])) {
         const text = "Goal: " + (now.LastGoal || "") + ". " + scoreLine(now);
         showGoal(side, text);
         announce(text);
       }
     }
-    if (now.Status === "Final" && was.Status !== "Final") announce("Final. " + scoreLine(now));
+    if (!told.has("final") && now.Status === "Final" && was.Status !== "Final") announce("Final. " + scoreLine(now));
   }
 
   // ---- Tabs (the ARIA tabs pattern) ----------------------------------------------------------
@@ -238,7 +237,7 @@
   }
 
   function playerButton(team, uni, name) {
-    if (!canOpenPlayers || !uni) return document.createTextNode(name);
+    if (!uni) return document.createTextNode(name);
     const button = make("button", { type: "button", class: "playerline" }, name);
     button.dataset.team = team;
     button.dataset.uni = uni;
@@ -252,7 +251,15 @@
     const words = section.num >= section.cols.length && section.cols.length > 3;
     const table = make("table", { class: words ? "words" : "figures" });
     const head = make("tr");
-    section.cols.forEach((name, i) => head.appendChild(make("th", { scope: "col", class: i >= section.num ? "n" : "" }, name)));
+    section.cols.forEach((name, i) => {
+      const th = make("th", { scope: "col", class: i >= section.num ? "n" : "" });
+      if (kShortColumns[name]) {
+        th.append(make("span", { class: "long" }, name), make("abbr", { class: "short", title: name }, kShortColumns[name]));
+      } else {
+        th.textContent = name;
+      }
+      head.appendChild(th);
+    });
     table.appendChild(make("thead")).appendChild(head);
     const body = make("tbody");
     for (const row of section.rows) {
@@ -262,7 +269,8 @@
         const td = make(i === 1 && isName ? "th" : "td", { class: i >= section.num ? "n" : "" });
         if (i === 1 && isName) td.setAttribute("scope", "row");
         if (words) td.dataset.label = section.cols[i];
-        td.appendChild(isName && row.uni ? playerButton(section.team, row.uni, cell) : document.createTextNode(cell));
+        if (isName && row.uni) td.appendChild(playerButton(section.team, row.uni, cell));
+        else if (cell !== "") td.appendChild(document.createTextNode(cell));
         tr.appendChild(td);
       });
       body.appendChild(tr);
@@ -294,9 +302,10 @@
     const box = make("section", { class: "block plays" });
     box.appendChild(make("h2", {}, section.heading));
     const list = make("ol", { class: "playlist" });
-    const items = newestFirst ? section.items.slice().reverse() : section.items;
-    for (const item of items) {
-      if (playsFilter !== "all" && item.mark !== playsFilter && !(playsFilter === "shot" && item.mark === "goal")) continue;
+    const ordered = newestFirst ? section.items.slice().reverse() : section.items;
+    const items = ordered.filter((item) => playsFilter === "all" || item.mark === playsFilter || (playsFilter === "shot" && item.mark === "goal"));
+    const limit = playsShown[section.heading] || kPlaysShown;
+    for (const item of items.slice(0, limit)) {
       const { clock, text } = playText(item.lines, item.mark);
       const li = make("li", { class: "mark-" + item.mark + " team-" + item.team });
       if (clock && clock !== "-") li.appendChild(make("span", { class: "clock" }, clock));
@@ -304,6 +313,11 @@
       list.appendChild(li);
     }
     box.appendChild(list);
+    if (items.length > limit) {
+      const more = make("button", { type: "button", class: "more" }, "Show " + Math.min(kPlaysShown, items.length - limit) + " more of " + (items.length - limit));
+      more.dataset.period = section.heading;
+      box.appendChild(more);
+    }
     return box;
   }
 
@@ -370,6 +384,12 @@
       drawPage("plays");
       return;
     }
+    const more = e.target.closest("button.more");
+    if (more) {
+      playsShown[more.dataset.period] = (playsShown[more.dataset.period] || kPlaysShown) + kPlaysShown;
+      drawPage("plays");
+      return;
+    }
     if (e.target.closest("button.order")) {
       newestFirst = !newestFirst;
       drawPage("plays");
@@ -402,8 +422,11 @@
 
   function loadPlayer() {
     if (!shownPlayer) return;
-    const query = "team=" + encodeURIComponent(shownPlayer.team) + "&uni=" + encodeURIComponent(shownPlayer.uni);
-    fetch("/api/player.json?" + query, { cache: "no-store" })
+    const team = encodeURIComponent(shownPlayer.team);
+    const uni = encodeURIComponent(shownPlayer.uni.trim());
+    // The published copy holds one file for each player.
+    const url = published ? "player-" + team + "-" + uni + ".json" : "/api/player.json?team=" + team + "&uni=" + uni;
+    fetch(url, { cache: "no-store" })
       .then((r) => (r.status === 200 || r.status === 404 ? r.json() : null))
       .then((player) => player && drawPlayer(player))
       .catch(() => {});
@@ -455,7 +478,11 @@
     drawColors(view.colors);
     drawBand(view);
     ensureTabs(view);
-    noticeChanges(before, view);
+    if (before) {
+      const moments = view.moments || [];
+      for (const moment of moments) onMoment(moment);
+      noticeChanges(before, view, new Set(moments.map((m) => m.type)));
+    }
     loadPage(shownTab);
     document.body.dataset.seq = String(view.seq);
     markStale();
@@ -468,5 +495,5 @@
   document.addEventListener("keydown", (e) => e.key === "Escape" && closePlayer());
 
   setInterval(markStale, 5000);
-  window.kelvoFollow(draw, { view: true, onMoment });
+  window.kelvoFollow(draw, { view: true });
 })();
