@@ -51,6 +51,7 @@ void LiveOutputs::setColors(const WebColors& colors) {
 }
 
 void LiveOutputs::setStatFiles(PlayerStatFilesPtr files) {
+    folder_->setStatFiles(files);
     server_->setStatFiles(std::move(files));
 }
 
