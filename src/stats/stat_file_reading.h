@@ -9,7 +9,7 @@
 
 #include "game/block_list.h"
 #include "game/game_model.h"
-#include "game/xml_scanner.h"
+#include "game/xml_elements.h"
 
 namespace kelvo {
 
@@ -33,11 +33,9 @@ private:
 // cannot be read.
 std::optional<std::string> readLinesAsText(const std::string& path);
 
-std::string lowerName(std::string_view name);
-
 // Fills line from one of the statistics elements shared by the season and career files (shots,
-// goaltype, cautions, misc, goalie); false when name (lower case) is none of them.
-bool readStatElement(std::string_view name, XmlAttributes attributes, StatLine& line);
+// goaltype, cautions, misc, goalie); false when name is none of them.
+bool readStatElement(const LowerName& name, XmlAttributes attributes, StatLine& line);
 
 // combined := the game line plus the stored line in the summed fields; every other field zero.
 void combineLines(const StatLine& gameLine, const StatLine& stored, StatLine& combined);
