@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <functional>
 
+#include "files/file_checks.h"
 #include "game/attribute_values.h"
+#include "game/large_vector.h"
 #include "game/name_match.h"
 #include "game/text_utils.h"
 #include "game/xml_elements.h"

@@ -1,5 +1,6 @@
 #include "stats/career_reader.h"
 
+#include "files/file_checks.h"
 #include "game/text_utils.h"
 #include "game/xml_elements.h"
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <span>
 
+#include "files/file_system.h"
 #include "game/attribute_values.h"
 #include "game/name_match.h"
 #include "game/text_utils.h"
