@@ -568,10 +568,6 @@ void GameReader::beginElement(std::string_view name, XmlAttributes attributes) {
     if (rule->finish != nullptr) rule->finish(c);
 }
 
-void GameReader::emptyElement(std::string_view name, XmlAttributes attributes) {
-    beginElement(name, attributes);
-}
-
 void GameReader::endElement(std::string_view name) {
     const LowerName lower(name);
     if (lower == "player") {

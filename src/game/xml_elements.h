@@ -73,6 +73,14 @@ void forEachAttribute(XmlAttributes attributes, Visit&& visit) {
     }
 }
 
+// A reader that acts on start tags and a few end tags: an empty element is its start tag alone.
+class ElementReader : public XmlEventHandler {
+public:
+    void emptyElement(std::string_view name, XmlAttributes attributes) final {
+        beginElement(name, attributes);
+    }
+};
+
 // A reader's element that one member function handles with the element's attributes.
 template <typename Reader>
 struct ElementHandler {

@@ -18,11 +18,9 @@ void CareerReader::readCareerFile(int team, const std::string& path) {
 }
 
 bool CareerReader::combineWithCareer(int team, const StatLine& gameLine, StatLine& combined) const {
-    const StatLine* career = findByNameKey(
-        rows_[team], gameLine, [](const CareerRow& row) -> const StatLine& { return row.line; });
-    if (career == nullptr) return false;
-    combineLines(gameLine, *career, combined);
-    return true;
+    return combineByNameKey(
+        rows_[team], gameLine, [](const CareerRow& row) -> const StatLine& { return row.line; },
+        combined);
 }
 
 void CareerReader::beginElement(std::string_view name, XmlAttributes attributes) {
@@ -35,10 +33,6 @@ void CareerReader::beginElement(std::string_view name, XmlAttributes attributes)
     if (dispatchElement(kHandlers, *this, lower, attributes)) return;
     // Only the total row's figures are kept; the yearly rows' elements pass by.
     if (isTotalRow()) readStatElement(lower, attributes, row_.line);
-}
-
-void CareerReader::emptyElement(std::string_view name, XmlAttributes attributes) {
-    beginElement(name, attributes);
 }
 
 void CareerReader::endElement(std::string_view name) {

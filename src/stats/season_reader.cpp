@@ -26,11 +26,9 @@ bool SeasonReader::readSeasonFile(int team, const std::string& path) {
 }
 
 bool SeasonReader::combineWithSeason(int team, const StatLine& gameLine, StatLine& combined) const {
-    const StatLine* season = findByNameKey(
-        players_[team], gameLine, [](const StatLine& line) -> const StatLine& { return line; });
-    if (season == nullptr) return false;
-    combineLines(gameLine, *season, combined);
-    return true;
+    return combineByNameKey(
+        players_[team], gameLine, [](const StatLine& line) -> const StatLine& { return line; },
+        combined);
 }
 
 void SeasonReader::beginElement(std::string_view name, XmlAttributes attributes) {
@@ -42,10 +40,6 @@ void SeasonReader::beginElement(std::string_view name, XmlAttributes attributes)
     const LowerName lower(name);
     if (!dispatchElement(kHandlers, *this, lower, attributes))
         readStatElement(lower, attributes, line_);
-}
-
-void SeasonReader::emptyElement(std::string_view name, XmlAttributes attributes) {
-    beginElement(name, attributes);
 }
 
 void SeasonReader::endElement(std::string_view name) {

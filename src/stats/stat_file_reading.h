@@ -42,15 +42,19 @@ void combineLines(const StatLine& gameLine, const StatLine& stored, StatLine& co
 
 std::string nameKeyOf(const StatLine& line);
 
-// The first stored line whose name gives the same match key as the game line's name, or nullptr.
+// combined := the game line plus the first stored line whose name gives the same match key as
+// the game line's name; false, with combined untouched, when there is none.
 template <typename List, typename LineOf>
-const StatLine* findByNameKey(const List& list, const StatLine& gameLine, LineOf lineOf) {
+bool combineByNameKey(const List& list, const StatLine& gameLine, LineOf lineOf,
+                      StatLine& combined) {
     const std::string key = nameKeyOf(gameLine);
     for (std::size_t i = 0; i < list.count(); ++i) {
         const StatLine& stored = lineOf(list[i]);
-        if (nameKeyOf(stored) == key) return &stored;
+        if (nameKeyOf(stored) != key) continue;
+        combineLines(gameLine, stored, combined);
+        return true;
     }
-    return nullptr;
+    return false;
 }
 
 }  // namespace kelvo
