@@ -6,9 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
-build=build-run
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKELVO_TESTS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)"
+build=build-run  # the preset release
+cmake --preset release >/dev/null
+cmake --build --preset release -j"$(nproc)"
 arg=${1:-}
 if [ -n "$arg" ] && [ "$arg" != "-v" ]; then arg=$(realpath "$arg"); fi
 cd "$build"

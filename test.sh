@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with AddressSanitizer and UBSan, and runs every test.
+# Installs what is missing, checks the formatting, builds with AddressSanitizer and UBSan (the
+# preset asan, in build-test), and runs every test.
 # KELVO_WINDOWS_CHECK=1 adds the Windows build and its tests under Wine (tools/windows-check.sh).
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
-build=build-test
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DKELVO_SANITIZE=ON -DKELVO_BENCH=ON >/dev/null
-cmake --build "$build" -j"$(nproc)"
+tools/check-format.sh
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j"$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 # The leak checker's walk over dynamic thread-local storage crashes on a block of the printer
 # plugin's libraries (glibc's newer layout); the leak check itself stays on.
@@ -14,7 +15,7 @@ export ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0
 # No list of the suppressions used: tests compare what a program writes on standard error.
 export LSAN_OPTIONS=suppressions="$PWD/tools/lsan.supp":print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+ctest --preset asan -j"$(nproc)"
 if [ "${KELVO_WINDOWS_CHECK:-0}" = 1 ]; then
-    tools/windows-check.sh "$build/kelvo-text" build-windows
+    tools/windows-check.sh build-test/kelvo-text build-windows
 fi

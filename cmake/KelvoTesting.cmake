@@ -9,9 +9,13 @@ else()
 endif()
 include(GoogleTest)
 
-# kelvo_add_test(name SOURCES a.cpp b.cpp LIBS lib1 lib2)
+# kelvo_add_test(name [LABEL unit|gui] SOURCES a.cpp b.cpp LIBS lib1 lib2)
+# LABEL (default unit) lets a person run one kind alone: ctest -L unit, or ctest --preset unit.
 function(kelvo_add_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS" ${ARGN})
+    if(NOT ARG_LABEL)
+        set(ARG_LABEL unit)
+    endif()
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/common)
@@ -21,10 +25,11 @@ function(kelvo_add_test name)
     if(CMAKE_CROSSCOMPILING)
         # One test entry per program, run through CMAKE_CROSSCOMPILING_EMULATOR (Wine).
         add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+        set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABEL};windows")
         return()
     endif()
     gtest_discover_tests(${name}
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${ARG_LABEL}
         DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -3,7 +3,7 @@
 # With KELVO_WINDOWS_CHECK=1 it adds the cross compiler and Wine that tools/windows-check.sh uses.
 set -euo pipefail
 packages=(g++ cmake make pkg-config googletest libgtest-dev libbenchmark-dev libexpat1-dev
-          qt6-base-dev libgl-dev xvfb xauth xdotool fonts-dejavu-core clang
+          qt6-base-dev libgl-dev xvfb xauth xdotool fonts-dejavu-core clang clang-format
           libcairo2-dev libpango1.0-dev poppler-utils qpdf time
           libboost-dev libqrencode-dev zlib1g-dev chromium chromium-driver python3-selenium nginx-light)
 windows_packages=(g++-mingw-w64-x86-64-posix wine64)

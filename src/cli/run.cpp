@@ -9,6 +9,7 @@
 #include "cli/cli_options.h"
 #include "cli/model_listing.h"
 #include "feeds/feeds.h"
+#include "files/file_checks.h"
 #include "game/game_model.h"
 #include "game/game_reader.h"
 #include "game/text_utils.h"

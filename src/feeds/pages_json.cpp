@@ -3,25 +3,23 @@
 #include "feeds/feeds.h"
 #include "feeds/format_writers.h"
 #include "feeds/scoreboard_fields.h"
+#include "pages/page_blocks.h"
 
 namespace kelvo {
 
 namespace {
 
-// How the page colours a list's lines: by the marker character in front of each, as the viewer.
-enum class Marked { kNone, kScoring, kPlays };
-
-constexpr const char* kMarkedNames[] = {"none", "scoring", "plays"};
+constexpr const char* kMarksNames[] = {"none", "scoring", "plays"};
 
 // entrySizes: for the play-by-play, the number of lines of each entry, so that the page can turn
 // the order of the entries and keep each entry's lines together. playersOf: "V" or "H" for a list
 // of players, whose lines open the player's figures as a double-click does in the viewer.
 void writeBlock(JsonWriter& json, std::string_view label, const TextLines* lines = nullptr,
-                Marked marked = Marked::kNone, const std::vector<int>* entrySizes = nullptr,
+                LineMarks marks = LineMarks::kNone, const std::vector<int>* entrySizes = nullptr,
                 std::string_view playersOf = {}) {
     json.beginObject().field("label", label);
     if (!playersOf.empty()) json.field("players", playersOf);
-    json.field("marked", kMarkedNames[static_cast<int>(marked)]);
+    json.field("marked", kMarksNames[static_cast<int>(marks)]);
     json.key("lines").beginArray();
     if (lines != nullptr) {
         for (const std::string& line : *lines) json.value(line);
@@ -35,6 +33,12 @@ void writeBlock(JsonWriter& json, std::string_view label, const TextLines* lines
     json.endObject();
 }
 
+void writeBlock(JsonWriter& json, const PageBlock& block, std::string_view playersOf = {}) {
+    const std::string_view label = block.label != nullptr ? *block.label : std::string_view();
+    writeBlock(json, label, block.lines, block.marks, nullptr,
+               block.lines != nullptr ? playersOf : std::string_view());
+}
+
 void beginPage(JsonWriter& json, std::string_view id, std::string_view title) {
     json.beginObject().field("id", id).field("title", title).key("blocks").beginArray();
 }
@@ -43,27 +47,30 @@ void endPage(JsonWriter& json) {
     json.endArray().endObject();
 }
 
+void writeBlocksPage(JsonWriter& json, std::string_view id, std::string_view title,
+                     const PageBlocks& blocks) {
+    beginPage(json, id, title);
+    for (const PageBlock& block : blocks) writeBlock(json, block);
+    endPage(json);
+}
+
+// The web page puts the visitor first, as its band does: the visitor's blocks, the home team's,
+// then those of both teams in their order.
 void writeTeamPage(JsonWriter& json, const TeamPageTexts& team) {
     beginPage(json, "team", "Team stats");
-    writeBlock(json, team.visitorName);
-    writeBlock(json, team.visitorStats);
-    writeBlock(json, team.homeName);
-    writeBlock(json, team.homeStats);
-    writeBlock(json, team.fields);
-    writeBlock(json, team.goalsHeading, &team.goals);
-    writeBlock(json, team.shotsHeading, &team.shots);
-    writeBlock(json, team.savesHeading, &team.saves);
-    writeBlock(json, team.cornersHeading, &team.corners);
+    const PageBlocks blocks = teamBlocks(team);
+    for (int side : {kVisitor, kHome, PageBlock::kNoTeam}) {
+        for (const PageBlock& block : blocks)
+            if (block.team == side) writeBlock(json, block);
+    }
     endPage(json);
 }
 
 void writeStatsPage(JsonWriter& json, std::string_view id, const GameModel& model, int team,
                     const StatsPageTexts& stats) {
     beginPage(json, id, model.team[team].name.view());
-    writeBlock(json, stats.team);
-    const std::string_view side = team == kHome ? "H" : "V";
-    writeBlock(json, stats.playersHeading, &stats.players, Marked::kNone, nullptr, side);
-    writeBlock(json, stats.goaliesHeading, &stats.goalies, Marked::kNone, nullptr, side);
+    for (const PageBlock& block : statsBlocks(stats))
+        writeBlock(json, block, team == kHome ? "H" : "V");
     endPage(json);
 }
 
@@ -82,7 +89,7 @@ void writePlaysPage(JsonWriter& json, const GameModel& model) {
             appendPlayEntryLines(model, entry, lines);
             entrySizes.push_back(static_cast<int>(lines.size() - before));
         }
-        writeBlock(json, label, &lines, Marked::kPlays, &entrySizes);
+        writeBlock(json, label, &lines, LineMarks::kPlays, &entrySizes);
     }
     endPage(json);
 }
@@ -90,17 +97,12 @@ void writePlaysPage(JsonWriter& json, const GameModel& model) {
 void writePages(JsonWriter& json, const GameSnapshot& snapshot) {
     const ViewerTexts& texts = snapshot.texts;
     json.key("pages").beginArray();
-    beginPage(json, "summary", "Box score");
-    writeBlock(json, "", &texts.summary.lines);
-    endPage(json);
+    writeBlocksPage(json, "summary", "Box score", summaryBlocks(texts.summary));
     writeTeamPage(json, texts.team);
     writeStatsPage(json, "visitor", snapshot.model, kVisitor, texts.stats[kVisitor]);
     writeStatsPage(json, "home", snapshot.model, kHome, texts.stats[kHome]);
     writePlaysPage(json, snapshot.model);
-    beginPage(json, "scoring", "Scoring");
-    writeBlock(json, texts.scoring.scoringHeading, &texts.scoring.scoring, Marked::kScoring);
-    writeBlock(json, texts.scoring.cautionsHeading, &texts.scoring.cautions);
-    endPage(json);
+    writeBlocksPage(json, "scoring", "Scoring", scoringBlocks(texts.scoring));
     json.endArray();
 }
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "game/large_vector.h"
 #include "game/text_utils.h"
 
 namespace kelvo {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "files/file_checks.h"
 #include "game/text_utils.h"
 
 namespace kelvo {

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
-#include <iterator>
 
+#include "files/file_checks.h"
+#include "game/attribute_values.h"
+#include "game/large_vector.h"
 #include "game/name_match.h"
 #include "game/text_utils.h"
+#include "game/xml_elements.h"
 
 namespace kelvo {
 
@@ -53,13 +56,6 @@ int side(std::string_view value) {
     return value == "H" ? kHome : kVisitor;
 }
 
-Clock readClock(std::string_view value) {
-    Clock clock;
-    const std::size_t n = scanInt(value, clock.minutes);
-    if (n > 0 && n < value.size() && value[n] == ':') scanInt(value.substr(n + 1), clock.seconds);
-    return clock;
-}
-
 // Values for periods 1, 2, ... until the first that cannot be read; a seventh has no period.
 void readList7(std::string_view value, PeriodRow& row) {
     for (int period = 1; period <= 7; ++period) {
@@ -70,19 +66,6 @@ void readList7(std::string_view value, PeriodRow& row) {
         value.remove_prefix(n);
         if (value.empty() || value.front() != ',') return;
         value.remove_prefix(1);
-    }
-}
-
-// "6,2" gives periods 1 and 2; "6,,2" stops after period 1; a ninth value has no slot.
-void readSaveByPrd(std::string_view value, StatLine& line) {
-    for (int period = 0;; ++period) {
-        int32_t v = 0;
-        const std::size_t n = scanInt(value, v);
-        if (n == 0) return;
-        if (period < kSaveByPrdPeriods) line.stat[kGoalieSaveByPrd1 + period] = v;
-        const std::size_t comma = value.find(',', n);
-        if (comma == std::string_view::npos) return;
-        value.remove_prefix(comma + 1);
     }
 }
 
@@ -315,7 +298,7 @@ void goalieAttr(Ctx& c, std::string_view n, std::string_view v) {
         (*line)[kGoalieMinutes] = clock.minutes;
         (*line)[kGoalieSeconds] = clock.seconds;
     } else if (n == "savebyprd") {
-        readSaveByPrd(v, *line);
+        readSavesByPeriod(v, *line);
     } else {
         // The attribute's presence is what counts: records such as "1-0-0" occur.
         for (const StatAttr& flag : kGoalieFlagAttrs)
@@ -538,25 +521,7 @@ constexpr ElementRule kElements[] = {
     {"totals", totalsStart, nullptr, nullptr},
     {"venue", nullptr, venueAttr, nullptr},
 };
-static_assert(std::ranges::is_sorted(kElements, {}, &ElementRule::name));
-
-const ElementRule* findRule(std::string_view lowerName) {
-    const auto* it = std::ranges::lower_bound(kElements, lowerName, {}, &ElementRule::name);
-    return it != std::end(kElements) && it->name == lowerName ? it : nullptr;
-}
-
-// Lower-cases an element or attribute name into buffer; longer names match nothing we know.
-constexpr std::size_t kLongestName = 15;
-
-bool lowerInto(std::string_view name, char (&buffer)[kLongestName], std::string_view& lower) {
-    if (name.size() > kLongestName) return false;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const char ch = name[i];
-        buffer[i] = ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
-    }
-    lower = std::string_view(buffer, name.size());
-    return true;
-}
+static_assert(sortedByName(kElements));
 
 // Names compared as the readers match them, in any case.
 bool sameName(std::string_view a, std::string_view b) {
@@ -574,9 +539,7 @@ bool endsWithRootEndTag(std::string_view text) {
     if (open == std::string_view::npos) return false;
     std::string_view tag = text.substr(open + 2, last - open - 2);
     tag = tag.substr(0, tag.find_last_not_of(" \t\r\n") + 1);
-    char buffer[kLongestName];
-    std::string_view lower;
-    return lowerInto(tag, buffer, lower) && lower == "sogame";
+    return LowerName(tag) == "sogame";
 }
 
 }  // namespace
@@ -658,22 +621,15 @@ void GameReader::beginElement(std::string_view name, XmlAttributes attributes) {
 }
 
 void GameReader::readElement(std::string_view name, XmlAttributes attributes) {
-    char buffer[kLongestName];
-    std::string_view lower;
-    if (!lowerInto(name, buffer, lower)) return;
-    const ElementRule* rule = findRule(lower);
+    const ElementRule* rule = findElement(kElements, LowerName(name));
     if (rule == nullptr) return;
     Ctx c{model_, state_, {}};
     if (rule->start != nullptr) rule->start(c);
     if (c.s.dropped) return;
     if (rule->attr != nullptr) {
-        for (const XmlAttribute& attribute : attributes) {
-            std::string_view attrName;
-            if (!lowerInto(attribute.name, buffer, attrName)) continue;
-            const bool plain = attribute.value.find('&') == std::string_view::npos;
-            const std::string decoded = plain ? std::string() : decodeEntities(attribute.value);
-            rule->attr(c, attrName, plain ? attribute.value : std::string_view(decoded));
-        }
+        forEachAttribute(attributes, [&](std::string_view attributeName, std::string_view value) {
+            rule->attr(c, attributeName, value);
+        });
     }
     if (rule->finish != nullptr) rule->finish(c);
 }
@@ -689,9 +645,7 @@ void GameReader::endElement(std::string_view name) {
     if (open_.empty() || !sameName(open_.back(), name)) malformed_ = true;
     if (!open_.empty()) open_.pop_back();
     if (open_.empty()) rootEnded_ = true;
-    char buffer[kLongestName];
-    std::string_view lower;
-    if (!lowerInto(name, buffer, lower)) return;
+    const LowerName lower(name);
     if (lower == "player") {
         state_.section = Section::kNone;
         ++state_.curPlayer;

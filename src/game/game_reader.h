@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/game_model.h"
-#include "game/xml_scanner.h"
+#include "game/xml_elements.h"
 
 namespace kelvo {
 
@@ -41,7 +41,7 @@ std::string tooLargeMessage(const std::string& path);
 
 // Reads a game file (root "sogame") into the game model. Every load resets the model and rebuilds
 // it from the file, leaving a work copy of what it read.
-class GameReader : public XmlEventHandler {
+class GameReader : public ElementReader {
 public:
     // workCopyPath: the start directory, "/" and this run's work copy name; empty writes no copy.
     GameReader(GameModel& model, std::string workCopyPath);
@@ -56,7 +56,6 @@ public:
 
     void beginElement(std::string_view name, XmlAttributes attributes) override;
     void endElement(std::string_view name) override;
-    void emptyElement(std::string_view name, XmlAttributes attributes) override;
 
 private:
     void readElement(std::string_view name, XmlAttributes attributes);

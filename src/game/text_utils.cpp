@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "files/file_system.h"
+
 namespace kelvo {
 
 namespace {
@@ -163,35 +165,6 @@ std::string decodeEntities(std::string_view text) {
         }
     }
     return out;
-}
-
-std::string dataPath(std::string_view name) {
-    return rtrimmed(std::string("./") + std::string(name));
-}
-
-bool fileExists(const std::string& path) {
-    return isRegularFile(path) && !isHiddenFile(path);
-}
-
-bool fileStampChanged(const std::string& path, FileStamp& stamp) {
-    const std::optional<FileStamp> current = fileStamp(path);
-    if (!current || *current == stamp) return false;
-    stamp = *current;
-    return true;
-}
-
-bool isHttpAddress(std::string_view location) {
-    const auto startsWith = [location](std::string_view prefix) {
-        return location.size() >= prefix.size() &&
-               std::equal(prefix.begin(), prefix.end(), location.begin(), [](char p, char c) {
-                   return p == std::tolower(static_cast<unsigned char>(c));
-               });
-    };
-    return startsWith("http://") || startsWith("https://");
-}
-
-bool writeFileAtomically(const std::string& path, std::string_view bytes) {
-    return replaceFileAtomically(path, bytes);
 }
 
 std::string_view asCrLfLines(std::string_view bytes, std::string& copy) {

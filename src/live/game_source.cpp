@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QTime>
 
+#include "files/file_checks.h"
+#include "files/location.h"
 #include "live/game_figures.h"
 #include "live/http_fetcher.h"
 
@@ -246,7 +248,7 @@ void GameSource::writeHeartbeat() const {
                             QByteArray::fromStdString(gameFile_ ? *gameFile_ : std::string()) +
                             "\r\n";
     // Replaced, not rewritten in place: a watcher must never read an empty heartbeat.
-    writeFileAtomically(*aliveFile_, beat.toStdString());
+    replaceFileAtomically(*aliveFile_, beat.toStdString());
 }
 
 void GameSource::togglePause() {

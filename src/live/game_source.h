@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "files/file_system.h"
 #include "game/game_reader.h"
-#include "game/text_utils.h"
 #include "live/game_health.h"
 #include "pages/game_snapshot.h"
 

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "files/file_checks.h"
+#include "files/location.h"
 #include "game/text_utils.h"
 
 namespace kelvo {

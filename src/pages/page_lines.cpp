@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "pages/page_blocks.h"
+
 namespace kelvo {
 
 namespace {
@@ -64,52 +66,15 @@ void plays(const TextLines& list, PageLines& page) {
     }
 }
 
-void general(const GeneralPageTexts& p, PageLines& page) {
-    label(p.teams, page);
-    label(p.general, page);
-    label(p.officials, page);
-    label(p.notes, page);
-    label(p.homeRosterHeading, page);
-    lines(p.homeRoster, page);
-    label(p.visitorRosterHeading, page);
-    lines(p.visitorRoster, page);
-}
-
-void team(const TeamPageTexts& p, PageLines& page) {
-    label(p.homeName, page);
-    label(p.homeStats, page);
-    label(p.fields, page);
-    label(p.visitorName, page);
-    label(p.visitorStats, page);
-    label(p.goalsHeading, page);
-    lines(p.goals, page);
-    label(p.shotsHeading, page);
-    lines(p.shots, page);
-    label(p.savesHeading, page);
-    lines(p.saves, page);
-    label(p.cornersHeading, page);
-    lines(p.corners, page);
-}
-
-void stats(const StatsPageTexts& p, PageLines& page) {
-    label(p.team, page);
-    label(p.playersHeading, page);
-    lines(p.players, page);
-    label(p.goaliesHeading, page);
-    lines(p.goalies, page);
-}
-
-void scoring(const ScoringPageTexts& p, PageLines& page) {
-    label(p.scoringHeading, page);
-    lines(p.scoring, page);
-    label(p.cautionsHeading, page);
-    lines(p.cautions, page);
-}
-
-void scoreboard(const ScoreboardTexts& b, PageLines& page) {
-    for (const std::string* text : {&b.caption, &b.info, &b.homeId, &b.homeScore, &b.period,
-                                    &b.visitorId, &b.visitorScore, &b.teamInfo, &b.lastPlay})
-        label(*text, page);
+void addBlocks(const PageBlocks& blocks, PageLines& page) {
+    for (const PageBlock& block : blocks) {
+        if (block.label != nullptr) label(*block.label, page);
+        if (block.lines == nullptr) continue;
+        if (block.marks == LineMarks::kPlays)
+            plays(*block.lines, page);
+        else
+            lines(*block.lines, page);
+    }
 }
 
 }  // namespace
@@ -118,22 +83,21 @@ std::optional<PageLines> viewerPageLines(std::string_view name, const ViewerText
     std::optional<PageLines> page = emptyPage(name);
     if (!page || name == "player") return std::nullopt;
     if (name == "general") {
-        general(texts.general, *page);
+        addBlocks(generalBlocks(texts.general), *page);
     } else if (name == "summary") {
-        lines(texts.summary.lines, *page);
+        addBlocks(summaryBlocks(texts.summary), *page);
     } else if (name == "team") {
-        team(texts.team, *page);
+        addBlocks(teamBlocks(texts.team), *page);
     } else if (name == "home") {
-        stats(texts.stats[kHome], *page);
+        addBlocks(statsBlocks(texts.stats[kHome]), *page);
     } else if (name == "visitor") {
-        stats(texts.stats[kVisitor], *page);
+        addBlocks(statsBlocks(texts.stats[kVisitor]), *page);
     } else if (name == "plays") {
-        label(texts.plays.playsHeading, *page);
-        plays(texts.plays.plays, *page);
+        addBlocks(playsBlocks(texts.plays), *page);
     } else if (name == "scoring") {
-        scoring(texts.scoring, *page);
+        addBlocks(scoringBlocks(texts.scoring), *page);
     } else {
-        scoreboard(texts.board, *page);
+        addBlocks(scoreboardBlocks(texts.board), *page);
     }
     return page;
 }
@@ -149,11 +113,7 @@ std::vector<PageLines> allViewerPages(const ViewerTexts& texts) {
 
 PageLines playerPageLines(const PlayerTexts& texts) {
     PageLines page = *emptyPage("player");
-    label(texts.caption, page);
-    label(texts.gameStats, page);
-    lines(texts.stats, page);
-    label(texts.playsHeading, page);
-    lines(texts.plays, page);
+    addBlocks(playerBlocks(texts), page);
     return page;
 }
 

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "files/location.h"
 #include "game/text_utils.h"
 #include "live/lookup_file.h"
 #include "settings/settings_store.h"

@@ -1,6 +1,8 @@
 #include "stats/career_reader.h"
 
+#include "files/file_checks.h"
 #include "game/text_utils.h"
+#include "game/xml_elements.h"
 
 namespace kelvo {
 
@@ -16,59 +18,43 @@ void CareerReader::readCareerFile(int team, const std::string& path) {
 }
 
 bool CareerReader::combineWithCareer(int team, const StatLine& gameLine, StatLine& combined) const {
-    const StatLine* career = findByNameKey(
-        rows_[team], gameLine, [](const CareerRow& row) -> const StatLine& { return row.line; });
-    if (career == nullptr) return false;
-    combineLines(gameLine, *career, combined);
-    return true;
+    return combineByNameKey(
+        rows_[team], gameLine, [](const CareerRow& row) -> const StatLine& { return row.line; },
+        combined);
 }
 
 void CareerReader::beginElement(std::string_view name, XmlAttributes attributes) {
-    using Handler = void (CareerReader::*)(XmlAttributes);
-    struct Entry {
-        std::string_view name;
-        Handler handler;
-    };
-    static constexpr Entry kHandlers[] = {
+    static constexpr ElementHandler<CareerReader> kHandlers[] = {
         {"player", &CareerReader::onPlayer},
         {"stats", &CareerReader::onStats},
     };
-    const std::string lower = lowerName(name);
-    for (const Entry& entry : kHandlers) {
-        if (entry.name == lower) {
-            (this->*entry.handler)(attributes);
-            return;
-        }
-    }
+    static_assert(sortedByName(kHandlers));
+    const LowerName lower(name);
+    if (dispatchElement(kHandlers, *this, lower, attributes)) return;
     // Only the total row's figures are kept; the yearly rows' elements pass by.
     if (isTotalRow()) readStatElement(lower, attributes, row_.line);
 }
 
-void CareerReader::emptyElement(std::string_view name, XmlAttributes attributes) {
-    beginElement(name, attributes);
-}
-
 void CareerReader::endElement(std::string_view name) {
-    if (lowerName(name) == "player" && isTotalRow()) rows_[team_].add(row_);
+    if (LowerName(name) == "player" && isTotalRow()) rows_[team_].add(row_);
 }
 
 void CareerReader::onPlayer(XmlAttributes attributes) {
     row_ = CareerRow{};
-    for (const XmlAttribute& attribute : attributes)
-        if (lowerName(attribute.name) == "name") row_.line.name = decodeEntities(attribute.value);
+    forEachAttribute(attributes, [this](std::string_view name, std::string_view value) {
+        if (name == "name") row_.line.name = value;
+    });
 }
 
 void CareerReader::onStats(XmlAttributes attributes) {
-    for (const XmlAttribute& attribute : attributes) {
-        const std::string attributeName = lowerName(attribute.name);
-        const std::string value = decodeEntities(attribute.value);
-        if (attributeName == "year")
+    forEachAttribute(attributes, [this](std::string_view name, std::string_view value) {
+        if (name == "year")
             row_.year = value;
-        else if (attributeName == "gp")
+        else if (name == "gp")
             row_.line.gp = static_cast<uint8_t>(toInt(value));
-        else if (attributeName == "gs")
+        else if (name == "gs")
             row_.line.gs = static_cast<uint8_t>(toInt(value));
-    }
+    });
 }
 
 }  // namespace kelvo

@@ -6,7 +6,7 @@
 
 #include "game/fixed_text.h"
 #include "game/game_model.h"
-#include "game/xml_scanner.h"
+#include "game/xml_elements.h"
 #include "stats/stat_file_reading.h"
 
 namespace kelvo {
@@ -22,7 +22,7 @@ using CareerTotals = RecordList<CareerRow>;
 
 // Reads the career files of both teams (player rows by year with a "TOTAL" row) and adds a game
 // line to a career total.
-class CareerReader : public XmlEventHandler {
+class CareerReader : public ElementReader {
 public:
     // The team's list is emptied first; a missing or unreadable file leaves it empty.
     void readCareerFile(int team, const std::string& path);
@@ -34,7 +34,6 @@ public:
 
     void beginElement(std::string_view name, XmlAttributes attributes) override;
     void endElement(std::string_view name) override;
-    void emptyElement(std::string_view name, XmlAttributes attributes) override;
 
 private:
     void onPlayer(XmlAttributes attributes);

@@ -1,5 +1,6 @@
 #include "stats/player_stat_files.h"
 
+#include "files/file_checks.h"
 #include "game/text_utils.h"
 #include "stats/stat_file_reading.h"
 

@@ -1,6 +1,8 @@
 #include "stats/season_reader.h"
 
+#include "files/file_checks.h"
 #include "game/text_utils.h"
+#include "game/xml_elements.h"
 
 namespace kelvo {
 
@@ -24,39 +26,24 @@ bool SeasonReader::readSeasonFile(int team, const std::string& path) {
 }
 
 bool SeasonReader::combineWithSeason(int team, const StatLine& gameLine, StatLine& combined) const {
-    const StatLine* season = findByNameKey(
-        players_[team], gameLine, [](const StatLine& line) -> const StatLine& { return line; });
-    if (season == nullptr) return false;
-    combineLines(gameLine, *season, combined);
-    return true;
+    return combineByNameKey(
+        players_[team], gameLine, [](const StatLine& line) -> const StatLine& { return line; },
+        combined);
 }
 
 void SeasonReader::beginElement(std::string_view name, XmlAttributes attributes) {
-    using Handler = void (SeasonReader::*)(XmlAttributes);
-    struct Entry {
-        std::string_view name;
-        Handler handler;
-    };
-    static constexpr Entry kHandlers[] = {
-        {"totals", &SeasonReader::onTotals},
+    static constexpr ElementHandler<SeasonReader> kHandlers[] = {
         {"player", &SeasonReader::onPlayer},
+        {"totals", &SeasonReader::onTotals},
     };
-    const std::string lower = lowerName(name);
-    for (const Entry& entry : kHandlers) {
-        if (entry.name == lower) {
-            (this->*entry.handler)(attributes);
-            return;
-        }
-    }
-    readStatElement(lower, attributes, line_);
-}
-
-void SeasonReader::emptyElement(std::string_view name, XmlAttributes attributes) {
-    beginElement(name, attributes);
+    static_assert(sortedByName(kHandlers));
+    const LowerName lower(name);
+    if (!dispatchElement(kHandlers, *this, lower, attributes))
+        readStatElement(lower, attributes, line_);
 }
 
 void SeasonReader::endElement(std::string_view name) {
-    const std::string lower = lowerName(name);
+    const LowerName lower(name);
     if (lower == "player")
         players_[team_].add(line_);
     else if (lower == "soseas")
@@ -69,13 +56,12 @@ void SeasonReader::onTotals(XmlAttributes) {
 
 void SeasonReader::onPlayer(XmlAttributes attributes) {
     line_.clear();
-    for (const XmlAttribute& attribute : attributes) {
-        const std::string attributeName = lowerName(attribute.name);
-        if (attributeName == "name")
-            line_.name = decodeEntities(attribute.value);
-        else if (attributeName == "gp")
-            line_.gp = static_cast<uint8_t>(toInt(decodeEntities(attribute.value)));
-    }
+    forEachAttribute(attributes, [this](std::string_view name, std::string_view value) {
+        if (name == "name")
+            line_.name = value;
+        else if (name == "gp")
+            line_.gp = static_cast<uint8_t>(toInt(value));
+    });
 }
 
 }  // namespace kelvo

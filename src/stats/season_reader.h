@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "game/game_model.h"
-#include "game/xml_scanner.h"
+#include "game/xml_elements.h"
 #include "stats/stat_file_reading.h"
 
 namespace kelvo {
@@ -14,7 +14,7 @@ namespace kelvo {
 using SeasonPlayers = RecordList<StatLine>;
 
 // Reads the season files (root "soseas") of both teams and adds a game line to a season line.
-class SeasonReader : public XmlEventHandler {
+class SeasonReader : public ElementReader {
 public:
     // True when the file was read through the end of its root element. The team's list is emptied
     // first; a file cut off keeps the players completed before the cut.
@@ -27,7 +27,6 @@ public:
 
     void beginElement(std::string_view name, XmlAttributes attributes) override;
     void endElement(std::string_view name) override;
-    void emptyElement(std::string_view name, XmlAttributes attributes) override;
 
 private:
     void startRead(int team);

@@ -1,9 +1,10 @@
 #include "stats/stat_file_reading.h"
 
 #include <array>
-#include <cctype>
 #include <span>
 
+#include "files/file_system.h"
+#include "game/attribute_values.h"
 #include "game/name_match.h"
 #include "game/text_utils.h"
 
@@ -50,45 +51,24 @@ constexpr StatAttribute kGoalie[] = {
     {"sog", kGoalieSog},
 };
 constexpr StatElement kStatElements[] = {
-    {"shots", kShots}, {"goaltype", kGoaltype}, {"cautions", kCautions},
-    {"misc", kMisc},   {"goalie", kGoalie},
+    {"cautions", kCautions}, {"goalie", kGoalie}, {"goaltype", kGoaltype},
+    {"misc", kMisc},         {"shots", kShots},
 };
-
-// "%d:%d": minutes, then seconds; both start at 0.
-void readClock(std::string_view text, StatLine& line) {
-    int32_t minutes = 0;
-    int32_t seconds = 0;
-    const std::size_t read = scanInt(text, minutes);
-    if (read > 0 && read < text.size() && text[read] == ':')
-        scanInt(text.substr(read + 1), seconds);
-    line[kGoalieMinutes] = minutes;
-    line[kGoalieSeconds] = seconds;
-}
-
-// Comma-separated saves for periods 1, 2, ...; a piece without a number ends the list.
-void readPeriodList(std::string_view text, StatLine& line) {
-    std::size_t start = 0;
-    for (int period = 0;; ++period) {
-        int32_t value = 0;
-        if (scanInt(text.substr(start), value) == 0) return;
-        if (period < kSaveByPrdPeriods) line.stat[kGoalieSaveByPrd1 + period] = value;
-        const std::size_t comma = text.find(',', start);
-        if (comma == std::string_view::npos) return;
-        start = comma + 1;
-    }
-}
+static_assert(sortedByName(kStatElements));
 
 void readStatAttribute(const StatAttribute& target, std::string_view value, StatLine& line) {
-    const std::string decoded = decodeEntities(value);
     switch (target.kind) {
         case ValueKind::Integer:
-            line[target.stat] = toInt(decoded);
+            line[target.stat] = toInt(value);
             break;
-        case ValueKind::Clock:
-            readClock(decoded, line);
+        case ValueKind::Clock: {
+            const Clock clock = readClock(value);
+            line[kGoalieMinutes] = clock.minutes;
+            line[kGoalieSeconds] = clock.seconds;
             break;
+        }
         case ValueKind::PeriodList:
-            readPeriodList(decoded, line);
+            readSavesByPeriod(value, line);
             break;
     }
 }
@@ -104,23 +84,14 @@ std::optional<std::string> readLinesAsText(const std::string& path) {
     return lines;
 }
 
-std::string lowerName(std::string_view name) {
-    std::string lower(name);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
-
-bool readStatElement(std::string_view name, XmlAttributes attributes, StatLine& line) {
-    for (const StatElement& element : kStatElements) {
-        if (element.name != name) continue;
-        for (const XmlAttribute& attribute : attributes) {
-            const std::string attributeName = lowerName(attribute.name);
-            for (const StatAttribute& target : element.attributes)
-                if (target.name == attributeName) readStatAttribute(target, attribute.value, line);
-        }
-        return true;
-    }
-    return false;
+bool readStatElement(const LowerName& name, XmlAttributes attributes, StatLine& line) {
+    const StatElement* element = findElement(kStatElements, name);
+    if (element == nullptr) return false;
+    forEachAttribute(attributes, [&](std::string_view attributeName, std::string_view value) {
+        for (const StatAttribute& target : element->attributes)
+            if (target.name == attributeName) readStatAttribute(target, value, line);
+    });
+    return true;
 }
 
 std::string nameKeyOf(const StatLine& line) {

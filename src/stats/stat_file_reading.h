@@ -9,7 +9,7 @@
 
 #include "game/block_list.h"
 #include "game/game_model.h"
-#include "game/xml_scanner.h"
+#include "game/xml_elements.h"
 
 namespace kelvo {
 
@@ -33,26 +33,28 @@ private:
 // cannot be read.
 std::optional<std::string> readLinesAsText(const std::string& path);
 
-std::string lowerName(std::string_view name);
-
 // Fills line from one of the statistics elements shared by the season and career files (shots,
-// goaltype, cautions, misc, goalie); false when name (lower case) is none of them.
-bool readStatElement(std::string_view name, XmlAttributes attributes, StatLine& line);
+// goaltype, cautions, misc, goalie); false when name is none of them.
+bool readStatElement(const LowerName& name, XmlAttributes attributes, StatLine& line);
 
 // combined := the game line plus the stored line in the summed fields; every other field zero.
 void combineLines(const StatLine& gameLine, const StatLine& stored, StatLine& combined);
 
 std::string nameKeyOf(const StatLine& line);
 
-// The first stored line whose name gives the same match key as the game line's name, or nullptr.
+// combined := the game line plus the first stored line whose name gives the same match key as
+// the game line's name; false, with combined untouched, when there is none.
 template <typename List, typename LineOf>
-const StatLine* findByNameKey(const List& list, const StatLine& gameLine, LineOf lineOf) {
+bool combineByNameKey(const List& list, const StatLine& gameLine, LineOf lineOf,
+                      StatLine& combined) {
     const std::string key = nameKeyOf(gameLine);
     for (std::size_t i = 0; i < list.count(); ++i) {
         const StatLine& stored = lineOf(list[i]);
-        if (nameKeyOf(stored) == key) return &stored;
+        if (nameKeyOf(stored) != key) continue;
+        combineLines(gameLine, stored, combined);
+        return true;
     }
-    return nullptr;
+    return false;
 }
 
 }  // namespace kelvo

@@ -3,7 +3,9 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <span>
 
+#include "pages/page_blocks.h"
 #include "viewer/line_delegate.h"
 #include "viewer/viewer_widgets.h"
 #include "viewer/viewer_window.h"
@@ -11,8 +13,25 @@
 namespace kelvo {
 
 namespace {
+
 constexpr int kListLineHeight = 12;
+// The general page's free texts, above its two rosters.
+constexpr std::size_t kGeneralTexts = 4;
+
+// Where one block of a page is shown: its label, and the list under it when it has one.
+struct BlockWidgets {
+    QLabel* label = nullptr;
+    QListView* list = nullptr;
+};
+
+void showBlocks(const PageBlocks& blocks, std::span<const BlockWidgets> widgets) {
+    for (std::size_t i = 0; i < blocks.size() && i < widgets.size(); ++i) {
+        setLabelText(widgets[i].label, labelText(*blocks[i].label));
+        if (widgets[i].list != nullptr) setListLines(widgets[i].list, *blocks[i].lines);
+    }
 }
+
+}  // namespace
 
 void ViewerWindow::createGeneralPage() {
     QWidget* panel = addPage("tbSummary", QStringLiteral("&General info"), "pnlSummary");
@@ -97,24 +116,20 @@ void ViewerWindow::createStatsPage(int team) {
 }
 
 void ViewerWindow::showGeneralPage(const GeneralPageTexts& page) {
-    const std::pair<const char*, const std::string*> labels[] = {
-        {"lblSummaryTeams", &page.teams},
-        {"lblSummaryGeneral", &page.general},
-        {"lblSummaryOfficials", &page.officials},
-        {"lblSummaryNotes", &page.notes},
+    const BlockWidgets widgets[] = {
+        {label("lblSummaryTeams")},
+        {label("lblSummaryGeneral")},
+        {label("lblSummaryOfficials")},
+        {label("lblSummaryNotes")},
+        {label("lblSummaryHroster"), list("lbHroster")},
+        {label("lblSummaryVroster"), list("lbVroster")},
     };
-    QLabel* previous = nullptr;
-    for (const auto& [name, text] : labels) {
-        QLabel* shown = label(name);
-        setLabelText(shown, labelText(*text));
-        // Each text stands 5 pixels below the one before it, however many lines that one has.
-        if (previous) shown->move(shown->x(), previous->geometry().bottom() + 1 + 5);
-        previous = shown;
+    showBlocks(generalBlocks(page), widgets);
+    // Each text stands 5 pixels below the one before it, however many lines that one has.
+    for (std::size_t i = 1; i < kGeneralTexts; ++i) {
+        QLabel* shown = widgets[i].label;
+        shown->move(shown->x(), widgets[i - 1].label->geometry().bottom() + 1 + 5);
     }
-    setLabelText(label("lblSummaryHroster"), labelText(page.homeRosterHeading));
-    setListLines(list("lbHroster"), page.homeRoster);
-    setLabelText(label("lblSummaryVroster"), labelText(page.visitorRosterHeading));
-    setListLines(list("lbVroster"), page.visitorRoster);
 }
 
 void ViewerWindow::showSummaryPage(const SummaryPageTexts& page) {
@@ -130,28 +145,30 @@ void ViewerWindow::showSummaryPage(const SummaryPageTexts& page) {
 }
 
 void ViewerWindow::showTeamPage(const TeamPageTexts& page) {
-    const std::pair<const char*, const std::string*> labels[] = {
-        {"lblTeamH", &page.homeName},          {"lblTeamHstats", &page.homeStats},
-        {"lblTeamFields", &page.fields},       {"lblTeamV", &page.visitorName},
-        {"lblTeamVstats", &page.visitorStats}, {"lblTeamGoals", &page.goalsHeading},
-        {"lblTeamShots", &page.shotsHeading},  {"lblTeamSvs", &page.savesHeading},
-        {"lblTeamCks", &page.cornersHeading},
+    const BlockWidgets widgets[] = {
+        {label("lblTeamH")},
+        {label("lblTeamHstats")},
+        {label("lblTeamFields")},
+        {label("lblTeamV")},
+        {label("lblTeamVstats")},
+        {label("lblTeamGoals"), list("lbTeamGoals")},
+        {label("lblTeamShots"), list("lbTeamShots")},
+        {label("lblTeamSvs"), list("lbTeamSvs")},
+        {label("lblTeamCks"), list("lbTeamCks")},
     };
-    for (const auto& [name, text] : labels) setLabelText(label(name), labelText(*text));
-    setListLines(list("lbTeamGoals"), page.goals);
-    setListLines(list("lbTeamShots"), page.shots);
-    setListLines(list("lbTeamSvs"), page.saves);
-    setListLines(list("lbTeamCks"), page.corners);
+    showBlocks(teamBlocks(page), widgets);
 }
 
 void ViewerWindow::showStatsPage(const StatsPageTexts& page, int team) {
     const bool home = team == kHome;
-    setLabelText(label(home ? "lblStatsHteam" : "lblStatsVteam"), labelText(page.team));
-    setLabelText(label(home ? "lblStatsHstats" : "lblStatsVstats"), labelText(page.playersHeading));
-    setListLines(list(home ? "lbStatsHstats" : "lbStatsVstats"), page.players);
-    setLabelText(label(home ? "lblStatsHgoalie" : "lblStatsVgoalie"),
-                 labelText(page.goaliesHeading));
-    setListLines(list(home ? "lbStatsHgoalie" : "lbStatsVgoalie"), page.goalies);
+    const BlockWidgets widgets[] = {
+        {label(home ? "lblStatsHteam" : "lblStatsVteam")},
+        {label(home ? "lblStatsHstats" : "lblStatsVstats"),
+         list(home ? "lbStatsHstats" : "lbStatsVstats")},
+        {label(home ? "lblStatsHgoalie" : "lblStatsVgoalie"),
+         list(home ? "lbStatsHgoalie" : "lbStatsVgoalie")},
+    };
+    showBlocks(statsBlocks(page), widgets);
 }
 
 }  // namespace kelvo
