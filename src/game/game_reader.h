@@ -41,7 +41,9 @@ std::string tooLargeMessage(const std::string& path);
 
 // Reads a game file (root "sogame") into the game model. Every load resets the model and rebuilds
 // it from the file, leaving a work copy of what it read.
-class GameReader : public ElementReader {
+// Not an ElementReader: an empty element counts in the balance of open elements, apart from a
+// start tag.
+class GameReader : public XmlEventHandler {
 public:
     // workCopyPath: the start directory, "/" and this run's work copy name; empty writes no copy.
     GameReader(GameModel& model, std::string workCopyPath);
@@ -55,6 +57,7 @@ public:
     void setWorkCopyPath(std::string path) { workCopyPath_ = std::move(path); }
 
     void beginElement(std::string_view name, XmlAttributes attributes) override;
+    void emptyElement(std::string_view name, XmlAttributes attributes) override;
     void endElement(std::string_view name) override;
 
 private:

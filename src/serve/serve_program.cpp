@@ -4,6 +4,7 @@
 #include <QStandardPaths>
 
 #include "game/text_utils.h"
+#include "files/location.h"
 #include "live/lookup_file.h"
 
 namespace kelvo {

@@ -60,7 +60,7 @@ TEST_F(GameModelTest, ResetClearsTheGameButKeepsTotalsShowAndPlays) {
     model.showFouls = 1;
     model.showFhk = 1;
     model.playLines.addText("Kickoff");
-    model.periodPlays[1].push_back(PlayEntry{'p', 0, false, PlayAction::kOther, 0});
+    model.periodPlays[1].push_back(PlayEntry{'p', 0, false, 0});
 
     model.reset();
     EXPECT_EQ(model.venue.attend, 0);
