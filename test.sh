@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with AddressSanitizer and UBSan, and runs every test.
-# KELVO_WINDOWS_CHECK=1 adds the Windows build and its tests under Wine (tools/windows-check.sh).
+# KELVO_WINDOWS_CHECK=1 adds the Windows build and its tests under Wine (tools/windows-check.sh);
+# KELVO_WINDOWS_GUI=1 the whole Windows program, its packages and its checks under Wine
+# (tools/windows-gui-check.sh; the first run cross-builds Qt, which takes hours on two cores).
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
@@ -17,4 +19,7 @@ export UBSAN_OPTIONS=print_stacktrace=1
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
 if [ "${KELVO_WINDOWS_CHECK:-0}" = 1 ]; then
     tools/windows-check.sh "$build/kelvo-text" build-windows
+fi
+if [ "${KELVO_WINDOWS_GUI:-0}" = 1 ]; then
+    tools/windows-gui-check.sh "$build" build-windows-gui
 fi

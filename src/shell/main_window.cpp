@@ -15,6 +15,7 @@
 #include "game/text_utils.h"
 #include "live/lookup_file.h"
 #include "settings/run_numbers.h"
+#include "settings/settings_folder.h"
 #include "settings/settings_store.h"
 #include "shell/main_window_rules.h"
 #include "viewer/message.h"
@@ -58,9 +59,20 @@ void MainWindow::setLinks(MainWindowLinks links) {
     links_ = std::move(links);
 }
 
+// A program installed on Windows starts in a folder only administrators may write: then it keeps
+// its settings where a Windows program keeps a user's own, in the roaming application data.
+std::string MainWindow::userSettingsFolder() {
+#ifdef Q_OS_WIN
+    const QString appData = qEnvironmentVariable("APPDATA");
+    if (!appData.isEmpty()) return (QDir::fromNativeSeparators(appData) + "/Kelvo").toStdString();
+#endif
+    return {};
+}
+
 void MainWindow::startUp() {
     values_.startDir = QDir::currentPath().toStdString();
-    settings_.setPath(values_.startDir + "/ovraso.ini");
+    values_.settingsDir = settingsFolder(values_.startDir, userSettingsFolder());
+    settings_.setPath(values_.settingsDir + "/ovraso.ini");
     const QString iconPath = QString::fromStdString(values_.startDir + "/soccer.ico");
     QImageReader icon(iconPath);
     const QImage image = icon.read();
@@ -71,7 +83,7 @@ void MainWindow::startUp() {
     QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(image)));
     QGuiApplication::setApplicationName("Game Viewer");
     settings_.removeStaleTemporaries();
-    const RunClaim claim = claimRunNumber(settings_, values_.startDir);
+    const RunClaim claim = claimRunNumber(settings_, values_.settingsDir);
     values_.localCopyName = std::to_string(claim.run) + ".xml";
     values_.workCopyCreated = claim.workCopyCreated;
     const std::string alive = settings_.readSetting(kSection, "Alive", "");
@@ -197,7 +209,7 @@ void MainWindow::exitProgram() {
 void MainWindow::onClosing() {
     if (!values_.workCopyCreated) return;
     values_.workCopyCreated = false;
-    QFile::remove(QString::fromStdString(values_.startDir + "/" + values_.localCopyName));
+    QFile::remove(QString::fromStdString(values_.settingsDir + "/" + values_.localCopyName));
 }
 
 void MainWindow::changeEvent(QEvent* event) {

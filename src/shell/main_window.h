@@ -95,6 +95,7 @@ private:
     void setFocusOrder();
     void connectSignals();
     void startUp();
+    static std::string userSettingsFolder();
 
     void fieldChanged(const FileField& field);
     void browseFor(const FileField& field);
