@@ -6,7 +6,11 @@ namespace kelvo {
 
 ServeProgram::ServeProgram(ServeOptions options, ServeLog& log)
     // No work copy: the game is read where it is, as kelvo-text reads it.
-    : options_(std::move(options)), log_(log), source_(std::string(), fetcher_) {}
+    : options_(std::move(options)),
+      log_(log),
+      source_(std::string(), fetcher_),
+      server_(options_.colors),
+      publisher_(options_.colors) {}
 
 std::string ServeProgram::start() {
     std::string error;

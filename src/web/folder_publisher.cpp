@@ -29,6 +29,16 @@ constexpr RouteFile kRouteFiles[] = {
     {"/api/scoreboard.csv", "scoreboard.csv"},
     {"/api/game.json", "game.json"},
     {"/api/pages.json", "pages.json"},
+    {"/favicon.svg", "favicon.svg"},
+    // The live page's pages before the view that names their tags.
+    {"/api/page/general.json", "page-general.json"},
+    {"/api/page/summary.json", "page-summary.json"},
+    {"/api/page/team.json", "page-team.json"},
+    {"/api/page/home.json", "page-home.json"},
+    {"/api/page/visitor.json", "page-visitor.json"},
+    {"/api/page/plays.json", "page-plays.json"},
+    {"/api/page/scoring.json", "page-scoring.json"},
+    {"/api/view.json", "view.json"},
     // The pages last: a page that polls finds its files in place.
     {"/", "index.html"},
     {"/overlay", "overlay.html"},

@@ -19,10 +19,13 @@ using test::sampleGame;
 using test::TempDir;
 using namespace std::chrono_literals;
 
-const std::vector<std::string> kPublished = {"follow.js",       "game.json",      "index.html",
-                                             "live.css",        "live.js",        "overlay.html",
-                                             "overlay.js",      "pages.json",     "scoreboard.csv",
-                                             "scoreboard.json", "scoreboard.xml", "vmix.json"};
+const std::vector<std::string> kPublished = {
+    "favicon.svg",       "follow.js",       "game.json",         "index.html",
+    "live.css",          "live.js",         "overlay.html",      "overlay.js",
+    "page-general.json", "page-home.json",  "page-plays.json",   "page-scoring.json",
+    "page-summary.json", "page-team.json",  "page-visitor.json", "pages.json",
+    "scoreboard.csv",    "scoreboard.json", "scoreboard.xml",    "view.json",
+    "vmix.json"};
 
 std::vector<std::string> filesIn(const std::filesystem::path& folder) {
     std::vector<std::string> names;
@@ -59,8 +62,9 @@ TEST(FolderPublisher, StartWritesThePagesAndEachSnapshotEveryFile) {
     web::FolderPublisher publisher;
     ASSERT_EQ(publisher.start(folder.string()), "");
     // Before the first game: the pages and their scripts, no feed.
-    EXPECT_EQ(filesIn(folder), (std::vector<std::string>{"follow.js", "index.html", "live.css",
-                                                         "live.js", "overlay.html", "overlay.js"}));
+    EXPECT_EQ(filesIn(folder),
+              (std::vector<std::string>{"favicon.svg", "follow.js", "index.html", "live.css",
+                                        "live.js", "overlay.html", "overlay.js"}));
     const SnapshotPtr game = loadSnapshot(sampleGame());
     publisher.publish(game);
     ASSERT_TRUE(publisher.waitUntilWritten(10s));
@@ -97,15 +101,25 @@ TEST(FolderPublisher, OnlyFilesWhoseBytesChangedAreReplaced) {
     for (const std::string& name : kPublished)
         before[name] = inodeOf(dir.path() / "publish" / name);
 
-    publisher.publish(loadSnapshot(withHomeId(game, "HOX"), first.get()));
+    const SnapshotPtr second = loadSnapshot(withHomeId(game, "HOX"), first.get());
+    publisher.publish(second);
     ASSERT_TRUE(publisher.waitUntilWritten(10s));
+    std::map<std::string, bool> pageChanged;
+    const auto firstFiles = web::publishedFiles(first, WebColors{});
+    const auto secondFiles = web::publishedFiles(second, WebColors{});
+    for (std::size_t i = 0; i < firstFiles.size(); ++i)
+        pageChanged[firstFiles[i].name] = firstFiles[i].bytes != secondFiles[i].bytes;
     for (const std::string& name : kPublished) {
         SCOPED_TRACE(name);
-        // The team id is in every feed; the pages' titles hold the team names.
+        // The team id is in every feed; the pages' titles hold the team names. A live page's
+        // page document holds the id only where it shows it (the Team stats page does not).
         const bool feed =
             name.ends_with(".json") || name.ends_with(".xml") || name.ends_with(".csv");
-        EXPECT_EQ(inodeOf(dir.path() / "publish" / name) != before[name], feed);
+        const bool changed = name.starts_with("page-") ? pageChanged[name] : feed;
+        EXPECT_EQ(inodeOf(dir.path() / "publish" / name) != before[name], changed);
     }
+    EXPECT_FALSE(pageChanged["page-team.json"]);
+    EXPECT_TRUE(pageChanged["page-summary.json"]);
     EXPECT_NE(contentOf(dir.path() / "publish" / "scoreboard.csv").find("HOX"), std::string::npos);
 }
 

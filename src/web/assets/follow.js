@@ -2,11 +2,14 @@
 // Follows the live game: each snapshot the server pushes as a Server-Sent Event, or, while the
 // stream is down or the browser has none, the snapshot polled every 2 s. A published copy is plain
 // files on a web server: it only polls, asking with the last ETag so that an unchanged game costs
-// a 304.
-window.kelvoFollow = function (draw) {
+// a 304. options.view: follow the small view document (the band and the pages' tags) instead of
+// the whole game; options.onMoment: called with each moment the stream brings.
+window.kelvoFollow = function (draw, options) {
   const kPollEvery = 2000;
+  const view = Boolean(options && options.view);
   const published = document.documentElement.dataset.follow === "files";
-  const source = published ? "pages.json" : "/api/pages.json";
+  const name = view ? "view.json" : "pages.json";
+  const source = published ? name : "/api/" + name;
   let pollTimer = null;
   let etag = null;
 
@@ -36,8 +39,11 @@ window.kelvoFollow = function (draw) {
     startPolling();
     return;
   }
-  const events = new EventSource("/api/events");
-  events.addEventListener("game", (e) => draw(JSON.parse(e.data)));
+  const events = new EventSource(view ? "/api/events?view" : "/api/events");
+  events.addEventListener(view ? "view" : "game", (e) => draw(JSON.parse(e.data)));
+  if (options && options.onMoment) {
+    events.addEventListener("moment", (e) => options.onMoment(JSON.parse(e.data)));
+  }
   events.addEventListener("open", stopPolling);
   // The browser reconnects the stream by itself, sending the last event's id.
   events.addEventListener("error", startPolling);
