@@ -9,7 +9,7 @@ packages=(g++ cmake make pkg-config googletest libgtest-dev libbenchmark-dev lib
           libcairo2-dev libpango1.0-dev poppler-utils qpdf
           libboost-dev libqrencode-dev zlib1g-dev chromium chromium-driver python3-selenium nginx-light)
 windows_packages=(g++-mingw-w64-x86-64-posix wine64)
-windows_gui_packages=(ninja-build dpkg-dev nsis curl python3-pil)
+windows_gui_packages=(ninja-build dpkg-dev nsis curl python3-pil libz-mingw-w64-dev)
 
 missing_of() {
     for p in "$@"; do

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <string>
 
@@ -32,9 +33,13 @@ TEST_P(SettingsFolderTest, StartDirectoryUnlessNothingCanBeCreatedThere) {
     const std::string chosen = settingsFolder(start, user);
 
     EXPECT_EQ(chosen, c.expectUserFolder ? user : start) << c.what;
-    if (c.expectUserFolder) EXPECT_TRUE(fs::is_directory(user)) << c.what;
+    if (c.expectUserFolder) {
+        EXPECT_TRUE(fs::is_directory(user)) << c.what;
+    }
     // The probe leaves nothing behind.
-    if (c.startWritable) EXPECT_TRUE(fs::is_empty(start)) << c.what;
+    if (c.startWritable) {
+        EXPECT_TRUE(fs::is_empty(start)) << c.what;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -43,7 +48,13 @@ INSTANTIATE_TEST_SUITE_P(
         FolderCase{"writable start directory", true, "Users/AppData/Kelvo", false},
         FolderCase{"no user folder on this system", false, "", false},
         FolderCase{"user folder made when missing", false, "Users/AppData/Kelvo", true},
-        FolderCase{"user folder that cannot be made", false, "not-a-folder/Kelvo", false}));
+        FolderCase{"user folder that cannot be made", false, "not-a-folder/Kelvo", false}),
+    [](const ::testing::TestParamInfo<FolderCase>& info) {
+        std::string name = info.param.what;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return name;
+    });
 
 }  // namespace
 }  // namespace kelvo
