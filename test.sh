@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting, builds with AddressSanitizer and UBSan (the
 # preset asan, in build-test), and runs every test.
-# KELVO_WINDOWS_CHECK=1 adds the Windows build and its tests under Wine (tools/windows-check.sh).
+# KELVO_WINDOWS_CHECK=1 adds the Windows build and its tests under Wine (tools/windows-check.sh);
+# KELVO_WINDOWS_GUI=1 the whole Windows program, its packages and its checks under Wine
+# (tools/windows-gui-check.sh; the first run cross-builds Qt, which takes hours on two cores).
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
@@ -18,4 +20,7 @@ export UBSAN_OPTIONS=print_stacktrace=1
 ctest --preset asan -j"$(nproc)"
 if [ "${KELVO_WINDOWS_CHECK:-0}" = 1 ]; then
     tools/windows-check.sh build-test/kelvo-text build-windows
+fi
+if [ "${KELVO_WINDOWS_GUI:-0}" = 1 ]; then
+    tools/windows-gui-check.sh build-test build-windows-gui
 fi

@@ -3,6 +3,12 @@
 function(kelvo_layer_library name)
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     list(FILTER sources EXCLUDE REGEX ".*/main\\.cpp$")
+    # A file ending in _windows or _posix is the one platform's half of a pair.
+    if(WIN32)
+        list(FILTER sources EXCLUDE REGEX ".*_posix\\.cpp$")
+    else()
+        list(FILTER sources EXCLUDE REGEX ".*_windows\\.cpp$")
+    endif()
     if(sources)
         add_library(${name} STATIC ${sources})
         target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Kelvo needs to build, test and run; prints the command when not root.
-# With KELVO_WINDOWS_CHECK=1 it adds the cross compiler and Wine that tools/windows-check.sh uses.
+# With KELVO_WINDOWS_CHECK=1 it adds the cross compiler and Wine that tools/windows-check.sh uses;
+# KELVO_WINDOWS_GUI=1 adds to them what the Qt cross build, the installer and
+# tools/windows-gui-check.sh need.
 set -euo pipefail
 packages=(g++ cmake make pkg-config googletest libgtest-dev libbenchmark-dev libexpat1-dev
           qt6-base-dev libgl-dev xvfb xauth xdotool fonts-dejavu-core clang clang-format
           libcairo2-dev libpango1.0-dev poppler-utils qpdf time
           libboost-dev libqrencode-dev zlib1g-dev chromium chromium-driver python3-selenium nginx-light)
 windows_packages=(g++-mingw-w64-x86-64-posix wine64)
+windows_gui_packages=(ninja-build dpkg-dev nsis curl python3-pil libz-mingw-w64-dev)
 
 missing_of() {
     for p in "$@"; do
@@ -28,7 +31,10 @@ install() {
 extra_options=()
 mapfile -t missing < <(missing_of "${packages[@]}")
 install "${missing[@]}"
-if [ "${KELVO_WINDOWS_CHECK:-0}" = 1 ]; then
+if [ "${KELVO_WINDOWS_GUI:-0}" = 1 ]; then
+    windows_packages+=("${windows_gui_packages[@]}")
+fi
+if [ "${KELVO_WINDOWS_CHECK:-0}" = 1 ] || [ "${KELVO_WINDOWS_GUI:-0}" = 1 ]; then
     # Wine's recommended packages (fonts, sound, Mono and Gecko helpers) are not needed headless.
     extra_options=(--no-install-recommends)
     mapfile -t missing < <(missing_of "${windows_packages[@]}")

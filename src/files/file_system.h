@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The one place where the program meets the operating system's files. Names are UTF-8 and may use
 // "/" or, on Windows, "\" as separator. Nothing here blocks on a FIFO or a device, and nothing
@@ -107,5 +108,9 @@ void adviseLargeBuffer(void* bytes, std::size_t size);
 std::int64_t currentProcessId();
 // Standard output and error pass bytes as they are (no "\n" to "\r\n" on Windows).
 void useBinaryStandardStreams();
+// The program's arguments after its name, as UTF-8: Windows hands main its arguments in the
+// system's code page, which cannot hold every file name, so there they come from the wide
+// command line.
+std::vector<std::string> commandLineArguments(int argc, char** argv);
 
 }  // namespace kelvo

@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -70,6 +72,16 @@ HANDLE openForReading(const std::wstring& path) {
         const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr,
                                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
         if (file != INVALID_HANDLE_VALUE || attempt == kBusyTries / 10 || !isBusy(::GetLastError()))
+            return file;
+        ::Sleep(kBusyPauseMs);
+    }
+}
+
+HANDLE openForWriting(const std::wstring& path) {
+    for (int attempt = 1;; ++attempt) {
+        const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, kShareAll, nullptr,
+                                          OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE || attempt == kBusyTries || !isBusy(::GetLastError()))
             return file;
         ::Sleep(kBusyPauseMs);
     }
@@ -195,9 +207,10 @@ bool createFileExclusive(const std::string& path) {
     return true;
 }
 
+// The work copy: a program that opened it without sharing (an editor, a backup) holds it for a
+// moment only, so the write waits for it as a replace does.
 bool overwriteFile(const std::string& path, std::string_view bytes) {
-    const HANDLE file = ::CreateFileW(wide(path).c_str(), GENERIC_WRITE, kShareAll, nullptr,
-                                      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = openForWriting(wide(path));
     if (file == INVALID_HANDLE_VALUE) return false;
     const bool written = writeAll(file, bytes) && ::SetEndOfFile(file);
     return ::CloseHandle(file) && written;
@@ -255,6 +268,23 @@ void adviseLargeBuffer(void*, std::size_t) {}
 
 std::int64_t currentProcessId() {
     return ::GetCurrentProcessId();
+}
+
+std::vector<std::string> commandLineArguments(int, char**) {
+    int count = 0;
+    wchar_t** wideArguments = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    std::vector<std::string> arguments;
+    for (int i = 1; wideArguments && i < count; ++i) {
+        const int n =
+            ::WideCharToMultiByte(CP_UTF8, 0, wideArguments[i], -1, nullptr, 0, nullptr, nullptr);
+        std::string argument(static_cast<std::size_t>(std::max(n, 1)), '\0');
+        ::WideCharToMultiByte(CP_UTF8, 0, wideArguments[i], -1, argument.data(), n, nullptr,
+                              nullptr);
+        argument.pop_back();  // the terminating zero
+        arguments.push_back(std::move(argument));
+    }
+    ::LocalFree(wideArguments);
+    return arguments;
 }
 
 void useBinaryStandardStreams() {

@@ -1,35 +1,51 @@
 #include "live/lookup_file.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include "files/file_checks.h"
 #include "files/location.h"
+#include "files/file_system.h"
 #include "game/text_utils.h"
 
 namespace kelvo {
 
 namespace {
 
+// Through the file layer: UTF-8 names on Windows too, and the scoring program may replace the file
+// while it is read.
+constexpr std::int64_t kLineChunk = 4096;
+
 // The first line of a text file as a line reader splits it: ended by CR, LF or CR LF.
 bool readFirstLine(const std::string& path, std::string& line) {
-    std::ifstream in(path, std::ios::binary);
-    char c;
-    if (!in.get(c)) return false;
+    InputFile in(path);
+    if (!in.isOpen()) return false;
     line.clear();
-    while (c != '\r' && c != '\n') {
-        line += c;
-        if (!in.get(c)) break;
+    char chunk[kLineChunk];
+    for (std::int64_t got; (got = in.read(chunk, kLineChunk)) > 0;) {
+        const std::string_view part(chunk, static_cast<std::size_t>(got));
+        const std::size_t end = part.find_first_of("\r\n");
+        line += part.substr(0, end);
+        if (end != std::string_view::npos) return true;
     }
-    return true;
+    return !line.empty();
+}
+
+// Names are UTF-8, which a path made from a plain string is not on Windows.
+std::filesystem::path pathOf(const std::string& name) {
+    return std::u8string(name.begin(), name.end());
+}
+
+std::string nameOf(const std::filesystem::path& path) {
+    const std::u8string name = path.u8string();
+    return {name.begin(), name.end()};
 }
 
 // A relative name that is not found from the start directory, taken from the lookup file's folder.
 std::string besideLookupFile(const std::string& lookupName, const std::string& name) {
-    const std::filesystem::path given(name);
+    const std::filesystem::path given = pathOf(name);
     if (name.empty() || given.is_absolute() || isHttpAddress(name) || fileExists(name)) return name;
-    const std::filesystem::path beside = std::filesystem::path(lookupName).parent_path() / given;
-    return fileExists(beside.string()) ? beside.string() : name;
+    const std::string beside = nameOf(pathOf(lookupName).parent_path() / given);
+    return fileExists(beside) ? beside : name;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@ class QObject;
 
 namespace kelvo {
 
+// On Windows, Ctrl+C, Ctrl+Break and a closed console window take the place of the signals.
 // Holds SIGTERM, SIGINT and SIGHUP back from the calling thread and from every thread it starts
 // later, so that they wait for a TerminationSignals instead of ending the program on the spot.
 // Call it first in main, before any thread exists.
@@ -27,6 +28,11 @@ public:
     ~TerminationSignals();
     TerminationSignals(const TerminationSignals&) = delete;
     TerminationSignals& operator=(const TerminationSignals&) = delete;
+
+#ifdef _WIN32
+    // Asks the receiver's thread to end the program; for the console's event handler.
+    void endFromConsole();
+#endif
 
 private:
     void waitForSignals();

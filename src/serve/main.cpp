@@ -2,9 +2,11 @@
 
 #include <QCoreApplication>
 #include <cstdio>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "files/file_system.h"
 #include "live/termination_signals.h"
 #include "serve/serve_log.h"
 #include "serve/serve_options.h"
@@ -19,8 +21,9 @@ constexpr int kWrongStart = 2;
 int main(int argc, char** argv) {
     // Before any thread exists, so that every thread leaves the signals to the waiter.
     kelvo::blockTerminationSignals();
+    const std::vector<std::string> arguments = kelvo::commandLineArguments(argc, argv);
     const kelvo::ServeOptions options =
-        kelvo::parseServeOptions(std::vector<std::string_view>(argv + 1, argv + argc));
+        kelvo::parseServeOptions(std::vector<std::string_view>(arguments.begin(), arguments.end()));
     if (options.help) {
         std::printf("%s\n", kelvo::ServeOptions::kUsage);
         return 0;

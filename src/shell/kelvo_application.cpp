@@ -36,7 +36,8 @@ void KelvoApplication::createServices() {
     fetcher_ = std::make_unique<HttpFetcher>();
     // Only a work copy this run created is written: never a file of someone else's.
     source_ = std::make_unique<GameSource>(
-        values_.workCopyCreated ? values_.startDir + "/" + values_.localCopyName : "", *fetcher_);
+        values_.workCopyCreated ? values_.settingsDir + "/" + values_.localCopyName : "",
+        *fetcher_);
     source_->setStartupValues(values_.aliveFile, values_.gameFile);
     source_->writeHeartbeat();
     publisher_ = std::make_unique<WebPublisher>();

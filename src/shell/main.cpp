@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/file_system.h"
 #include "live/termination_signals.h"
 #include "shell/kelvo_application.h"
 #include "shell/serve_option.h"
@@ -12,8 +13,9 @@ int main(int argc, char** argv) {
     // Before the toolkit starts its threads, so that no thread dies of these signals.
     kelvo::blockTerminationSignals();
     QApplication application(argc, argv);
+    const std::vector<std::string> arguments = kelvo::commandLineArguments(argc, argv);
     const kelvo::CommandLine line =
-        kelvo::parseCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));
+        kelvo::parseCommandLine(std::vector<std::string_view>(arguments.begin(), arguments.end()));
     if (!line.ok()) {
         std::fprintf(stderr, "%s\n", line.error.c_str());
         return 2;

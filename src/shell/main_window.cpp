@@ -174,7 +174,7 @@ void MainWindow::exitProgram() {
 void MainWindow::onClosing() {
     if (!values_.workCopyCreated) return;
     values_.workCopyCreated = false;
-    QFile::remove(QString::fromStdString(values_.startDir + "/" + values_.localCopyName));
+    QFile::remove(QString::fromStdString(values_.settingsDir + "/" + values_.localCopyName));
 }
 
 void MainWindow::changeEvent(QEvent* event) {

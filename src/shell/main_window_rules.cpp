@@ -4,6 +4,13 @@ namespace kelvo {
 
 namespace {
 
+// The separators of a typed name: on Windows "\" as well as "/"; elsewhere "\" is a name's.
+#ifdef _WIN32
+constexpr const char* kSeparators = "/\\";
+#else
+constexpr const char* kSeparators = "/";
+#endif
+
 bool isBlankOrControl(char c) {
     const auto byte = static_cast<unsigned char>(c);
     return byte <= ' ' || byte == 0x7f;
@@ -20,7 +27,7 @@ std::string trimField(const std::string& text) {
 }
 
 std::string browseInitialFolder(const std::string& text) {
-    const std::size_t last = text.rfind('/');
+    const std::size_t last = text.find_last_of(kSeparators);
     if (last == std::string::npos || last < 2) return text;
     return text.substr(0, last + 1);
 }

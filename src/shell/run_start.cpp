@@ -7,13 +7,29 @@
 #include <QPixmap>
 
 #include "settings/run_numbers.h"
+#include "settings/settings_folder.h"
 #include "settings/settings_store.h"
 
 namespace kelvo {
 
+namespace {
+
+// A program installed on Windows starts in a folder only administrators may write: then it keeps
+// its settings where a Windows program keeps a user's own, in the roaming application data.
+std::string userSettingsFolder() {
+#ifdef Q_OS_WIN
+    const QString appData = qEnvironmentVariable("APPDATA");
+    if (!appData.isEmpty()) return (QDir::fromNativeSeparators(appData) + "/Kelvo").toStdString();
+#endif
+    return {};
+}
+
+}  // namespace
+
 QString startRun(SettingsStore& settings, StartupValues& values, const std::string& firstArgument) {
     values.startDir = QDir::currentPath().toStdString();
-    settings.setPath(values.startDir + "/ovraso.ini");
+    values.settingsDir = settingsFolder(values.startDir, userSettingsFolder());
+    settings.setPath(values.settingsDir + "/ovraso.ini");
     const QString iconPath = QString::fromStdString(values.startDir + "/soccer.ico");
     QImageReader icon(iconPath);
     const QImage image = icon.read();
@@ -21,7 +37,7 @@ QString startRun(SettingsStore& settings, StartupValues& values, const std::stri
     QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(image)));
     QGuiApplication::setApplicationName("Game Viewer");
     settings.removeStaleTemporaries();
-    const RunClaim claim = claimRunNumber(settings, values.startDir);
+    const RunClaim claim = claimRunNumber(settings, values.settingsDir);
     values.localCopyName = std::to_string(claim.run) + ".xml";
     values.workCopyCreated = claim.workCopyCreated;
     const std::string alive = settings.readSetting("XML", "Alive", "");

@@ -6,7 +6,10 @@ namespace kelvo {
 
 // Fixed at start-up by the main window and read across the program for the whole run.
 struct StartupValues {
-    std::string startDir;          // every own file is named from it
+    std::string startDir;  // every own file is named from it
+    // The settings file and the work copy: startDir, or on Windows the user's own folder when no
+    // file can be created in startDir.
+    std::string settingsDir;
     std::string localCopyName;     // this run's work copy of the game file: run number + ".xml"
     bool workCopyCreated = false;  // this run created it: the only work copy it writes and removes
     std::string gameFile;          // the game file name as last given

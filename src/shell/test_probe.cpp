@@ -5,9 +5,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QSaveFile>
 #include <QTimer>
 #include <QWidget>
+
+#include "viewer/viewer_widgets.h"
 
 namespace kelvo {
 
@@ -31,6 +34,13 @@ QByteArray probeReport() {
             if (const auto* label = window->findChild<QLabel*>(name)) {
                 report += QByteArray(name) + "=" + label->text().toUtf8() + "\n";
             }
+        }
+        // Every page's lines, also of the pages not shown, so that two builds compare page for
+        // page.
+        for (const auto* list : window->findChildren<QListView*>()) {
+            if (list->objectName().isEmpty()) continue;
+            for (const QString& line : listLines(list))
+                report += "line " + list->objectName().toUtf8() + ": " + line.toUtf8() + "\n";
         }
     }
     return report;

@@ -7,8 +7,9 @@ class QWidget;
 namespace kelvo {
 
 // For tests driving the whole program from outside: every 200 ms, writes the captions of the
-// visible windows, their file fields and the scoreboard's texts to the file named by the
-// environment variable KELVO_TEST_PROBE. Does nothing when the variable is not set.
+// visible windows, their file fields, the scoreboard's texts and the lines of every page to the
+// file named by the environment variable KELVO_TEST_PROBE. Does nothing when the variable is not
+// set.
 void startTestProbe();
 
 // With KELVO_EXIT_WHEN_SHOWN set, closes the window as soon as it has been painted once, which

@@ -1,6 +1,8 @@
 #include "web/web_server.h"
 
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include "web/server_limits.h"
 #include "web/server_parts.h"
@@ -35,13 +37,16 @@ struct WebServer::Impl {
 namespace {
 
 // Room for every allowed connection and the refused ones in flight, within the hard limit.
+// Windows has no such limit on sockets.
 void raiseDescriptorLimit() {
+#ifndef _WIN32
     rlimit limit{};
     if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
     const rlim_t wanted = std::min<rlim_t>(limit.rlim_max, 4 * kMaxConnections + 64);
     if (limit.rlim_cur >= wanted) return;
     limit.rlim_cur = wanted;
     setrlimit(RLIMIT_NOFILE, &limit);
+#endif
 }
 
 std::string bindFailure(const std::string& address, unsigned short port, beast::error_code ec) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +15,7 @@
 #include <future>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "temp_dir.h"
 
@@ -108,6 +111,45 @@ TEST(FileSystemTest, BackslashSeparatesFoldersOnWindowsOnly) {
     EXPECT_TRUE(fs::is_empty(dir.path() / "games"));
 #endif
 }
+
+TEST(FileSystemTest, CommandLineArgumentsLeaveOutTheProgramName) {
+#ifdef _WIN32
+    // Windows: from the process's own wide command line, whatever argv holds.
+    for (const std::string& argument : commandLineArguments(0, nullptr))
+        EXPECT_EQ(argument.find("files_tests"), std::string::npos) << argument;
+#else
+    char program[] = "kelvo";
+    char game[] = "C:\\games\\M\xC3\xBCller.xml";
+    char viewOnly[] = "-v";
+    char* argv[] = {program, game, viewOnly, nullptr};
+    EXPECT_EQ(commandLineArguments(3, argv), (std::vector<std::string>{game, viewOnly}));
+    EXPECT_TRUE(commandLineArguments(1, argv).empty());
+    EXPECT_TRUE(commandLineArguments(0, argv).empty());
+#endif
+}
+
+#ifdef _WIN32
+// Another program holding the file open without sharing it: the write waits, boundedly, for it.
+TEST(FileSystemTest, AWriteWaitsForAFileHeldOpenElsewhere) {
+    test::TempDir dir;
+    const std::string path = dir.write("1.xml", "old");
+    const std::wstring wide = fs::path(path).wstring();
+    for (const bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "replace" : "overwrite");
+        const HANDLE held = ::CreateFileW(wide.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        auto release = std::async(std::launch::async, [held] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            ::CloseHandle(held);
+        });
+        EXPECT_TRUE(replace ? replaceFileAtomically(path, "new") : overwriteFile(path, "new"));
+        release.get();
+        EXPECT_EQ(test::readBytes(path), "new");
+        overwriteFile(path, "old");
+    }
+}
+#endif
 
 TEST(FileSystemTest, NonAsciiNamesAreUtf8) {
     test::TempDir dir;

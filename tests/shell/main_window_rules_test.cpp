@@ -77,6 +77,16 @@ TEST(MainWindowRules, BrowseStartsInTheFolderOfTheFieldsText) {
         {"g.xml", "g.xml"},
         {"", ""},
         {"http://scores.example/live/g.xml", "http://scores.example/live/"},
+#ifdef _WIN32
+        {"C:\\games\\g.xml", "C:\\games\\"},
+        {"C:\\g.xml", "C:\\"},
+        {"\\\\server\\share\\g.xml", "\\\\server\\share\\"},
+        {"\\\\server", "\\\\server"},
+        {"D:/games\\live/g.xml", "D:/games\\live/"},
+#else
+        {"C:\\games\\g.xml", "C:\\games\\g.xml"},  // a name with backslashes in it
+        {"/home/a\\b.xml", "/home/"},
+#endif
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -125,6 +135,7 @@ TEST_F(LookupFile, TheFirstLineNamesTheGameUnlessItIsXml) {
 // A lookup file kept beside its game may name it by a bare name.
 TEST_F(LookupFile, ARelativeNameIsAlsoLookedForBesideTheLookupFile) {
     std::ofstream(dir_ / "beside.xml") << "<sogame></sogame>";
+    std::ofstream(dir_ / u8"M\u00FCller.xml") << "<sogame></sogame>";
     struct Case {
         const char* content;
         std::string gameFile;
@@ -132,6 +143,7 @@ TEST_F(LookupFile, ARelativeNameIsAlsoLookedForBesideTheLookupFile) {
         {"beside.xml  \r\n", (dir_ / "beside.xml").string()},
         {"elsewhere.xml\n", "elsewhere.xml"},
         {"http://scores.example/beside.xml\n", "http://scores.example/beside.xml"},
+        {"M\xC3\xBCller.xml\n", (dir_ / u8"M\u00FCller.xml").string()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content);
