@@ -5,7 +5,8 @@ set -euo pipefail
 packages=(g++ cmake make pkg-config googletest libgtest-dev libbenchmark-dev libexpat1-dev
           qt6-base-dev libgl-dev xvfb xauth xdotool fonts-dejavu-core clang
           libcairo2-dev poppler-utils
-          libboost-dev libqrencode-dev chromium chromium-driver python3-selenium nginx-light)
+          libboost-dev libqrencode-dev chromium chromium-driver python3-selenium nginx-light
+          libnginx-mod-nchan redis-server)
 windows_packages=(g++-mingw-w64-x86-64-posix wine64)
 
 missing_of() {

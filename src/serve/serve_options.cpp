@@ -27,6 +27,14 @@ bool takeOption(std::string_view option, std::string_view value, ServeOptions& o
         options.listen = *listen;
         return true;
     }
+    if (option == "--push") {
+        options.push = web::parsePushUrl(value);
+        if (!options.push) {
+            options.error = "not an http:// address to push to: " + std::string(value);
+            return false;
+        }
+        return true;
+    }
     *valueSlot(option, options) = std::string(value);
     return true;
 }
@@ -43,7 +51,7 @@ ServeOptions parseServeOptions(const std::vector<std::string_view>& args) {
         }
         if (arg.starts_with("--")) {
             ServeOptions scratch;
-            if (arg != "--listen" && valueSlot(arg, scratch) == nullptr) {
+            if (arg != "--listen" && arg != "--push" && valueSlot(arg, scratch) == nullptr) {
                 options.error = "unknown option " + std::string(arg);
                 return options;
             }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "web/listen_address.h"
+#include "web/push_queue.h"
 
 namespace kelvo {
 
@@ -13,11 +15,13 @@ namespace kelvo {
 struct ServeOptions {
     static constexpr int kDefaultPort = 8080;
     static constexpr const char* kUsage =
-        "usage: kelvo-serve [--listen [ADDRESS:]PORT] [--publish DIR] [--season-v FILE] "
+        "usage: kelvo-serve [--listen [ADDRESS:]PORT] [--publish DIR] [--push URL] [--season-v "
+        "FILE] "
         "[--season-h FILE] [--career-v FILE] [--career-h FILE] GAME";
 
     web::ListenAddress listen{"127.0.0.1", kDefaultPort};
     std::string publishFolder;              // empty: nothing is published
+    std::optional<web::PushUrl> push;       // where the live events are pushed, if anywhere
     std::array<std::string, 2> seasonFile;  // visitor, home
     std::array<std::string, 2> careerFile;
     std::string game;  // a path, an "http" address or "@" and a lookup file

@@ -13,6 +13,7 @@ std::string ServeProgram::start() {
     const std::string location = gameLocation(error);
     if (!error.empty()) return error;
     readStatFiles();
+    startPushing();
     const web::StartResult started =
         server_.start(options_.listen.address, static_cast<unsigned short>(options_.listen.port));
     if (!started) return started.reason;
@@ -29,6 +30,7 @@ std::string ServeProgram::start() {
                                                               : started.address) +
               ":" + std::to_string(port_) + "/");
     if (publisher_.running()) log_.line("publishing to " + options_.publishFolder);
+    if (pusher_) log_.line("pushing to " + options_.push->text);
     connectSource();
     source_.open(location);
     source_.startMonitoring();
@@ -39,6 +41,17 @@ void ServeProgram::stop() {
     source_.timer().stop();
     server_.stop();
     publisher_.stop();
+    if (pusher_) pusher_->stop();
+}
+
+// Each content the event stream sends goes to the fan-out server too, from a thread of its own.
+void ServeProgram::startPushing() {
+    if (!options_.push) return;
+    pusher_ = std::make_unique<web::EventPusher>(
+        *options_.push, [this](const std::string& text) { log_.line(text); });
+    pusher_->start();
+    server_.setContentSink(
+        [pusher = pusher_.get()](const web::ContentPtr& content) { pusher->offer(content); });
 }
 
 // "@" and a lookup file name the game in the lookup file's first line.

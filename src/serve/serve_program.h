@@ -1,18 +1,21 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "live/game_source.h"
 #include "live/http_fetcher.h"
 #include "serve/serve_log.h"
 #include "serve/serve_options.h"
+#include "web/event_pusher.h"
 #include "web/folder_publisher.h"
 #include "web/web_server.h"
 
 namespace kelvo {
 
 // kelvo-serve: follows one game with the viewer's live game source and hands every snapshot to
-// the web server and, when asked, to the publish folder.
+// the web server and, when asked, to the publish folder; the server's events may also be pushed
+// to a fan-out server.
 class ServeProgram {
 public:
     explicit ServeProgram(ServeOptions options, ServeLog& log);
@@ -30,11 +33,14 @@ private:
     void readStatFiles();
     std::string gameLocation(std::string& error) const;
     void connectSource();
+    void startPushing();
 
     ServeOptions options_;
     ServeLog& log_;
     HttpFetcher fetcher_;
     GameSource source_;
+    // Before the server, which hands it the events: it is destroyed after the server.
+    std::unique_ptr<web::EventPusher> pusher_;  // with --push only
     web::WebServer server_;
     web::FolderPublisher publisher_;
     unsigned short port_ = 0;

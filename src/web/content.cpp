@@ -80,6 +80,12 @@ bool isUni(std::string_view text) {
                        [](unsigned char c) { return std::isalnum(c) != 0; });
 }
 
+// The snapshot as one event, for the page's event stream and for the push alike.
+StreamEvent snapshotEvent(const Content& content) {
+    const auto pages = content.routes.find("/api/pages.json");
+    return StreamEvent{content.sequence, "game", pages->second.body, true};
+}
+
 }  // namespace
 
 bool isFeedRoute(std::string_view route) {
@@ -103,9 +109,18 @@ ContentPtr renderContent(const SnapshotPtr& snapshot, const WebColors& colors,
     }
     if (!snapshot) return content;
     addFeeds(*content, *snapshot, colors);
-    content->event = "id: " + std::to_string(content->sequence) +
-                     "\nevent: game\ndata: " + content->routes["/api/pages.json"].body + "\n\n";
+    content->event = eventStreamText(snapshotEvent(*content));
     return content;
+}
+
+std::string eventStreamText(const StreamEvent& event) {
+    return "id: " + std::to_string(event.id) + "\nevent: " + event.name + "\ndata: " + event.data +
+           "\n\n";
+}
+
+std::vector<StreamEvent> streamEvents(const Content& content) {
+    if (!content.snapshot) return {};
+    return {snapshotEvent(content)};
 }
 
 std::optional<PlayerReply> playerReply(const Content& content, std::string_view query) {

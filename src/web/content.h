@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "feeds/feeds.h"
 #include "pages/game_snapshot.h"
@@ -16,6 +17,19 @@ struct Resource {
     std::string body;
     bool api = false;
 };
+
+// One event of the live stream: what the page's own event stream sends and what is pushed to a
+// fan-out server such as nginx's nchan, so both carry the same text.
+struct StreamEvent {
+    std::uint64_t id = 0;  // the sequence of the snapshot that brought it
+    std::string name;      // the event's type, as pages listen for it
+    std::string data;      // one line of JSON
+    // Only the newest of such events matters: a newer one makes a waiting one useless.
+    bool newestOnly = false;
+};
+
+// The event as the event stream writes it.
+std::string eventStreamText(const StreamEvent& event);
 
 // Everything the server answers for one snapshot, rendered once and shared by every response.
 struct Content {
@@ -37,6 +51,9 @@ bool isFeedRoute(std::string_view route);
 // statFiles may be null: the player documents then show the game's figures only.
 ContentPtr renderContent(const SnapshotPtr& snapshot, const WebColors& colors,
                          PlayerStatFilesPtr statFiles = nullptr);
+
+// The events a new content brings, in the order they are sent; none before the first game.
+std::vector<StreamEvent> streamEvents(const Content& content);
 
 inline constexpr std::string_view kPlayerRoute = "/api/player.json";
 

@@ -13,6 +13,7 @@ struct WebServer::Impl {
     SnapshotPtr latest;
     WebColors colors;
     PlayerStatFilesPtr statFiles;
+    ContentSink sink;
     ServerLimits limits;
 
     std::unique_ptr<net::io_context> io;
@@ -27,7 +28,16 @@ struct WebServer::Impl {
     // Renders the newest snapshot on the server's thread and pushes it to every stream.
     void refresh() {
         std::lock_guard lock(mutex);
-        if (io) net::post(*io, [this] { hub->setContent(render()); });
+        if (io) net::post(*io, [this] { setContent(render()); });
+    }
+    void setContent(const ContentPtr& content) {
+        hub->setContent(content);
+        ContentSink hear;
+        {
+            std::lock_guard lock(mutex);
+            hear = sink;
+        }
+        if (hear) hear(content);
     }
 };
 
@@ -86,7 +96,7 @@ StartResult WebServer::start(const std::string& address, unsigned short port) {
     result.address = address;
     result.port = acceptor.local_endpoint().port();
     impl_->hub = std::make_unique<Hub>(*io, impl_->limits);
-    impl_->hub->setContent(impl_->render());
+    impl_->setContent(impl_->render());
     {
         std::lock_guard lock(impl_->mutex);
         impl_->io = std::move(io);
@@ -125,6 +135,11 @@ void WebServer::publish(SnapshotPtr snapshot) {
         impl_->latest = std::move(snapshot);
     }
     impl_->refresh();
+}
+
+void WebServer::setContentSink(ContentSink sink) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->sink = std::move(sink);
 }
 
 void WebServer::setColors(WebColors colors) {

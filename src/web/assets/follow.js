@@ -1,8 +1,9 @@
 "use strict";
 // Follows the live game: each snapshot the server pushes as a Server-Sent Event, or, while the
-// stream is down or the browser has none, the snapshot polled every 2 s. A published copy is plain
-// files on a web server: it only polls, asking with the last ETag so that an unchanged game costs
-// a 304.
+// stream is down or the browser has none, the snapshot polled every 2 s, asking with the last ETag
+// so that an unchanged game costs a 304. A published copy is files on a web server, which may also
+// offer the game's events beside them (nginx with nchan): it polls until the stream is open, and
+// for good when the server has none.
 window.kelvoFollow = function (draw) {
   const kPollEvery = 2000;
   const published = document.documentElement.dataset.follow === "files";
@@ -32,11 +33,12 @@ window.kelvoFollow = function (draw) {
     pollTimer = null;
   }
 
-  if (published || !window.EventSource) {
+  if (!window.EventSource) {
     startPolling();
     return;
   }
-  const events = new EventSource("/api/events");
+  if (published) startPolling();
+  const events = new EventSource(published ? "api/events" : "/api/events");
   events.addEventListener("game", (e) => draw(JSON.parse(e.data)));
   events.addEventListener("open", stopPolling);
   // The browser reconnects the stream by itself, sending the last event's id.
