@@ -56,7 +56,8 @@ def reader(port, count, ready, commands, results):
     tails = {}
     for _ in range(count):
         sock = socket.create_connection(("127.0.0.1", port), timeout=30)
-        sock.sendall(b"GET /api/events HTTP/1.0\r\nHost: x\r\nAccept: text/event-stream\r\n\r\n")
+        sock.sendall(b"GET /api/events?view HTTP/1.0\r\nHost: x\r\n"
+                     b"Accept: text/event-stream\r\n\r\n")
         sock.setblocking(False)
         selector.register(sock, selectors.EVENT_READ)
         tails[sock] = b""
@@ -79,8 +80,8 @@ def reader(port, count, ready, commands, results):
                 answered.add(sock)
                 blocks = (tails[sock] + chunk).split(b"\n\n")
                 tails[sock] = blocks.pop()
-                events[sock].extend(now for b in blocks if b.startswith(b"event: game")
-                                    or b"\nevent: game" in b)
+                events[sock].extend(now for b in blocks if b.startswith(b"event: view")
+                                    or b"\nevent: view" in b)
 
     # Answered, and past what a new subscriber gets at once (kelvo-serve's current snapshot).
     read_for(30, lambda: len(answered) == count)
@@ -148,7 +149,7 @@ def bench_game(serve_exe, source_dir, path, data_for, subscribers, cleanup):
     node = NchanNode(source_dir, publish, cleanup, connections=subscribers + 256)
     serve = Serve(serve_exe, ["--publish", publish, "--push", node.push_url(), path], cleanup)
     wait_for(lambda: os.path.exists(os.path.join(publish, "pages.json")), 120, "the first publish")
-    event_size = os.path.getsize(os.path.join(publish, "pages.json"))
+    event_size = os.path.getsize(os.path.join(publish, "view.json"))
     count = min(subscribers, max(100, BYTES_PER_REWRITE // event_size))
     print(f"  event about {event_size / 1000:.1f} KB")
 

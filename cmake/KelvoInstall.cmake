@@ -60,7 +60,8 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The PDF documents are set in DejaVu Sans Mono.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+# The PDF documents are set in DejaVu Sans and DejaVu Sans Mono, laid out by Pango; the shared
+# libraries are found by shlibdeps too, these name them for a build where it cannot look.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libcairo2, libpango-1.0-0, libpangocairo-1.0-0")
 set(CPACK_GENERATOR DEB)
 include(CPack)

@@ -4,8 +4,8 @@
 set -euo pipefail
 packages=(g++ cmake make pkg-config googletest libgtest-dev libbenchmark-dev libexpat1-dev
           qt6-base-dev libgl-dev xvfb xauth xdotool fonts-dejavu-core clang
-          libcairo2-dev poppler-utils
-          libboost-dev libqrencode-dev chromium chromium-driver python3-selenium nginx-light
+          libcairo2-dev libpango1.0-dev poppler-utils qpdf
+          libboost-dev libqrencode-dev zlib1g-dev chromium chromium-driver python3-selenium nginx-light
           libnginx-mod-nchan redis-server)
 windows_packages=(g++-mingw-w64-x86-64-posix wine64)
 
@@ -34,4 +34,14 @@ if [ "${KELVO_WINDOWS_CHECK:-0}" = 1 ]; then
     extra_options=(--no-install-recommends)
     mapfile -t missing < <(missing_of "${windows_packages[@]}")
     install "${missing[@]}"
+fi
+
+# axe-core for the browser tests and Lighthouse for the web benchmark, pinned by the lock file.
+npm_dir="$(cd "$(dirname "$0")/.." && pwd)/tests/web/npm"
+if ! command -v npm >/dev/null 2>&1; then
+    mapfile -t missing < <(missing_of nodejs npm)
+    install "${missing[@]}"
+fi
+if [ ! -d "$npm_dir/node_modules/axe-core" ] || [ "$npm_dir/package-lock.json" -nt "$npm_dir/node_modules" ]; then
+    npm ci --prefix "$npm_dir" --no-audit --no-fund --loglevel=error
 fi

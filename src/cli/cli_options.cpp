@@ -77,13 +77,16 @@ private:
         const std::string_view name = arg.substr(0, eq);
         const std::string_view inlineValue = hasInline ? arg.substr(eq + 1) : std::string_view();
         Options& o = result_.options;
-        const bool flag = name == "--model" || name == "--json" || name == "--help" || name == "-h";
+        const bool flag = name == "--model" || name == "--json" || name == "--bytes" ||
+                          name == "--help" || name == "-h";
         if (flag && hasInline) {
             result_.error = std::string(name) + " takes no value";
         } else if (name == "--model") {
             o.model = true;
         } else if (name == "--json") {
             o.json = true;
+        } else if (name == "--bytes") {
+            o.bytes = true;
         } else if (name == "--help" || name == "-h") {
             o.help = true;
         } else {
@@ -98,8 +101,8 @@ private:
                             : name == "--career-v" ? &o.careerFile[0]
                             : name == "--career-h" ? &o.careerFile[1]
                                                    : nullptr;
-        const bool known =
-            file || name == "--period" || name == "--player" || name == "--page" || name == "--pdf";
+        const bool known = file || name == "--period" || name == "--player" || name == "--page" ||
+                           name == "--pdf" || name == "--paper" || name == "--moments";
         if (!known) {
             result_.error = "unknown option: " + std::string(name);
             return;
@@ -111,6 +114,17 @@ private:
         } else if (name == "--pdf") {
             o.pdfFile = std::string(v);
             if (o.pdfFile.empty()) result_.error = "--pdf needs a file name";
+        } else if (name == "--paper") {
+            if (v == "a4" || v == "A4") {
+                o.paper = Paper::kA4;
+            } else if (v == "letter" || v == "Letter") {
+                o.paper = Paper::kLetter;
+            } else {
+                result_.error = "--paper needs a4 or letter";
+            }
+        } else if (name == "--moments") {
+            o.momentsBefore = std::string(v);
+            if (o.momentsBefore.empty()) result_.error = "--moments needs a file name";
         } else if (name == "--period") {
             if (!parsePeriod(v, o.period)) result_.error = "--period needs a whole number";
         } else if (name == "--player") {
@@ -130,6 +144,8 @@ private:
             result_.error = "--model and --pdf do not go together";
         } else if (o.json && (o.model || !o.pdfFile.empty())) {
             result_.error = "--json goes with neither --model nor --pdf";
+        } else if (!o.momentsBefore.empty() && (o.model || o.json || !o.pdfFile.empty())) {
+            result_.error = "--moments goes with neither --model, --json nor --pdf";
         } else if (!o.player.chosen &&
                    std::find(o.pages.begin(), o.pages.end(), kPlayerPage) != o.pages.end()) {
             result_.error = "--page player needs --player";
@@ -162,7 +178,8 @@ std::string usageText() {
            "[--career-h FILE]\n"
            "                  [--period N] [--player V:UNI | H:UNI] [--model | --json | --pdf "
            "FILE]\n"
-           "                  [--page NAME]... GAME_FILE\n"
+           "                  [--paper a4|letter] [--bytes] [--page NAME]... GAME_FILE\n"
+           "       kelvo-text --moments BEFORE_FILE AFTER_FILE\n"
            "Pages: general summary team home visitor plays scoring scoreboard player\n";
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "pdf/paper.h"
 
 namespace kelvo::cli {
 
@@ -26,6 +29,9 @@ struct Options {
     bool model = false;
     std::string pdfFile;             // write the pages as a PDF there instead of printing them
     bool json = false;               // the web view's game document instead of pages
+    std::optional<Paper> paper;      // the PDF's paper; the locale's when not given
+    bool bytes = false;              // the model's bytes, with no conversion to UTF-8
+    std::string momentsBefore;       // the earlier version of the game: print the moments since
     std::vector<std::string> pages;  // as asked for, in order
     bool help = false;
     std::string gameFile;

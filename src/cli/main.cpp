@@ -1,6 +1,7 @@
 // kelvo-text: loads a game as the viewer does and prints the viewer's texts.
 
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 #include <vector>
 
@@ -14,5 +15,7 @@ int main(int argc, char** argv) {
     std::fwrite(run.out.data(), 1, run.out.size(), stdout);
     std::fflush(stdout);
     std::fwrite(run.err.data(), 1, run.err.size(), stderr);
-    return run.status;
+    std::fflush(stderr);
+    // Ends without taking the model and texts apart: the system takes the memory back at once.
+    std::_Exit(run.status);
 }

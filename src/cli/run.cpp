@@ -1,5 +1,6 @@
 #include "cli/run.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "pages/viewer_texts.h"
 #include "pdf/game_pdf.h"
 #include "pdf/paper.h"
+#include "pdf/text_encoding.h"
 #include "stats/career_reader.h"
 #include "stats/player_stat_files.h"
 #include "stats/season_reader.h"
@@ -45,13 +47,22 @@ std::optional<PageLines> playerPage(GameModel& model, const StatFiles& files,
     return playerPageLines(shown.texts);
 }
 
+// The pages that change nothing in the model are composed only when they are printed.
+OptionalPages optionalPagesOf(const std::vector<std::string>& pages) {
+    const auto asked = [&pages](std::string_view name) {
+        return std::find(pages.begin(), pages.end(), name) != pages.end();
+    };
+    return {asked("scoreboard"), asked("team"), asked("plays")};
+}
+
 std::vector<PageLines> composePages(GameModel& model, const GameReader& loader,
                                     const StatFiles& files, const Options& options,
                                     RunOutput& run) {
     std::vector<PageLines> composed;
     const std::vector<std::string> pages = pagesToPrint(options);
     if (pages.empty()) return composed;
-    const ViewerTexts texts = composeViewerTexts(model, loader.sourcePath(), options.period);
+    const ViewerTexts& texts = run.retained->texts =
+        composeViewerTexts(model, loader.sourcePath(), options.period, optionalPagesOf(pages));
     for (const std::string& name : pages) {
         std::optional<PageLines> page = name == kPlayerPage
                                             ? playerPage(model, files, options.player, run)
@@ -61,10 +72,23 @@ std::vector<PageLines> composePages(GameModel& model, const GameReader& loader,
     return composed;
 }
 
-void writePdf(const GameModel& model, std::vector<PageLines> pages, const std::string& path,
-              RunOutput& run) {
+// The box score when no page was asked for, else the pages asked for as they print.
+PdfResult writeAskedPdf(GameModel& model, const GameReader& loader, const StatFiles& files,
+                        const Options& options, RunOutput& run) {
+    const Paper paper = options.paper.value_or(paperFromEnvironment());
+    if (options.pages.empty() && !options.player.chosen) {
+        composeViewerTexts(model, loader.sourcePath(), options.period, {false, false, false});
+        return writeBoxScorePdf(boxScoreOf(model, fileEncoding(options.gameFile)), options.pdfFile,
+                                paper);
+    }
+    std::vector<PageLines> pages = composePages(model, loader, files, options, run);
     const GameDocument document{documentTitle(model), std::move(pages)};
-    const PdfResult written = writeGamePdf(document, path, paperFromEnvironment());
+    return writeGamePdf(document, options.pdfFile, paper);
+}
+
+void writePdf(GameModel& model, const GameReader& loader, const StatFiles& files,
+              const Options& options, RunOutput& run) {
+    const PdfResult written = writeAskedPdf(model, loader, files, options, run);
     if (!written) {
         run.err += "kelvo-text: " + written.description + "\n";
         run.status = kNoGame;
@@ -78,7 +102,42 @@ void printGameJson(GameModel& model, const GameReader& loader, const Options& op
     run.out += gameJson(model) + "\n";
 }
 
+// One version of the game for the moments; null, with the reason told, when it cannot be read.
+SnapshotPtr loadVersion(const std::string& path, const GameSnapshot* previous, RunOutput& run) {
+    if (!fileExists(path)) {
+        run.err += "kelvo-text: no such game file: " + path + "\n";
+        run.status = kNoGame;
+        return nullptr;
+    }
+    auto model = std::make_unique<GameModel>();
+    GameReader loader(*model, {});
+    const LoadResult loaded = loader.loadGame(path);
+    if (!loaded) {
+        run.err +=
+            "kelvo-text: " +
+            (loaded.status == LoadResult::Status::kTooLarge ? tooLargeMessage(path)
+                                                            : "incomplete game file: " + path) +
+            "\n";
+        run.status = kIncomplete;
+        return nullptr;
+    }
+    return makeGameSnapshot(std::move(model), loader.sourcePath(), loaded.contentHash, previous,
+                            GameSnapshot::Clock::now());
+}
+
+RunOutput printMoments(const Options& options) {
+    RunOutput run;
+    const SnapshotPtr before = loadVersion(options.momentsBefore, nullptr, run);
+    if (!before) return run;
+    const SnapshotPtr after = loadVersion(options.gameFile, before.get(), run);
+    if (!after) return run;
+    run.status = kComposed;
+    for (const Moment& moment : after->moments) run.out += momentJson(moment) + "\n";
+    return run;
+}
+
 RunOutput runParsed(const Options& options) {
+    if (!options.momentsBefore.empty()) return printMoments(options);
     RunOutput run;
     // The model and the readers are large; they live on the heap, as the program's one instance.
     std::vector<std::string> unreadSeasons;
@@ -91,7 +150,9 @@ RunOutput runParsed(const Options& options) {
         run.status = kNoGame;
         return run;
     }
-    auto model = std::make_unique<GameModel>();
+    run.retained = std::make_shared<RunState>();
+    run.retained->model = std::make_unique<GameModel>();
+    GameModel* model = run.retained->model.get();
     // The game is read where it is: a text run leaves no file behind, even when it is killed.
     GameReader loader(*model, {});
     const LoadResult loaded = loader.loadGame(options.gameFile);
@@ -111,12 +172,14 @@ RunOutput runParsed(const Options& options) {
         printGameJson(*model, loader, options, run);
         return run;
     }
-    std::vector<PageLines> pages = composePages(*model, loader, *files, options, run);
     if (!options.pdfFile.empty()) {
-        writePdf(*model, std::move(pages), options.pdfFile, run);
+        writePdf(*model, loader, *files, options, run);
         return run;
     }
-    for (const PageLines& page : pages) appendPageText(page, run.out);
+    std::string text;
+    for (const PageLines& page : composePages(*model, loader, *files, options, run))
+        appendPageText(page, text);
+    run.out += options.bytes ? std::move(text) : utf8Text(text, fileEncoding(options.gameFile));
     return run;
 }
 

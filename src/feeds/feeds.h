@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,9 @@ struct WebColors {
     std::string homeText = "#800000";
     std::string visitorBack = "#ebebeb";
     std::string visitorText = "#000080";
+    // The teams' own colours for the live page's band, as "#rrggbb"; empty: the text colours.
+    std::string home;
+    std::string visitor;
 
     friend bool operator==(const WebColors&, const WebColors&) = default;
 };
@@ -27,6 +31,11 @@ std::string vmixJson(const GameSnapshot& snapshot);
 std::string scoreboardXml(const GameSnapshot& snapshot);
 // A header line and one line of values, lines ending in CR LF.
 std::string scoreboardCsv(const GameSnapshot& snapshot);
+
+// One moment as one line of JSON (no line break), as kelvo-text and the event stream send it.
+std::string momentJson(const Moment& moment);
+// {"moments":[...]}, oldest first.
+std::string momentsJson(const std::deque<Moment>& moments);
 
 // The whole model: teams, rosters with their figures, goals, cautions, plays by period.
 std::string gameJson(const GameModel& model);

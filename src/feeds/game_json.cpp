@@ -14,10 +14,6 @@ const char* sideOf(int32_t vh) {
     return kSide[vh == kVisitor ? kVisitor : kHome];
 }
 
-std::string clockText(const Clock& time) {
-    return printfText("%02i:%02i", time.minutes, time.seconds);
-}
-
 void writePeriodRow(JsonWriter& json, std::string_view name, const PeriodRow& row) {
     json.key(name).beginArray();
     for (int32_t v : row) json.value(v);

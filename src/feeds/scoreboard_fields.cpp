@@ -16,14 +16,9 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
-// The name a goal or card entry gives, looked up without claiming a roster slot.
-std::string playerName(const GameModel& model, int team, std::string_view uni) {
-    if (isBlank(uni)) return {};
-    for (const StatLine& player : model.players[team]) {
-        if (trimmed(player.uni.view()) == trimmed(uni))
-            return std::string(trimmed(player.name.view()));
-    }
-    return {};
+// A scorer missing from the roster is named as the goal names them.
+std::string scorerName(const GameModel& model, int team, const ScoreEntry& goal) {
+    return playerNamed(model, team, goal.scorerUni.view(), goal.scorerName.view());
 }
 
 std::string surname(std::string_view name) {
@@ -41,7 +36,7 @@ std::string scorers(const GameModel& model, int team) {
     for (int i = 1; i <= model.scores.count(); ++i) {
         const ScoreEntry& goal = model.scores[i];
         if (teamOf(goal.vh) != team) continue;
-        const std::string name = surname(playerName(model, team, goal.scorerUni.view()));
+        const std::string name = surname(scorerName(model, team, goal));
         const std::string minute = std::to_string(goal.time.minutes) + "'";
         auto it = byScorer.begin();
         while (it != byScorer.end() && it->first != name) ++it;
@@ -72,7 +67,7 @@ std::string lastGoal(const GameModel& model) {
     const ScoreEntry& goal = model.scores[model.scores.count()];
     const int team = teamOf(goal.vh);
     return printfText("%s %s %i'", model.team[team].id.c_str(),
-                      playerName(model, team, goal.scorerUni.view()).c_str(), goal.time.minutes);
+                      scorerName(model, team, goal).c_str(), goal.time.minutes);
 }
 
 // The newest of the band's last plays.
@@ -105,11 +100,6 @@ void addTeam(const GameSnapshot& snapshot, int team, std::string_view side,
         fields.emplace_back(std::string(side) + std::string(kScoreboardTeamFields[i]), values[i]);
 }
 
-// The scoring program marks a finished game complete="Y".
-std::string gameStatus(const GameModel& model) {
-    return model.statusComplete == "Y" ? "Final" : "In progress";
-}
-
 }  // namespace
 
 // The calendar of <chrono>, so that no platform's gmtime variant is needed.
@@ -134,10 +124,11 @@ ScoreboardFields scoreboardFields(const GameSnapshot& snapshot) {
     const std::array<std::string, kScoreboardGameFields.size()> game = {
         std::to_string(snapshot.sequence),
         utcTimestamp(snapshot.changedAt),
-        gameStatus(model),
+        snapshot.state.status(),
         snapshot.texts.board.period,
-        periodName(model.statusPeriod),
-        model.statusClock.str()};
+        periodName(model.statusPeriod, regulationPeriods(model)),
+        model.statusClock.str(),
+        snapshot.state.minute};
     for (std::size_t i = 0; i < game.size(); ++i)
         fields.emplace_back(std::string(kScoreboardGameFields[i]), game[i]);
     addTeam(snapshot, kHome, "Home", fields);

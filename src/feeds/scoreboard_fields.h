@@ -12,8 +12,8 @@ namespace kelvo {
 
 // The flat scoreboard for graphics tools, in the order every feed writes it. The per-team fields
 // are written once for "Home" and once for "Away" in front of their names.
-inline constexpr std::array<std::string_view, 6> kScoreboardGameFields = {
-    "Seq", "UpdatedAt", "Status", "Period", "PeriodLabel", "Clock"};
+inline constexpr std::array<std::string_view, 7> kScoreboardGameFields = {
+    "Seq", "UpdatedAt", "Status", "Period", "PeriodLabel", "Clock", "Minute"};
 inline constexpr std::array<std::string_view, 13> kScoreboardTeamFields = {
     "Name",  "Short",    "Score",       "Shots",    "ShotsOnGoal", "Saves",  "Corners",
     "Fouls", "Offsides", "YellowCards", "RedCards", "GreenCards",  "Scorers"};

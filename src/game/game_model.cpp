@@ -41,6 +41,10 @@ void GameModel::reset() {
     statusClock = "";
     statusComplete = "";
     rules = {};
+    filePrds = 0;
+    fileMinutes = 0;
+    lastPlayAction = "";
+    lastPlayPeriod = 0;
     team[kVisitor].vh = 'V';
     team[kHome].vh = 'H';
     readRulesFile();

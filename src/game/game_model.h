@@ -120,6 +120,10 @@ struct ScoreEntry {
     int32_t seasona1 = 0;
     int32_t seasona2 = 0;
     FixedText<83> desc;
+    // The names as the file gives them, for a scorer missing from the roster.
+    FixedText<20> scorerName;
+    FixedText<20> assist1Name;
+    FixedText<20> assist2Name;
 };
 
 constexpr int32_t kPenRed = 1;
@@ -129,6 +133,7 @@ constexpr int32_t kPenGreen = 4;
 struct PenEntry {
     int32_t vh = 0;
     FixedText<2> uni;
+    FixedText<20> name;  // as the file gives it
     int32_t prd = 0;
     Clock time;
     int32_t type = 0;
@@ -157,10 +162,14 @@ private:
 // An entry that added no line to playLines.
 constexpr int32_t kNoLine = -1;
 
+// What a play was, as far as the live page filters plays by it.
+enum class PlayAction : uint8_t { kOther, kGoal, kShot, kCard };
+
 struct PlayEntry {
     char kind = 'p';  // 'p' a play, 'c' a comment, message or running score
     int32_t vh = 0;
     bool highlight = false;
+    PlayAction action = PlayAction::kOther;
     int32_t line = kNoLine;
 };
 
@@ -169,6 +178,7 @@ struct Venue {
     FixedText<41> location;
     FixedText<8> start;
     int32_t attend = 0;
+    FixedText<40> gameId;
 };
 
 constexpr int kRulesInts = 17;
@@ -186,6 +196,12 @@ public:
     FixedText<8> statusClock;
     FixedText<1> statusComplete;
     std::array<int32_t, kRulesInts> rules{};  // rules[0] prds, rules[1] minutes
+    // The game file's own rules; 0 where it gives none (rules[] may hold defaults from elsewhere).
+    int32_t filePrds = 0;
+    int32_t fileMinutes = 0;
+    // The action and period of the last play read, so that the end of a period can be seen.
+    FixedText<12> lastPlayAction;
+    int32_t lastPlayPeriod = 0;
     int32_t periodCount = 2;
     int32_t periodMinutes = 45;
     int32_t showFouls = 0;

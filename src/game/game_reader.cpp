@@ -137,6 +137,8 @@ void venueAttr(Ctx& c, std::string_view n, std::string_view v) {
         m.venue.start = v;
     else if (n == "attend")
         m.venue.attend = readInt(v);
+    else if (n == "gameid")
+        m.venue.gameId = v;
 }
 
 void officialAttr(Ctx& c, std::string_view n, std::string_view v) {
@@ -155,9 +157,9 @@ void noteAttr(Ctx& c, std::string_view n, std::string_view v) {
 
 void rulesAttr(Ctx& c, std::string_view n, std::string_view v) {
     if (n == "prds")
-        c.model.rules[0] = readInt(v);
+        c.model.rules[0] = c.model.filePrds = readInt(v);
     else if (n == "minutes")
-        c.model.rules[1] = readInt(v);
+        c.model.rules[1] = c.model.fileMinutes = readInt(v);
 }
 
 void showStart(Ctx& c) {
@@ -344,6 +346,12 @@ void goalieChangeAttr(Ctx& c, std::string_view n, std::string_view v) {
     }
 }
 
+void storeNamed(GameModel& model, int team, std::string_view name, FixedText<2>& uni,
+                FixedText<20>& asGiven) {
+    storeUniOf(model, team, name, uni);
+    asGiven = name;
+}
+
 void goalStart(Ctx& c) {
     c.s.goal = c.model.scores.add();
     c.s.dropped = c.s.goal == nullptr;
@@ -358,11 +366,11 @@ void goalAttr(Ctx& c, std::string_view n, std::string_view v) {
     else if (n == "time")
         goal.time = readClock(v);
     else if (n == "name")
-        storeUniOf(c.model, goal.vh, v, goal.scorerUni);
+        storeNamed(c.model, goal.vh, v, goal.scorerUni, goal.scorerName);
     else if (n == "assist1")
-        storeUniOf(c.model, goal.vh, v, goal.assist1Uni);
+        storeNamed(c.model, goal.vh, v, goal.assist1Uni, goal.assist1Name);
     else if (n == "assist2")
-        storeUniOf(c.model, goal.vh, v, goal.assist2Uni);
+        storeNamed(c.model, goal.vh, v, goal.assist2Uni, goal.assist2Name);
     else if (n == "type" && v == "PS")
         goal.type |= kScoreTypePs;
     else if (n == "type" && v == "SO")
@@ -395,6 +403,7 @@ void penAttr(Ctx& c, std::string_view n, std::string_view v) {
         pen.time = readClock(v);
     } else if (n == "name") {
         storeUniOf(c.model, pen.vh, v, pen.uni);
+        pen.name = v;
     } else if (n == "type") {
         for (const auto& [word, bit] : kCardTypes)
             if (v == word) pen.type |= bit;
@@ -426,8 +435,17 @@ void entryStart(Ctx& c, char kind) {
     c.s.dropped = c.st.curPeriod < 0 || c.st.curPeriod >= kPeriodLists;
 }
 
+PlayAction playAction(std::string_view action) {
+    if (action == "GOAL") return PlayAction::kGoal;
+    if (action == "SHOT") return PlayAction::kShot;
+    if (action == "YC" || action == "RC" || action == "GC") return PlayAction::kCard;
+    return PlayAction::kOther;
+}
+
 void playStart(Ctx& c) {
     entryStart(c, 'p');
+    c.model.lastPlayAction = "";
+    c.model.lastPlayPeriod = c.st.curPeriod;
 }
 
 void playAttr(Ctx& c, std::string_view n, std::string_view v) {
@@ -435,8 +453,10 @@ void playAttr(Ctx& c, std::string_view n, std::string_view v) {
     if (n == "clock") {
         c.s.clock = v;
     } else if (n == "action") {
+        c.model.lastPlayAction = v;
         if (v == "GOAL") play.highlight = true;
         if (v == "MSG") play.kind = 'c';
+        play.action = playAction(v);
     } else if (n == "vh") {
         play.vh = side(v);
     } else if (n == "text") {

@@ -19,6 +19,9 @@ SnapshotPtr makeGameSnapshot(std::unique_ptr<GameModel> model, std::string_view 
     snapshot->sourcePath = std::string(sourcePath);
     snapshot->model = std::move(*model);
     snapshot->texts = composeViewerTexts(snapshot->model, sourcePath, 1);
+    snapshot->state = gameState(snapshot->model);
+    if (previous && !sameBytes)
+        snapshot->moments = momentsBetween(previous->model, snapshot->model, snapshot->sequence);
     return snapshot;
 }
 

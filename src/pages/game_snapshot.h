@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "game/game_model.h"
+#include "game/game_state.h"
+#include "game/moments.h"
 #include "pages/viewer_texts.h"
 
 namespace kelvo {
@@ -28,6 +30,9 @@ struct GameSnapshot {
     GameModel model;
     // Every page in the viewer's composition order; the Play-by-play page shows period 1.
     ViewerTexts texts;
+    GameState state;
+    // What happened since the previous snapshot of the same game; none for a first load.
+    std::vector<Moment> moments;
 };
 
 using SnapshotPtr = std::shared_ptr<const GameSnapshot>;

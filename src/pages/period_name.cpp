@@ -1,11 +1,15 @@
+#include "game/periods.h"
 #include "pages/viewer_texts.h"
 
 namespace kelvo {
 
-std::string periodName(int period) {
-    static constexpr const char* kNames[] = {"", "1st", "2nd", "OT", "OT2", "OT3", "OT4"};
+std::string periodName(int period, int regulation) {
     if (period < 1 || period > kMaxPeriod) return {};
-    return kNames[period];
+    return periodOrdinal(period, regulation);
+}
+
+std::string periodButtonCaption(int period, int regulation) {
+    return periodOrdinal(period, regulation);
 }
 
 }  // namespace kelvo

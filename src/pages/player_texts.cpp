@@ -90,7 +90,8 @@ void composePlayerPlays(const GameModel& model, const StatLine& line, PlayerText
     // The play lists hold periods 0 to 6: a later current period adds nothing.
     const int lastPeriod = std::min<int>(model.statusPeriod, kMaxPeriod);
     for (int period = 1; period <= lastPeriod; ++period) {
-        texts.plays.push_back(printfText("%s period", periodName(period).c_str()));
+        texts.plays.push_back(
+            printfText("%s period", periodName(period, regulationPeriods(model)).c_str()));
         for (const PlayEntry& entry : model.periodPlays[period]) {
             const char* text = model.playText(entry);
             if (text != nullptr && std::string_view(text).find(key) != std::string_view::npos)

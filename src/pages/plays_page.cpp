@@ -35,7 +35,7 @@ void appendPlayEntryLines(const GameModel& model, const PlayEntry& entry, TextLi
 }
 
 TextLines composePlays(const GameModel& model, int period, std::string& lblPlays) {
-    lblPlays = printfText(" %s Period ", periodName(period).c_str());
+    lblPlays = printfText(" %s Period ", periodName(period, regulationPeriods(model)).c_str());
     TextLines list;
     // The model keeps play lists for periods 0 to 6 only.
     if (period < 0 || period >= kPeriodLists) return list;
@@ -47,6 +47,9 @@ TextLines composePlays(const GameModel& model, int period, std::string& lblPlays
 PlaysPageTexts composePeriodButtons(const GameModel& model, int selectedPeriod) {
     PlaysPageTexts page;
     page.periodButtonVisible[0] = true;
+    for (int k = 1; k <= 7; ++k)
+        page.periodButtonCaptions[static_cast<std::size_t>(k - 1)] =
+            periodButtonCaption(k, regulationPeriods(model));
     for (int k = 2; k <= 7; ++k)
         page.periodButtonVisible[static_cast<std::size_t>(k - 1)] = model.statusPeriod >= k;
     page.plays = composePlays(model, selectedPeriod, page.playsHeading);

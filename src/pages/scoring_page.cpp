@@ -20,8 +20,8 @@ std::string nameByUni(GameModel& model, int team, std::string_view uni) {
 std::string goalLine(GameModel& model, int number, const ScoreEntry& goal) {
     const int team = teamOf(goal.vh);
     std::string line = printfText("%c%2i. %-3s %02i:%02i %s-%s", team == kVisitor ? 'V' : 'H',
-                                  number, periodName(goal.prd).c_str(), goal.time.minutes,
-                                  goal.time.seconds, model.team[team].id.c_str(),
+                                  number, periodName(goal.prd, regulationPeriods(model)).c_str(),
+                                  goal.time.minutes, goal.time.seconds, model.team[team].id.c_str(),
                                   nameByUni(model, team, goal.scorerUni.view()).c_str());
     if (goal.seasong != 0) appendf(line, " (%i)", goal.seasong);
     // A second assist is shown only with a first.
@@ -43,7 +43,8 @@ const char* cardText(int32_t type) {
 
 std::string cautionLine(GameModel& model, const PenEntry& pen) {
     const int team = teamOf(pen.vh);
-    return printfText("%3s %02i:%02i %s %s-%s", periodName(pen.prd).c_str(), pen.time.minutes,
+    return printfText("%3s %02i:%02i %s %s-%s",
+                      periodName(pen.prd, regulationPeriods(model)).c_str(), pen.time.minutes,
                       pen.time.seconds, cardText(pen.type), model.team[team].id.c_str(),
                       nameByUni(model, team, pen.uni.view()).c_str());
 }

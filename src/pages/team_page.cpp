@@ -20,9 +20,10 @@ std::string valuesText(const GameModel& model, int team) {
                       rows.corners[0], rows.offsides[0]);
 }
 
-std::string tableHeading(const char* title, int periods) {
+std::string tableHeading(const GameModel& model, const char* title, int periods) {
     std::string heading = printfText(" %-20s ", title);
-    for (int p = 1; p <= periods; ++p) appendf(heading, "%3s  ", periodName(p).c_str());
+    for (int p = 1; p <= periods; ++p)
+        appendf(heading, "%3s  ", periodName(p, regulationPeriods(model)).c_str());
     return heading + "- Total";
 }
 
@@ -36,7 +37,7 @@ std::string tableRow(const GameModel& model, int team, const PeriodRow& row, int
 void composeTable(const GameModel& model, const char* title, PeriodRow TeamPeriods::*category,
                   std::string& heading, TextLines& list) {
     const int periods = shownPeriods(model);
-    heading = tableHeading(title, periods);
+    heading = tableHeading(model, title, periods);
     list.clear();
     for (int t : {kVisitor, kHome})
         list.push_back(tableRow(model, t, model.periods[t].*category, periods));

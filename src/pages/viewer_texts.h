@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "game/game_model.h"
+#include "game/periods.h"
 #include "stats/statistics.h"
 
 namespace kelvo {
@@ -74,6 +75,7 @@ struct PlaysPageTexts {
     std::string playsHeading;
     TextLines plays;
     std::array<bool, 7> periodButtonVisible{};  // btn1st .. btn7th
+    std::array<std::string, 7> periodButtonCaptions;
 };
 
 struct SummaryPageTexts {
@@ -94,8 +96,11 @@ struct ViewerTexts {
 inline constexpr std::array<const char*, 7> kPeriodButtonCaptions = {"1st", "2nd", "OT", "OT2",
                                                                      "OT3", "OT4", "OT5"};
 
-// "1st", "2nd", "OT", "OT2", "OT3", "OT4" for periods 1 to 6; "" otherwise.
-std::string periodName(int period);
+// The period's name for periods 1 to 6 ("1st", "2nd", then "3rd" or "OT" as the game's regulation
+// periods say); "" otherwise.
+std::string periodName(int period, int regulation = kDefaultRegulationPeriods);
+// The caption of the period's button (1 to 7).
+std::string periodButtonCaption(int period, int regulation);
 
 ScoreboardTexts composeScoreboard(const GameModel& model, std::string_view sourcePath);
 GeneralPageTexts sortRostersAndComposeGeneralPage(GameModel& model);
@@ -111,8 +116,20 @@ void appendPlayEntryLines(const GameModel& model, const PlayEntry& entry, TextLi
 TextLines composePlays(const GameModel& model, int period, std::string& lblPlays);
 SummaryPageTexts composeSummaryPage(GameModel& model);
 
+// The pages whose texts change nothing in the model, so that a composition may leave them out.
+struct OptionalPages {
+    bool scoreboard = true;
+    bool team = true;
+    bool plays = true;  // the selected period's play-by-play lines
+};
+
 // Every text in the viewer's fixed composition order (the sorts and the totals rebuild of the
 // box score have their side effects in that order).
 ViewerTexts composeViewerTexts(GameModel& model, std::string_view sourcePath, int selectedPeriod);
+
+// The same, leaving out the optional pages not chosen (their texts stay empty); the model ends
+// as it does after a whole composition.
+ViewerTexts composeViewerTexts(GameModel& model, std::string_view sourcePath, int selectedPeriod,
+                               const OptionalPages& chosen);
 
 }  // namespace kelvo

@@ -1,7 +1,5 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -11,6 +9,7 @@
 
 #include "pdf/document_layout.h"
 #include "pdf/game_pdf.h"
+#include "pdf/pdf_file.h"
 
 namespace kelvo {
 
@@ -18,57 +17,6 @@ namespace {
 
 constexpr const char* kFontFamily = "DejaVu Sans Mono";
 constexpr double kHighlightBack[3] = {1.0, 1.0, 0.0};  // the viewer's yellow of a goal line
-
-// A file beside the target that becomes the target only when committed; removed otherwise.
-class TempFile {
-public:
-    explicit TempFile(const std::string& target) : target_(target), path_(target + ".XXXXXX") {
-        const int fd = mkstemp(path_.data());
-        if (fd < 0) {
-            error_ = errno;
-            path_.clear();
-            return;
-        }
-        // mkstemp makes the file private; a document to send on is made as any other file.
-        const mode_t mask = umask(0);
-        umask(mask);
-        fchmod(fd, 0666 & ~mask);
-        file_ = fdopen(fd, "wb");
-        if (file_ == nullptr) close(fd);
-    }
-    ~TempFile() {
-        if (file_ != nullptr) std::fclose(file_);
-        if (!path_.empty()) std::remove(path_.c_str());
-    }
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-
-    std::FILE* file() const { return file_; }
-    int error() const { return error_; }
-
-    // Closes the file and renames it onto the target; false (and error()) when either fails.
-    bool commit() {
-        const bool closed = std::fclose(std::exchange(file_, nullptr)) == 0;
-        if (!closed || std::rename(path_.c_str(), target_.c_str()) != 0) {
-            error_ = errno;
-            return false;
-        }
-        path_.clear();
-        return true;
-    }
-
-private:
-    std::string target_;
-    std::string path_;
-    std::FILE* file_ = nullptr;
-    int error_ = 0;
-};
-
-cairo_status_t writeToFile(void* closure, const unsigned char* data, unsigned int length) {
-    auto* file = static_cast<std::FILE*>(closure);
-    return std::fwrite(data, 1, length, file) == length ? CAIRO_STATUS_SUCCESS
-                                                        : CAIRO_STATUS_WRITE_ERROR;
-}
 
 // The model's texts are Latin-1 bytes; each is the code point of the same number. A control
 // byte has no glyph and shows as '?'.
@@ -146,10 +94,6 @@ private:
     const DocumentLayout& layout_;
 };
 
-PdfResult failed(const std::string& path, const std::string& reason) {
-    return {PdfResult::Status::kWriteFailed, 0, "cannot write " + path + ": " + reason};
-}
-
 // Draws every sheet into surface; the cairo status of the drawing.
 cairo_status_t paintDocument(cairo_surface_t* surface, const GameDocument& document, Paper paper,
                              int& sheets) {
@@ -169,23 +113,12 @@ bool pdfAvailable() {
 }
 
 PdfResult writeGamePdf(const GameDocument& document, const std::string& path, Paper paper) {
-    TempFile temp(path);
-    if (temp.file() == nullptr)
-        return failed(path, std::strerror(temp.error() ? temp.error() : EIO));
-    const PaperSize size = paperSize(paper);
-    Surface surface(
-        cairo_pdf_surface_create_for_stream(&writeToFile, temp.file(), size.width, size.height),
-        &cairo_surface_destroy);
-    if (!document.title.empty())
-        cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE,
-                                       utf8FromLatin1(document.title.front()).c_str());
-    PdfResult result;
-    cairo_status_t status = paintDocument(surface.get(), document, paper, result.sheets);
-    cairo_surface_finish(surface.get());
-    if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface.get());
-    if (status != CAIRO_STATUS_SUCCESS) return failed(path, cairo_status_to_string(status));
-    if (!temp.commit()) return failed(path, std::strerror(temp.error()));
-    return result;
+    return writePdfFile(path, paperSize(paper), [&](cairo_surface_t* surface, int& sheets) {
+        if (!document.title.empty())
+            cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE,
+                                           utf8FromLatin1(document.title.front()).c_str());
+        return paintDocument(surface, document, paper, sheets);
+    });
 }
 
 }  // namespace kelvo

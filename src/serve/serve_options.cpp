@@ -1,5 +1,7 @@
 #include "serve/serve_options.h"
 
+#include <algorithm>
+
 #include "game/game_model.h"
 
 namespace kelvo {
@@ -16,7 +18,35 @@ std::string* valueSlot(std::string_view option, ServeOptions& options) {
     return nullptr;
 }
 
+bool isColor(std::string_view text) {
+    constexpr std::string_view kHex = "0123456789abcdefABCDEF";
+    return text.size() == 7 && text[0] == '#' &&
+           text.substr(1).find_first_not_of(kHex) == std::string_view::npos;
+}
+
+// "V=#rrggbb,H=#rrggbb", either team alone or both in any order.
+bool takeColors(std::string_view value, WebColors& colors) {
+    while (!value.empty()) {
+        const std::string_view item = value.substr(0, value.find(','));
+        value.remove_prefix(std::min(value.size(), item.size() + 1));
+        if (item.size() < 2 || item[1] != '=' || !isColor(item.substr(2))) return false;
+        if (item[0] == 'V') {
+            colors.visitor = std::string(item.substr(2));
+        } else if (item[0] == 'H') {
+            colors.home = std::string(item.substr(2));
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool takeOption(std::string_view option, std::string_view value, ServeOptions& options) {
+    if (option == "--colors") {
+        if (takeColors(value, options.colors)) return true;
+        options.error = "not team colours V=#rrggbb,H=#rrggbb: " + std::string(value);
+        return false;
+    }
     if (option == "--listen") {
         // Port 0 lets the system choose; the log line says which.
         const auto listen = web::parseListenAddress(value, 0);
@@ -51,7 +81,8 @@ ServeOptions parseServeOptions(const std::vector<std::string_view>& args) {
         }
         if (arg.starts_with("--")) {
             ServeOptions scratch;
-            if (arg != "--listen" && arg != "--push" && valueSlot(arg, scratch) == nullptr) {
+            if (arg != "--listen" && arg != "--colors" && arg != "--push" &&
+                valueSlot(arg, scratch) == nullptr) {
                 options.error = "unknown option " + std::string(arg);
                 return options;
             }

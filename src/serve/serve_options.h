@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "feeds/feeds.h"
 #include "web/listen_address.h"
 #include "web/push_queue.h"
 
@@ -15,15 +16,16 @@ namespace kelvo {
 struct ServeOptions {
     static constexpr int kDefaultPort = 8080;
     static constexpr const char* kUsage =
-        "usage: kelvo-serve [--listen [ADDRESS:]PORT] [--publish DIR] [--push URL] [--season-v "
-        "FILE] "
-        "[--season-h FILE] [--career-v FILE] [--career-h FILE] GAME";
+        "usage: kelvo-serve [--listen [ADDRESS:]PORT] [--publish DIR] [--push URL] "
+        "[--season-v FILE] [--season-h FILE] [--career-v FILE] [--career-h FILE] "
+        "[--colors V=#rrggbb,H=#rrggbb] GAME";
 
     web::ListenAddress listen{"127.0.0.1", kDefaultPort};
     std::string publishFolder;              // empty: nothing is published
     std::optional<web::PushUrl> push;       // where the live events are pushed, if anywhere
     std::array<std::string, 2> seasonFile;  // visitor, home
     std::array<std::string, 2> careerFile;
+    WebColors colors;  // the teams' colours of --colors; the viewer's defaults otherwise
     std::string game;  // a path, an "http" address or "@" and a lookup file
     bool help = false;
     std::string error;  // one line; the program then ends with status 2

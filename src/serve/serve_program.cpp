@@ -6,7 +6,11 @@ namespace kelvo {
 
 ServeProgram::ServeProgram(ServeOptions options, ServeLog& log)
     // No work copy: the game is read where it is, as kelvo-text reads it.
-    : options_(std::move(options)), log_(log), source_(std::string(), fetcher_) {}
+    : options_(std::move(options)),
+      log_(log),
+      source_(std::string(), fetcher_),
+      server_(options_.colors),
+      publisher_(options_.colors) {}
 
 std::string ServeProgram::start() {
     std::string error;
@@ -66,7 +70,10 @@ std::string ServeProgram::gameLocation(std::string& error) const {
 // The player documents add the season and career figures to the game's.
 void ServeProgram::readStatFiles() {
     std::vector<std::string> unread;
-    server_.setStatFiles(readPlayerStatFiles({options_.seasonFile, options_.careerFile}, &unread));
+    const PlayerStatFilesPtr files =
+        readPlayerStatFiles({options_.seasonFile, options_.careerFile}, &unread);
+    server_.setStatFiles(files);
+    publisher_.setStatFiles(files);
     for (const std::string& path : unread) log_.line("Unable to locate season file " + path);
 }
 

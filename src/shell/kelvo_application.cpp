@@ -48,7 +48,7 @@ void KelvoApplication::createWindows() {
 }
 
 void KelvoApplication::connectWindows() {
-    fetcher_->setMainStatus([this](const QString& text) { formMain_->lblInfo()->setText(text); });
+    fetcher_->setMainStatus([this](const QString& text) { formMain_->showStatus(text); });
     showFetchOnDesktop(*fetcher_, formMain_.get());
     MainWindowLinks links;
     links.readSeasonFile = [this](int team, const std::string& file) {

@@ -81,6 +81,10 @@ void MainWindow::startUp() {
     lblInfo_->clear();
 }
 
+void MainWindow::showStatus(const QString& text) {
+    lblInfo_->setText(text);
+}
+
 void MainWindow::onActivated() {
     activated_ = true;
     setWindowTitle(kCaption);

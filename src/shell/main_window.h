@@ -36,7 +36,7 @@ public:
     // Why the start-up failed (the icon could not be loaded); empty when it succeeded.
     const QString& startupError() const { return startupError_; }
     // The status line, which the HTTP fetch writes while it runs.
-    QLabel* lblInfo() const { return lblInfo_; }
+    void showStatus(const QString& text);
 
     const std::string& seasonFile(int team) const { return seasonFile_[team]; }
     const std::string& careerFile(int team) const { return careerFile_[team]; }

@@ -180,17 +180,17 @@ float goalsAgainstAverage(const GameModel& model, const StatLine& line) {
     return against / played;
 }
 
-std::string periodLabel(int period) {
-    static constexpr const char* kLabels[] = {"", "1", "2", "OT", "O2", "O3", "O4"};
+std::string periodLabel(int period, int regulation) {
     if (period < 1 || period > kMaxPeriod) return {};
-    return kLabels[period];
+    return periodBoxLabel(period, regulation);
 }
 
 void buildPeriodTable(const GameModel& model, TextLines& lines, PeriodTableKind kind) {
     // The by-period rows hold six periods: a later period adds no column.
     const int shown = std::min<int>(model.statusPeriod, kMaxPeriod);
     std::string header = kind == PeriodTableKind::Goals ? "Goals " : "Shots ";
-    for (int p = 1; p <= shown; ++p) header += printfText("%2s ", periodLabel(p).c_str());
+    for (int p = 1; p <= shown; ++p)
+        header += printfText("%2s ", periodLabel(p, regulationPeriods(model)).c_str());
     lines.push_back(header + " Tot");
     for (int t = kVisitor; t <= kHome; ++t) {
         const PeriodRow& row =

@@ -6,6 +6,7 @@
 
 #include "game/game_model.h"
 #include "game/name_match.h"
+#include "game/periods.h"
 
 namespace kelvo {
 
@@ -25,7 +26,7 @@ int32_t goalieMinutes(const StatLine& line);
 int32_t goalieSeconds(const StatLine& line);
 int32_t points(const StatLine& line);
 float goalsAgainstAverage(const GameModel& model, const StatLine& line);
-std::string periodLabel(int period);
+std::string periodLabel(int period, int regulation = kDefaultRegulationPeriods);
 void buildPeriodTable(const GameModel& model, TextLines& lines, PeriodTableKind kind);
 // Rebuilds the team-totals lines and sorts the rosters, then appends the box score.
 void buildBoxScore(GameModel& model, TextLines& lines);

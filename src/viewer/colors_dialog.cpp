@@ -50,7 +50,8 @@ ColorsDialog::ColorsDialog(DisplayColors& colors, SettingsStore& settings, QWidg
 }
 
 void ColorsDialog::createButtons() {
-    for (const ColorControl& control : kColorControls) {
+    for (std::size_t k = 0; k < kColorControls.size(); ++k) {
+        const ColorControl& control = kColorControls[k];
         auto* button = new QPushButton(QString::fromLatin1(control.caption), this);
         button->setObjectName(QString::fromLatin1(control.button));
         button->setGeometry(8, control.y, 129, 25);
@@ -62,6 +63,7 @@ void ColorsDialog::createButtons() {
         swatch->setGeometry(152, control.y, 121, 25);
         swatch->setFrameStyle(QFrame::Panel | QFrame::Raised);
         swatch->installEventFilter(this);
+        swatches_[k] = swatch;
     }
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("btnOk"));
@@ -78,28 +80,33 @@ void ColorsDialog::createButtons() {
 }
 
 void ColorsDialog::createSample() {
-    auto* sample = new QWidget(this);
-    sample->setObjectName(QStringLiteral("pnlSample"));
-    sample->setGeometry(0, 232, width(), 207);
+    sample_ = new QWidget(this);
+    sample_->setObjectName(QStringLiteral("pnlSample"));
+    sample_->setGeometry(0, 232, width(), 207);
     const QFont font = fixedFont(11);
-    makeLabel(sample, "lblSampleHeader", {69, 4, 300, 12}, font, QStringLiteral("Page Text"))
-        ->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    makeLabel(sample, "lblVsample", {13, 40, 204, 12}, font,
-              QStringLiteral(" Visitor stats heading"));
-    makeLabel(sample, "lblHsample", {245, 40, 204, 12}, font,
-              QStringLiteral(" Visitor stats heading"));
-    for (auto [name, x] : {std::pair{"lbVsample", 16}, std::pair{"lbHsample", 248}}) {
-        QListView* list = makeList(sample, name, {x, 52, 201, 93},
-                                   new LineDelegate(colors_, LineMarkers::None, 12));
-        static_cast<QStringListModel*>(list->model())->setStringList(kSampleLines);
-    }
+    sampleHeader_ =
+        makeLabel(sample_, "lblSampleHeader", {69, 4, 300, 12}, font, QStringLiteral("Page Text"));
+    sampleHeader_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    visitorHeading_ = makeLabel(sample_, "lblVsample", {13, 40, 204, 12}, font,
+                                QStringLiteral(" Visitor stats heading"));
+    homeHeading_ = makeLabel(sample_, "lblHsample", {245, 40, 204, 12}, font,
+                             QStringLiteral(" Visitor stats heading"));
+    visitorSample_ = makeSampleList("lbVsample", 16);
+    homeSample_ = makeSampleList("lbHsample", 248);
+}
+
+QListView* ColorsDialog::makeSampleList(const char* name, int x) {
+    QListView* list =
+        makeList(sample_, name, {x, 52, 201, 93}, new LineDelegate(colors_, LineMarkers::None, 12));
+    static_cast<QStringListModel*>(list->model())->setStringList(kSampleLines);
+    return list;
 }
 
 bool ColorsDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::MouseButtonRelease) return false;
-    for (const ColorControl& control : kColorControls) {
-        if (watched->objectName() == QLatin1String(control.swatch)) {
-            (this->*control.click)();
+    for (std::size_t k = 0; k < swatches_.size(); ++k) {
+        if (watched == swatches_[k]) {
+            (this->*kColorControls[k].click)();
             return true;
         }
     }
@@ -108,21 +115,20 @@ bool ColorsDialog::eventFilter(QObject* watched, QEvent* event) {
 
 void ColorsDialog::paintColorSamples() {
     const DisplayColors& c = colors_;
-    const std::tuple<const char*, QColor, QColor> looks[] = {
-        {"pnlPageback", c.ColorPageback, {}},
-        {"pnlSample", c.ColorPageback, {}},
-        {"lblSampleHeader", c.ColorPageback, {}},
-        {"pnlHtext", c.ColorHtext, {}},
-        {"pnlHback", c.ColorHback, {}},
-        {"pnlVtext", c.ColorVtext, {}},
-        {"pnlVback", c.ColorVback, {}},
-        {"lblVsample", c.ColorVtext, c.ColorVback},
-        {"lbVsample", c.ColorVback, c.ColorVtext},
-        {"lblHsample", c.ColorHtext, c.ColorHback},
-        {"lbHsample", c.ColorHback, c.ColorHtext},
+    const std::tuple<QWidget*, QColor, QColor> looks[] = {
+        {swatches_[0], c.ColorPageback, {}},
+        {sample_, c.ColorPageback, {}},
+        {sampleHeader_, c.ColorPageback, {}},
+        {swatches_[1], c.ColorHtext, {}},
+        {swatches_[2], c.ColorHback, {}},
+        {swatches_[3], c.ColorVtext, {}},
+        {swatches_[4], c.ColorVback, {}},
+        {visitorHeading_, c.ColorVtext, c.ColorVback},
+        {visitorSample_, c.ColorVback, c.ColorVtext},
+        {homeHeading_, c.ColorHtext, c.ColorHback},
+        {homeSample_, c.ColorHback, c.ColorHtext},
     };
-    for (const auto& [name, back, text] : looks)
-        setColors(findChild<QWidget*>(QString::fromLatin1(name)), back, text);
+    for (const auto& [widget, back, text] : looks) setColors(widget, back, text);
 }
 
 void ColorsDialog::showColorsWindow() {
@@ -145,15 +151,11 @@ void ColorsDialog::saveColors() {
 void ColorsDialog::chooseColor(const char* prompt, QColor DisplayColors::*color) {
     colorPrompt_ = QString::fromLatin1(prompt);
     QColorDialog dialog(colors_.*color, this);
-    dlgColorShow(dialog);
+    dialog.setWindowTitle(colorPrompt_);
     const int result = execColorDialog ? execColorDialog(dialog) : dialog.exec();
     if (result != QDialog::Accepted) return;
     colors_.*color = dialog.currentColor();
     paintColorSamples();
-}
-
-void ColorsDialog::dlgColorShow(QColorDialog& dialog) {
-    dialog.setWindowTitle(colorPrompt_);
 }
 
 void ColorsDialog::choosePageBack() {

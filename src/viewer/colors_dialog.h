@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QDialog>
+#include <array>
 #include <functional>
 
 #include "viewer/display_colors.h"
 
 class QColorDialog;
+class QFrame;
 class QLabel;
 class QListView;
 
@@ -42,7 +44,6 @@ public:
     void chooseVisitorBack();
     void accept() { done(QDialog::Accepted); }
     void cancel() { done(QDialog::Rejected); }
-    void dlgColorShow(QColorDialog& dialog);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -50,6 +51,7 @@ protected:
 private:
     void createButtons();
     void createSample();
+    QListView* makeSampleList(const char* name, int x);
     void chooseColor(const char* prompt, QColor DisplayColors::*color);
 
     DisplayColors& colors_;
@@ -57,6 +59,15 @@ private:
     bool viewOnly_ = false;
     QString colorPrompt_;
     DisplayColors openedWith_;
+
+    // In the order of the colour buttons.
+    std::array<QFrame*, 5> swatches_{};
+    QWidget* sample_ = nullptr;
+    QLabel* sampleHeader_ = nullptr;
+    QLabel* visitorHeading_ = nullptr;
+    QLabel* homeHeading_ = nullptr;
+    QListView* visitorSample_ = nullptr;
+    QListView* homeSample_ = nullptr;
 };
 
 }  // namespace kelvo

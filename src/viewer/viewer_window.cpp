@@ -86,7 +86,7 @@ void ViewerWindow::createControls() {
     createBottomBar();
     layout->addWidget(pnlTop_);
     layout->addWidget(pageControl_, 1);
-    layout->addWidget(findChild<QWidget*>(QStringLiteral("pnlBot")));
+    layout->addWidget(pnlBot_);
     resize(kDesignWidth, kDesignHeight);
 }
 
@@ -101,6 +101,7 @@ QWidget* ViewerWindow::addPage(const char* pageName, const QString& caption,
     panel->setAutoFillBackground(true);
     layout->addWidget(panel);
     pageControl_->addTab(page, caption);
+    panels_[panelName] = panel;
     return panel;
 }
 
@@ -108,6 +109,7 @@ QLabel* ViewerWindow::addLabel(QWidget* parent, const char* name, QRect rect, co
                                const QString& text) {
     QLabel* made = makeLabel(parent, name, rect, font, text);
     zoomedLabels_.push_back(made);
+    labels_[name] = made;
     return made;
 }
 
@@ -115,23 +117,34 @@ QListView* ViewerWindow::addList(QWidget* parent, const char* name, QRect rect,
                                  LineDelegate* delegate, QLabel* heading) {
     QListView* made = makeList(parent, name, rect, delegate);
     zoomedLists_.push_back({made, heading});
+    lists_[name] = made;
+    return made;
+}
+
+QPushButton* ViewerWindow::addButton(QWidget* parent, const char* name, const QString& caption,
+                                     QRect rect, int fontSize) {
+    auto* made = new QPushButton(caption, parent);
+    made->setObjectName(QString::fromLatin1(name));
+    made->setGeometry(rect);
+    made->setFont(sansFont(fontSize));
+    made->setAutoDefault(false);
+    buttons_[name] = made;
     return made;
 }
 
 void ViewerWindow::createBottomBar() {
-    auto* bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("pnlBot"));
-    bar->setFixedHeight(kBottomBarHeight);
-    setBackground(bar, palette().color(QPalette::Button));
-    makeLabel(bar, "lblInfo", {4, 3, 216, 15}, sansFont(11), QStringLiteral("No data"));
-    makeLabel(bar, "lblFreshness", {629, 5, 9, 9}, sansFont(11))->hide();
-    for (const BottomButton& entry : kBottomButtons) {
-        auto* button = new QPushButton(QString::fromLatin1(entry.caption), bar);
-        button->setObjectName(QString::fromLatin1(entry.name));
-        button->setGeometry(entry.x, 2, entry.width, 18);
-        button->setFont(sansFont(entry.fontSize));
-        button->setAutoDefault(false);
-    }
+    pnlBot_ = new QWidget(this);
+    pnlBot_->setObjectName(QStringLiteral("pnlBot"));
+    pnlBot_->setFixedHeight(kBottomBarHeight);
+    setBackground(pnlBot_, palette().color(QPalette::Button));
+    // Neither is zoomed: the bottom bar keeps its size.
+    labels_["lblInfo"] =
+        makeLabel(pnlBot_, "lblInfo", {4, 3, 216, 15}, sansFont(11), QStringLiteral("No data"));
+    labels_["lblFreshness"] = makeLabel(pnlBot_, "lblFreshness", {629, 5, 9, 9}, sansFont(11));
+    label("lblFreshness")->hide();
+    for (const BottomButton& entry : kBottomButtons)
+        addButton(pnlBot_, entry.name, QString::fromLatin1(entry.caption),
+                  {entry.x, 2, entry.width, 18}, entry.fontSize);
 }
 
 void ViewerWindow::connectSignals() {
@@ -183,7 +196,7 @@ bool ViewerWindow::eventFilter(QObject* watched, QEvent* event) {
     // gets it afterwards. A key travels up the parents when a control ignores it: act once.
     QWidget* focus = QApplication::focusWidget();
     if (focus ? target == focus : target == this) formKeyPress(key->text());
-    return playerListKeyDown(watched, key);
+    return playerListKeyPressed(watched, key);
 }
 
 void ViewerWindow::formKeyPress(const QString& typed) {
@@ -234,15 +247,15 @@ void ViewerWindow::chooseColors() {
 }
 
 QLabel* ViewerWindow::label(const char* name) const {
-    return findChild<QLabel*>(QString::fromLatin1(name));
+    return labels_.at(name);
 }
 
 QListView* ViewerWindow::list(const char* name) const {
-    return findChild<QListView*>(QString::fromLatin1(name));
+    return lists_.at(name);
 }
 
 QPushButton* ViewerWindow::button(const char* name) const {
-    return findChild<QPushButton*>(QString::fromLatin1(name));
+    return buttons_.at(name);
 }
 
 }  // namespace kelvo

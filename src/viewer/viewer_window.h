@@ -4,6 +4,8 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "live/game_health.h"
@@ -78,19 +80,9 @@ public:
     void updatePeriodButtons();
     // Makes the line count - n the first visible line (or the first line).
     static void scrollToLast(QListView* list, int n);
-    // The lists that open the player window: double-click, or Enter (key code 13).
-    void lbVrosterDblClick() { openPlayerFromList("lbVroster", kVisitor); }
-    void lbHrosterDblClick() { openPlayerFromList("lbHroster", kHome); }
-    void lbStatsVstatsDblClick() { openPlayerFromList("lbStatsVstats", kVisitor); }
-    void lbStatsHstatsDblClick() { openPlayerFromList("lbStatsHstats", kHome); }
-    void lbStatsVgoalieDblClick() { openPlayerFromList("lbStatsVgoalie", kVisitor); }
-    void lbStatsHgoalieDblClick() { openPlayerFromList("lbStatsHgoalie", kHome); }
-    void lbVrosterKeyDown(int key) { listKeyDown("lbVroster", kVisitor, key); }
-    void lbHrosterKeyDown(int key) { listKeyDown("lbHroster", kHome, key); }
-    void lbStatsVstatsKeyDown(int key) { listKeyDown("lbStatsVstats", kVisitor, key); }
-    void lbStatsHstatsKeyDown(int key) { listKeyDown("lbStatsHstats", kHome, key); }
-    void lbStatsVgoalieKeyDown(int key) { listKeyDown("lbStatsVgoalie", kVisitor, key); }
-    void lbStatsHgoalieKeyDown(int key) { listKeyDown("lbStatsHgoalie", kHome, key); }
+    // A double-click or Enter in one of the lists that open the player window (rosters, players,
+    // goalies): asks for the player on the list's selected line.
+    void onPlayerListActivated(QListView* list, int team);
 
     // Paints the window's client area as one page, scaled to the printer's resolution; false when
     // the printer could not be started.
@@ -133,6 +125,8 @@ private:
     void connectPlayerLists();
     void createCopyMenu();
     QWidget* addPage(const char* pageName, const QString& caption, const char* panelName);
+    QPushButton* addButton(QWidget* parent, const char* name, const QString& caption, QRect rect,
+                           int fontSize);
     QListView* addList(QWidget* parent, const char* name, QRect rect, LineDelegate* delegate,
                        QLabel* heading);
     QLabel* addLabel(QWidget* parent, const char* name, QRect rect, const QFont& font,
@@ -142,9 +136,7 @@ private:
     void firstActivation();
     void formKeyPress(const QString& typed);
     void selectPeriod(int period);
-    void openPlayerFromList(const char* name, int team);
-    void listKeyDown(const char* name, int team, int key);
-    bool playerListKeyDown(QObject* watched, QKeyEvent* event);
+    bool playerListKeyPressed(QObject* watched, const QKeyEvent* event);
     void placePausedNotice();
     void noteOtherWindowActivated(QObject* watched);
 
@@ -165,6 +157,8 @@ private:
     QLabel* label(const char* name) const;
     QListView* list(const char* name) const;
     QPushButton* button(const char* name) const;
+    // A panel, list or label coloured by the colour scheme.
+    QWidget* schemeWidget(std::string_view name) const;
 
     const GameModel& shownModel() const;
     // The shown game's texts with the Play-by-play page at the selected period.
@@ -181,7 +175,20 @@ private:
     int zoomLevel_ = 1;
     int selectedPeriod_ = 1;
 
+    // Every named control, for the tables that fill and colour them by name.
+    std::unordered_map<std::string_view, QLabel*> labels_;
+    std::unordered_map<std::string_view, QListView*> lists_;
+    std::unordered_map<std::string_view, QPushButton*> buttons_;
+    std::unordered_map<std::string_view, QWidget*> panels_;
+
+    struct PlayerList {
+        QListView* list;
+        int team;
+    };
+    std::vector<PlayerList> playerLists_;
+
     QWidget* pnlTop_ = nullptr;
+    QWidget* pnlBot_ = nullptr;
     QTabWidget* pageControl_ = nullptr;
     QPlainTextEdit* memoStatsSummary_ = nullptr;
     std::array<QPushButton*, 7> periodButtons_{};

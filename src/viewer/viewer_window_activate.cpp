@@ -117,9 +117,15 @@ std::vector<SchemeEntry> colorScheme(const DisplayColors& c) {
 
 }  // namespace
 
+QWidget* ViewerWindow::schemeWidget(std::string_view name) const {
+    if (const auto panel = panels_.find(name); panel != panels_.end()) return panel->second;
+    if (const auto shown = lists_.find(name); shown != lists_.end()) return shown->second;
+    return labels_.at(name);
+}
+
 void ViewerWindow::applyColors() {
     for (const SchemeEntry& entry : colorScheme(colors_))
-        setColors(findChild<QWidget*>(QString::fromLatin1(entry.name)), entry.back, entry.text);
+        setColors(schemeWidget(entry.name), entry.back, entry.text);
     // The owner-drawn lines read the colours as they paint.
     list("lbPlays")->viewport()->update();
     list("lbScoringSummary")->viewport()->update();

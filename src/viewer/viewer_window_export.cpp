@@ -5,6 +5,7 @@
 #include "pages/game_document.h"
 #include "pdf/game_pdf.h"
 #include "pdf/paper.h"
+#include "pdf/text_encoding.h"
 #include "viewer/message.h"
 #include "viewer/save_dialog.h"
 #include "viewer/viewer_window.h"
@@ -32,9 +33,9 @@ void ViewerWindow::saveGamePdf() {
     const QString path = chooseSaveFile(this, QStringLiteral("Save the game as PDF"),
                                         suggestedPdfPath(shown_->sourcePath), kPdfFilter);
     if (path.isEmpty()) return;
-    const GameDocument document{documentTitle(shown_->model), allViewerPages(shownTexts())};
+    const BoxScore box = boxScoreOf(shown_->model, fileEncoding(shown_->sourcePath));
     const PdfResult written =
-        writeGamePdf(document, QFile::encodeName(path).toStdString(), paperFromEnvironment());
+        writeBoxScorePdf(box, QFile::encodeName(path).toStdString(), paperFromEnvironment());
     showMessage(this, written ? QStringLiteral("The game was saved as %1.").arg(path)
                               : QStringLiteral("The game was not saved: %1")
                                     .arg(QString::fromLocal8Bit(written.description.c_str())));

@@ -25,11 +25,8 @@ void ViewerWindow::createPlaysPage() {
     QLabel* heading = addLabel(panel, "lblPlays", {5, 6, 0, 0}, fixedFont(19));
     setColors(heading, colors_.ColorPageback, kNavy);
     for (std::size_t k = 0; k < periodButtons_.size(); ++k) {
-        auto* made = new QPushButton(panel);
-        made->setObjectName(QString::fromLatin1(kPeriodButtonNames[k]));
-        made->setGeometry(192 + 48 * static_cast<int>(k), 7, 42, 18);
-        made->setFont(sansFont(11));
-        made->setAutoDefault(false);
+        QPushButton* made = addButton(panel, kPeriodButtonNames[k], QString(),
+                                      {192 + 48 * static_cast<int>(k), 7, 42, 18}, 11);
         made->setVisible(k == 0);
         periodButtons_[k] = made;
     }
@@ -44,6 +41,7 @@ void ViewerWindow::createScoringPage() {
     layout->setContentsMargins(0, 0, 0, 0);
     auto* panel = new QWidget(outer);
     panel->setObjectName(QStringLiteral("pnlScoring"));
+    panels_["pnlScoring"] = panel;
     layout->addWidget(panel);
     const QFont font = fixedFont(11);
     QLabel* heading = addLabel(panel, "lblScoringSummary", {5, 2, 612, 14}, font,
@@ -72,8 +70,10 @@ void ViewerWindow::updatePeriodButtons() {
 }
 
 void ViewerWindow::showPlaysPage(const PlaysPageTexts& page) {
-    for (std::size_t k = 0; k < periodButtons_.size(); ++k)
+    for (std::size_t k = 0; k < periodButtons_.size(); ++k) {
         periodButtons_[k]->setVisible(page.periodButtonVisible[k]);
+        periodButtons_[k]->setText(QString::fromStdString(page.periodButtonCaptions[k]));
+    }
     setLabelText(label("lblPlays"), labelText(page.playsHeading));
     QListView* plays = list("lbPlays");
     setListLines(plays, page.plays);
@@ -98,43 +98,47 @@ void ViewerWindow::scrollToLast(QListView* list, int n) {
 
 namespace {
 
-struct PlayerList {
+struct PlayerListName {
     const char* name;
-    void (ViewerWindow::*dblClick)();
-    void (ViewerWindow::*keyDown)(int key);
+    int team;
 };
 
-constexpr std::array<PlayerList, 6> kPlayerLists{{
-    {"lbVroster", &ViewerWindow::lbVrosterDblClick, &ViewerWindow::lbVrosterKeyDown},
-    {"lbHroster", &ViewerWindow::lbHrosterDblClick, &ViewerWindow::lbHrosterKeyDown},
-    {"lbStatsVstats", &ViewerWindow::lbStatsVstatsDblClick, &ViewerWindow::lbStatsVstatsKeyDown},
-    {"lbStatsHstats", &ViewerWindow::lbStatsHstatsDblClick, &ViewerWindow::lbStatsHstatsKeyDown},
-    {"lbStatsVgoalie", &ViewerWindow::lbStatsVgoalieDblClick, &ViewerWindow::lbStatsVgoalieKeyDown},
-    {"lbStatsHgoalie", &ViewerWindow::lbStatsHgoalieDblClick, &ViewerWindow::lbStatsHgoalieKeyDown},
+constexpr std::array<PlayerListName, 6> kPlayerLists{{
+    {"lbVroster", kVisitor},
+    {"lbHroster", kHome},
+    {"lbStatsVstats", kVisitor},
+    {"lbStatsHstats", kHome},
+    {"lbStatsVgoalie", kVisitor},
+    {"lbStatsHgoalie", kHome},
 }};
+
+bool isEnter(const QKeyEvent* event) {
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
 
 }  // namespace
 
 void ViewerWindow::connectPlayerLists() {
-    for (const PlayerList& entry : kPlayerLists)
-        connect(list(entry.name), &QListView::doubleClicked, this, entry.dblClick);
+    for (const PlayerListName& entry : kPlayerLists) {
+        QListView* shown = list(entry.name);
+        playerLists_.push_back({shown, entry.team});
+        connect(shown, &QListView::doubleClicked, this,
+                [this, shown, team = entry.team] { onPlayerListActivated(shown, team); });
+    }
 }
 
-bool ViewerWindow::playerListKeyDown(QObject* watched, QKeyEvent* event) {
-    for (const PlayerList& entry : kPlayerLists) {
-        if (watched->objectName() != QLatin1String(entry.name)) continue;
-        (this->*entry.keyDown)(event->key());
-        return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+bool ViewerWindow::playerListKeyPressed(QObject* watched, const QKeyEvent* event) {
+    for (const PlayerList& entry : playerLists_) {
+        if (watched != entry.list) continue;
+        if (!isEnter(event)) return false;
+        onPlayerListActivated(entry.list, entry.team);
+        return true;
     }
     return false;
 }
 
-void ViewerWindow::listKeyDown(const char* name, int team, int key) {
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) openPlayerFromList(name, team);
-}
-
-void ViewerWindow::openPlayerFromList(const char* name, int team) {
-    const QModelIndexList selected = list(name)->selectionModel()->selectedIndexes();
+void ViewerWindow::onPlayerListActivated(QListView* list, int team) {
+    const QModelIndexList selected = list->selectionModel()->selectedIndexes();
     if (selected.isEmpty()) return;
     emit playerRequested(team, selected.front().data().toString().toLatin1().toStdString());
 }

@@ -1,4 +1,5 @@
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 
 #include "viewer/viewer_widgets.h"
@@ -39,7 +40,8 @@ void ViewerWindow::prepareForGame() {
     // The band's design texts are no game: until a first one is shown the band stays empty.
     if (!shown_) clearBand();
     setPeriodButtonCaptions();
-    pageControl_->setCurrentWidget(findChild<QWidget*>(QStringLiteral("tbStats")));
+    // The Summary page is the box score's own page.
+    pageControl_->setCurrentWidget(memoStatsSummary_->parentWidget());
 }
 
 void ViewerWindow::showStatus(const QString& text) {

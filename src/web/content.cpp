@@ -1,8 +1,11 @@
 #include "web/content.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cctype>
 
+#include "feeds/fan_pages.h"
 #include "feeds/format_writers.h"
 #include "web/assets.h"
 #include "web/server_limits.h"
@@ -27,12 +30,17 @@ constexpr AssetRoute kAssetRoutes[] = {
     {"/live.js", "live.js", "text/javascript; charset=utf-8"},
     {"/overlay.js", "overlay.js", "text/javascript; charset=utf-8"},
     {"/follow.js", "follow.js", "text/javascript; charset=utf-8"},
+    {"/favicon.svg", "favicon.svg", "image/svg+xml"},
 };
 
 constexpr std::string_view kFeedRoutes[] = {
     "/api/scoreboard.json", "/api/vmix.json",  "/api/scoreboard.xml", "/api/scoreboard.csv",
     "/api/game.json",       "/api/pages.json", kPlayerRoute};
 constexpr std::size_t kLongestUni = 4;
+// Smaller answers fit one packet either way.
+constexpr std::size_t kCompressFrom = 1024;
+constexpr int kGzipWindowBits = 15 + 16;
+constexpr int kGzipMemLevel = 8;
 
 std::string_view assetBytes(std::string_view name) {
     for (const Asset& asset : assets()) {
@@ -67,6 +75,44 @@ void addFeeds(Content& content, const GameSnapshot& snapshot, const WebColors& c
     };
     for (const auto& feed : feeds)
         content.routes[std::string(feed.route)] = Resource{std::string(feed.type), feed.body, true};
+    const std::vector<FanPage> pages = fanPages(snapshot);
+    for (const FanPage& page : pages) {
+        Resource resource{std::string(kJson), page.json, true};
+        resource.etag = fanPageTag(page.json);
+        content.routes[std::string(kPageRoutePrefix) + page.id + ".json"] = std::move(resource);
+    }
+    content.routes[std::string(kViewRoute)] =
+        Resource{std::string(kJson), fanViewJson(snapshot, colors, pages), true};
+}
+
+std::string gzipped(std::string_view body) {
+    z_stream zs{};
+    if (deflateInit2(&zs, Z_BEST_SPEED, Z_DEFLATED, kGzipWindowBits, kGzipMemLevel,
+                     Z_DEFAULT_STRATEGY) != Z_OK)
+        return {};
+    std::string out(deflateBound(&zs, static_cast<uLong>(body.size())), '\0');
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body.data()));
+    zs.avail_in = static_cast<uInt>(body.size());
+    zs.next_out = reinterpret_cast<Bytef*>(out.data());
+    zs.avail_out = static_cast<uInt>(out.size());
+    const int result = deflate(&zs, Z_FINISH);
+    out.resize(zs.total_out);
+    deflateEnd(&zs);
+    return result == Z_STREAM_END ? out : std::string();
+}
+
+bool isText(std::string_view type) {
+    return type.starts_with("text/") || type.starts_with("application/") ||
+           type.starts_with("image/svg");
+}
+
+void compressTexts(Content& content) {
+    for (auto& [route, resource] : content.routes) {
+        if (resource.body.size() < kCompressFrom || !isText(resource.type)) continue;
+        std::string packed = gzipped(resource.body);
+        if (!packed.empty() && packed.size() < resource.body.size())
+            resource.gzipped = std::move(packed);
+    }
 }
 
 const PlayerStatFiles& noStatFiles() {
@@ -80,10 +126,16 @@ bool isUni(std::string_view text) {
                        [](unsigned char c) { return std::isalnum(c) != 0; });
 }
 
-// The snapshot as one event, for the page's event stream and for the push alike.
-StreamEvent snapshotEvent(const Content& content) {
-    const auto pages = content.routes.find("/api/pages.json");
-    return StreamEvent{content.sequence, "game", pages->second.body, true};
+// The snapshot as one event named name, its data the document at route.
+StreamEvent snapshotEvent(const Content& content, std::string name, std::string_view route) {
+    const auto document = content.routes.find(route);
+    return StreamEvent{content.sequence, std::move(name), document->second.body, true};
+}
+
+// The small event the page follows (the band, the pages' tags, the new plays and moments), for
+// the page's event stream and for the push alike.
+StreamEvent viewEvent(const Content& content) {
+    return snapshotEvent(content, "view", kViewRoute);
 }
 
 }  // namespace
@@ -92,7 +144,13 @@ bool isFeedRoute(std::string_view route) {
     for (std::string_view feed : kFeedRoutes) {
         if (feed == route) return true;
     }
-    return route == "/api/events";
+    if (route.starts_with(kPageRoutePrefix) && route.ends_with(".json")) {
+        route.remove_prefix(kPageRoutePrefix.size());
+        route.remove_suffix(std::string_view(".json").size());
+        return std::find(std::begin(kFanPageIds), std::end(kFanPageIds), route) !=
+               std::end(kFanPageIds);
+    }
+    return route == "/api/events" || route == kViewRoute;
 }
 
 ContentPtr renderContent(const SnapshotPtr& snapshot, const WebColors& colors,
@@ -107,9 +165,14 @@ ContentPtr renderContent(const SnapshotPtr& snapshot, const WebColors& colors,
         content->routes[std::string(asset.route)] =
             Resource{std::string(asset.type), withTitle(assetBytes(asset.asset), snapshot)};
     }
-    if (!snapshot) return content;
+    if (!snapshot) {
+        compressTexts(*content);
+        return content;
+    }
     addFeeds(*content, *snapshot, colors);
-    content->event = eventStreamText(snapshotEvent(*content));
+    content->event = eventStreamText(snapshotEvent(*content, "game", "/api/pages.json"));
+    content->viewEvent = eventStreamText(viewEvent(*content));
+    compressTexts(*content);
     return content;
 }
 
@@ -120,7 +183,7 @@ std::string eventStreamText(const StreamEvent& event) {
 
 std::vector<StreamEvent> streamEvents(const Content& content) {
     if (!content.snapshot) return {};
-    return {snapshotEvent(content)};
+    return {viewEvent(content)};
 }
 
 std::optional<PlayerReply> playerReply(const Content& content, std::string_view query) {

@@ -13,9 +13,17 @@
 namespace kelvo::web {
 
 struct Resource {
+    Resource() = default;
+    Resource(std::string type, std::string body, bool api = false)
+        : type(std::move(type)), body(std::move(body)), api(api) {}
+
     std::string type;
     std::string body;
     bool api = false;
+    // Empty: the snapshot's tag. A live page's page keeps its own tag while its bytes stay.
+    std::string etag;
+    // The body gzip-compressed once for every client that accepts it; empty when not worth it.
+    std::string gzipped;
 };
 
 // One event of the live stream: what the page's own event stream sends and what is pushed to a
@@ -37,6 +45,8 @@ struct Content {
     std::string etag;  // the sequence, quoted
     std::map<std::string, Resource, std::less<>> routes;
     std::string event;  // the snapshot as one event-stream message
+    // The small message of the live page's stream: the band and the pages' tags, no pages.
+    std::string viewEvent;
     // For the player documents, composed on request.
     SnapshotPtr snapshot;
     PlayerStatFilesPtr statFiles;
@@ -52,10 +62,14 @@ bool isFeedRoute(std::string_view route);
 ContentPtr renderContent(const SnapshotPtr& snapshot, const WebColors& colors,
                          PlayerStatFilesPtr statFiles = nullptr);
 
-// The events a new content brings, in the order they are sent; none before the first game.
+// The events of a new content that go to a fan-out server, in the order they are sent: the view
+// event the page follows; none before the first game.
 std::vector<StreamEvent> streamEvents(const Content& content);
 
 inline constexpr std::string_view kPlayerRoute = "/api/player.json";
+inline constexpr std::string_view kViewRoute = "/api/view.json";
+// Followed by a page's id and ".json".
+inline constexpr std::string_view kPageRoutePrefix = "/api/page/";
 
 // The player document for a query "team=V&uni=7" (team V or H; a uniform of up to four letters
 // and digits); empty when the query names no player that way.

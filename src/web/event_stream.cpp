@@ -21,10 +21,12 @@ std::string streamHeader() {
 
 }  // namespace
 
-EventStream::EventStream(beast::tcp_stream&& stream, Hub& hub, std::string lastEventId)
+EventStream::EventStream(beast::tcp_stream&& stream, Hub& hub, std::string lastEventId,
+                         EventKind kind)
     : stream_(std::move(stream)),
       hub_(hub),
       lastEventId_(std::move(lastEventId)),
+      kind_(kind),
       heartbeat_(stream_.get_executor()),
       count_(hub.connections()) {}
 
@@ -62,7 +64,7 @@ void EventStream::writeNext() {
         writing_ = std::move(pending_);
         pending_.reset();
         busy_ = true;
-        write(writing_->event);
+        write(kind_ == EventKind::kView ? writing_->viewEvent : writing_->event);
     } else if (heartbeatDue_) {
         heartbeatDue_ = false;
         busy_ = true;

@@ -1,11 +1,14 @@
 #include "web/folder_publisher.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "files/file_system.h"
+#include "game/text_utils.h"
 #include "web/content.h"
 
 namespace kelvo::web {
@@ -29,6 +32,16 @@ constexpr RouteFile kRouteFiles[] = {
     {"/api/scoreboard.csv", "scoreboard.csv"},
     {"/api/game.json", "game.json"},
     {"/api/pages.json", "pages.json"},
+    {"/favicon.svg", "favicon.svg"},
+    // The live page's pages before the view that names their tags.
+    {"/api/page/general.json", "page-general.json"},
+    {"/api/page/summary.json", "page-summary.json"},
+    {"/api/page/team.json", "page-team.json"},
+    {"/api/page/home.json", "page-home.json"},
+    {"/api/page/visitor.json", "page-visitor.json"},
+    {"/api/page/plays.json", "page-plays.json"},
+    {"/api/page/scoring.json", "page-scoring.json"},
+    {"/api/view.json", "view.json"},
     // The pages last: a page that polls finds its files in place.
     {"/", "index.html"},
     {"/overlay", "overlay.html"},
@@ -54,9 +67,38 @@ std::string cannotWrite(const std::string& path, int error) {
     return "cannot write " + path + ": " + std::strerror(error);
 }
 
+bool isUniform(std::string_view uni) {
+    return !uni.empty() && std::all_of(uni.begin(), uni.end(),
+                                       [](unsigned char c) { return std::isalnum(c) != 0; });
+}
+
+// Each named player's document; a player whose texts did not change keeps the bytes, and so the
+// file, of the last snapshot.
+void addPlayerFiles(const GameSnapshot& snapshot, const PlayerStatFilesPtr& statFiles,
+                    std::vector<PublishedFile>& files) {
+    static const PlayerStatFiles kNoStatFiles;
+    for (int team : {kVisitor, kHome}) {
+        for (const StatLine& player : snapshot.model.players[team]) {
+            const std::string uni = rtrimmed(player.uni.view());
+            if (isBlank(player.name.view()) || !isUniform(uni)) continue;
+            bool found = false;
+            std::string body =
+                playerJson(snapshot, statFiles ? *statFiles : kNoStatFiles, team, uni, found);
+            if (!found) continue;
+            files.push_back(
+                {std::string(playerFileName(team == kHome ? "H" : "V", uni)), std::move(body)});
+        }
+    }
+}
+
 }  // namespace
 
-std::vector<PublishedFile> publishedFiles(const SnapshotPtr& snapshot, const WebColors& colors) {
+std::string playerFileName(std::string_view team, std::string_view uni) {
+    return "player-" + std::string(team) + "-" + std::string(uni) + ".json";
+}
+
+std::vector<PublishedFile> publishedFiles(const SnapshotPtr& snapshot, const WebColors& colors,
+                                          const PlayerStatFilesPtr& statFiles) {
     const ContentPtr content = renderContent(snapshot, colors);
     std::vector<PublishedFile> files;
     for (const RouteFile& file : kRouteFiles) {
@@ -65,6 +107,7 @@ std::vector<PublishedFile> publishedFiles(const SnapshotPtr& snapshot, const Web
         const std::string& body = found->second.body;
         files.push_back({std::string(file.name), isPage(file.name) ? publishedPage(body) : body});
     }
+    if (snapshot) addPlayerFiles(*snapshot, statFiles, files);
     return files;
 }
 
@@ -84,7 +127,7 @@ std::string FolderPublisher::start(const std::string& folder) {
     std::string failure;
     {
         std::lock_guard lock(mutex_);
-        failure = writeChanged(publishedFiles(latest_, colors_));
+        failure = writeChanged(publishedFiles(latest_, colors_, statFiles_));
         noteWritten();
         stopping_ = false;
     }
@@ -106,14 +149,21 @@ void FolderPublisher::stop() {
 void FolderPublisher::publish(SnapshotPtr snapshot) {
     std::lock_guard lock(mutex_);
     latest_ = snapshot;
-    pending_ = Work{std::move(snapshot), colors_};
+    pending_ = Work{std::move(snapshot), colors_, statFiles_};
     wake_.notify_all();
 }
 
 void FolderPublisher::setColors(WebColors colors) {
     std::lock_guard lock(mutex_);
     colors_ = std::move(colors);
-    pending_ = Work{latest_, colors_};
+    pending_ = Work{latest_, colors_, statFiles_};
+    wake_.notify_all();
+}
+
+void FolderPublisher::setStatFiles(PlayerStatFilesPtr files) {
+    std::lock_guard lock(mutex_);
+    statFiles_ = std::move(files);
+    pending_ = Work{latest_, colors_, statFiles_};
     wake_.notify_all();
 }
 
@@ -137,7 +187,8 @@ void FolderPublisher::run() {
         pending_.reset();
         writing_ = true;
         lock.unlock();
-        const std::string failure = writeChanged(publishedFiles(work.snapshot, work.colors));
+        const std::string failure =
+            writeChanged(publishedFiles(work.snapshot, work.colors, work.statFiles));
         lock.lock();
         noteWritten();
         writing_ = false;

@@ -23,7 +23,10 @@ struct PublishedFile {
 
 // The files of a published copy of the live game: the page and the overlay, which poll the files
 // beside them, their scripts and styles, and every feed. snapshot may be null: the pages only.
-std::vector<PublishedFile> publishedFiles(const SnapshotPtr& snapshot, const WebColors& colors);
+// With a game, each named player's document too ("player-V-9.json"), so that the page's player
+// lines open; statFiles may be null: the documents then hold the game's figures only.
+std::vector<PublishedFile> publishedFiles(const SnapshotPtr& snapshot, const WebColors& colors,
+                                          const PlayerStatFilesPtr& statFiles = nullptr);
 
 // Publishes the live game as files in a folder that any web server can serve to many readers.
 // After each snapshot every file whose bytes changed is replaced atomically (a temporary file in
@@ -32,6 +35,9 @@ std::vector<PublishedFile> publishedFiles(const SnapshotPtr& snapshot, const Web
 // the newest one waits. Files are replaced at most once in a second of the clock: web servers
 // such as nginx tag a file by its size and the second it was written, and two versions of one
 // size in one second would share a tag, so a reader that asks with it would keep the old one.
+// "player-V-9.json": the published document of a team's (V or H) player of that uniform.
+std::string playerFileName(std::string_view team, std::string_view uni);
+
 class FolderPublisher {
 public:
     using ErrorSink = std::function<void(const std::string& text)>;
@@ -51,6 +57,8 @@ public:
 
     void publish(SnapshotPtr snapshot);
     void setColors(WebColors colors);
+    // The season and career figures of the player documents.
+    void setStatFiles(PlayerStatFilesPtr files);
     // A write that failed after the start, from the publishing thread.
     void setErrorSink(ErrorSink sink);
 
@@ -61,6 +69,7 @@ private:
     struct Work {
         SnapshotPtr snapshot;
         WebColors colors;
+        PlayerStatFilesPtr statFiles;
     };
     void run();
     // Empty, or the first failure.
@@ -82,6 +91,7 @@ private:
     std::optional<Work> pending_;
     SnapshotPtr latest_;
     WebColors colors_;
+    PlayerStatFilesPtr statFiles_;
     ErrorSink errors_;
     bool writing_ = false;
     bool stopping_ = false;

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "web/server_limits.h"
 #include "web/server_parts.h"
 
@@ -10,6 +12,31 @@ constexpr std::string_view kMaxAge = "max-age=1";
 
 std::string_view routeOf(std::string_view target) {
     return target.substr(0, target.find('?'));
+}
+
+// "gzip" among the codings, unless refused with a weight of zero ("gzip;q=0").
+bool acceptsGzip(const http::request<http::empty_body>& request) {
+    std::string_view accepted = request[http::field::accept_encoding];
+    while (!accepted.empty()) {
+        std::string_view coding = accepted.substr(0, accepted.find(','));
+        accepted.remove_prefix(std::min(accepted.size(), coding.size() + 1));
+        const std::size_t start = coding.find_first_not_of(' ');
+        if (start == std::string_view::npos) continue;
+        coding.remove_prefix(start);
+        const std::string_view name = coding.substr(0, coding.find_first_of("; "));
+        if (name != "gzip" && name != "*") continue;
+        const std::size_t weight = coding.find("q=");
+        if (weight == std::string_view::npos) return true;
+        const std::string_view q = coding.substr(weight + 2);
+        return q.find_first_not_of("0.") != std::string_view::npos && !q.empty();
+    }
+    return false;
+}
+
+// "/api/events?view": the live page's small messages instead of the whole game.
+bool wantsView(std::string_view target) {
+    const std::size_t mark = target.find('?');
+    return mark != std::string_view::npos && target.substr(mark + 1) == "view";
 }
 
 }  // namespace
@@ -99,12 +126,17 @@ void HttpSession::answer(const http::request<http::empty_body>& request) {
 
 void HttpSession::answerResource(const http::request<http::empty_body>& request,
                                  const Resource& resource) {
-    const bool fresh = request[http::field::if_none_match] == answering_->etag;
+    const std::string& etag = resource.etag.empty() ? answering_->etag : resource.etag;
+    const bool fresh = request[http::field::if_none_match] == etag;
+    const bool gzip = !resource.gzipped.empty() && acceptsGzip(request);
+    const std::string& body = gzip ? resource.gzipped : resource.body;
     const auto setHeaders = [&](auto& response) {
         response.set(http::field::server, kServerName);
-        response.set(http::field::etag, answering_->etag);
+        response.set(http::field::etag, etag);
         response.set(http::field::cache_control, kMaxAge);
         if (resource.api) response.set(http::field::access_control_allow_origin, "*");
+        if (!resource.gzipped.empty()) response.set(http::field::vary, "Accept-Encoding");
+        if (gzip) response.set(http::field::content_encoding, "gzip");
         response.keep_alive(request.keep_alive());
     };
     if (fresh) {
@@ -117,14 +149,14 @@ void HttpSession::answerResource(const http::request<http::empty_body>& request,
         http::response<http::empty_body> response{http::status::ok, request.version()};
         setHeaders(response);
         response.set(http::field::content_type, resource.type);
-        response.content_length(resource.body.size());
+        response.content_length(body.size());
         send(std::move(response));
         return;
     }
     http::response<http::span_body<const char>> response{http::status::ok, request.version()};
     setHeaders(response);
     response.set(http::field::content_type, resource.type);
-    response.body() = {resource.body.data(), resource.body.size()};
+    response.body() = {body.data(), body.size()};
     response.prepare_payload();
     send(std::move(response));
 }
@@ -176,7 +208,9 @@ void HttpSession::answerStreamHead(const http::request<http::empty_body>& reques
 void HttpSession::startEventStream(const http::request<http::empty_body>& request) {
     std::string lastEventId(request["Last-Event-ID"]);
     stream_.expires_never();
-    auto stream = std::make_shared<EventStream>(std::move(stream_), hub_, std::move(lastEventId));
+    const EventKind kind = wantsView(request.target()) ? EventKind::kView : EventKind::kGame;
+    auto stream =
+        std::make_shared<EventStream>(std::move(stream_), hub_, std::move(lastEventId), kind);
     stream->run();
 }
 

@@ -97,9 +97,13 @@ private:
 };
 
 // One Server-Sent Events client: it holds at most the newest snapshot it has not taken yet.
+// The whole game in each message, or the live page's small messages.
+enum class EventKind { kGame, kView };
+
 class EventStream : public std::enable_shared_from_this<EventStream> {
 public:
-    EventStream(beast::tcp_stream&& stream, Hub& hub, std::string lastEventId);
+    EventStream(beast::tcp_stream&& stream, Hub& hub, std::string lastEventId,
+                EventKind kind = EventKind::kGame);
     void run();
     void push(ContentPtr content);
     void close();
@@ -114,6 +118,7 @@ private:
     beast::tcp_stream stream_;
     Hub& hub_;
     std::string lastEventId_;
+    EventKind kind_;
     std::string header_;
     ContentPtr writing_;
     ContentPtr pending_;

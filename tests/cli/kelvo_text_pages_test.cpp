@@ -41,9 +41,9 @@ TEST(KelvoTextPagesTest, LabelEndingInALineBreak) {
     EXPECT_EQ(head, (Lines{"Hollin Larks", "22", "5", "11", "8", "3", "", "Shots", "Saves"}));
 }
 
-// Names are written as the bytes the file holds, with no change of character set.
+// With --bytes, names are written as the bytes the file holds, with no change of character set.
 TEST(KelvoTextPagesTest, EightBitNamesPassThrough) {
-    const CliResult r = runCli({"--page", "general", kSampleGame});
+    const CliResult r = runCli({"--bytes", "--page", "general", kSampleGame});
     ASSERT_EQ(r.status, 0);
     const Lines page = pageLines(r.out, "general");
     EXPECT_NE(std::find(page.begin(), page.end(),
@@ -138,6 +138,68 @@ TEST(KelvoTextPagesTest, NamesLongerThanTheRosterFieldKeepTheirGoalsAndCautions)
         "2nd 60:00 YC HOL-Constantina Feathers",
     };
     EXPECT_EQ(pageLines(r.out, "scoring"), expected);
+}
+
+// A game whose home side has Zoë in the declared encoding (or none), and Ann beside her.
+std::string gameWithZoe(const std::string& declaration, const std::string& zoe) {
+    return declaration +
+           "<sogame><venue visid=\"VIS\" homeid=\"HOL\" visname=\"Visitors\" "
+           "homename=\"Holders\"/><status period=\"1\"/><team vh=\"V\" id=\"VIS\" "
+           "name=\"Visitors\"/><team vh=\"H\" id=\"HOL\" name=\"Holders\"><player uni=\"7\" "
+           "name=\"" +
+           zoe +
+           " Kettering\" gp=\"1\"><shots sh=\"2\" g=\"1\"/></player><player uni=\"9\" "
+           "name=\"Ann Lee\" gp=\"1\"><shots sh=\"3\"/></player></team></sogame>\n";
+}
+
+// Pages are written in UTF-8 from the file's declared encoding, their columns counted in
+// characters; --bytes writes the model's bytes.
+TEST(KelvoTextPagesTest, Utf8FromTheDeclaredEncoding) {
+    TempDir files;
+    const std::string utf8Zoe = "Zo\xc3\xab";
+    const struct {
+        const char* name;
+        std::string game;
+        std::vector<std::string> args;
+        std::string zoe;  // as the home stats page shows her
+    } cases[] = {
+        {"ISO-8859-1",
+         gameWithZoe("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n", "Zo\xeb"),
+         {},
+         utf8Zoe},
+        {"windows-1252",
+         gameWithZoe("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n", "Zo\xeb"),
+         {},
+         utf8Zoe},
+        {"undeclared", gameWithZoe("", "Zo\xeb"), {}, utf8Zoe},
+        {"ISO-8859-1 as bytes",
+         gameWithZoe("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n", "Zo\xeb"),
+         {"--bytes"},
+         "Zo\xeb"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--page", "home", files.write("zoe.xml", c.game)});
+        const CliResult r = runCli(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const Lines page = pageLines(r.out, "home");
+        ASSERT_GE(page.size(), 4u);
+        EXPECT_EQ(page[2], "7  " + c.zoe + " Kettering            1   0     2   0     -  0  0");
+        EXPECT_EQ(page[3], "9  Ann Lee                  0   0     3   0     -  0  0");
+    }
+}
+
+// A UTF-8 game file's texts pass through as they are.
+TEST(KelvoTextPagesTest, Utf8GameFilePassesThrough) {
+    TempDir files;
+    const std::string game = files.write(
+        "utf8.xml", gameWithZoe("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", "Zo\xc3\xab"));
+    const CliResult text = runCli({"--page", "general", game});
+    const CliResult bytes = runCli({"--bytes", "--page", "general", game});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.out, bytes.out);
+    EXPECT_NE(text.out.find("7  Zo\xc3\xab Kettering\n"), std::string::npos);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/cli_options.h"
 #include "cli_runner.h"
 #include "pdf/game_pdf.h"
 #include "pdf_tools.h"
@@ -36,7 +37,8 @@ std::string longGame() {
 constexpr std::size_t kWidestOnASheet = 140;
 
 // Every line kelvo-text prints for the arguments is in the PDF it writes for them.
-void expectEveryLineInPdf(const std::vector<std::string>& args, const std::string& pdf) {
+void expectEveryLineInPdf(std::vector<std::string> args, const std::string& pdf) {
+    args.insert(args.begin(), "--bytes");
     const CliResult text = runCli(args);
     ASSERT_EQ(text.status, 0) << text.err;
     const std::vector<std::string> read = squeezedLines(pdfLayoutText(pdf));
@@ -85,13 +87,18 @@ protected:
     TempDir dir;
 };
 
+// Pages asked for by name print as their texts, one after another.
 TEST_F(KelvoTextPdfTest, EveryPageOfTheSample) {
+    std::vector<std::string> args;
+    for (const std::string_view page : cli::kAllPages)
+        args.insert(args.end(), {"--page", std::string(page)});
+    args.push_back(kSampleGame);
     const std::string pdf = dir.file("sogame.pdf");
-    const CliResult r = writePdf({kSampleGame}, pdf);
+    const CliResult r = writePdf(args, pdf);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "");
-    expectEveryLineInPdf({kSampleGame}, pdf);
+    expectEveryLineInPdf(args, pdf);
     EXPECT_EQ(pdfInfoField(pdf, "Pages"), "5");
     EXPECT_EQ(pdfInfoField(pdf, "Page size"), "595.28 x 841.89 pts (A4)");
     const std::string text = pdfLayoutText(pdf);

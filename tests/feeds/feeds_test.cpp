@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "feeds/scoreboard_fields.h"
+#include "game_xml.h"
 #include "load_snapshot.h"
+#include "temp_dir.h"
 
 namespace kelvo {
 namespace {
@@ -24,7 +26,7 @@ TEST(ScoreboardFields, SampleGameShowsTheBandsFigures) {
     const SnapshotPtr snapshot = loadSnapshot(sampleGame());
     ASSERT_TRUE(snapshot);
     const ScoreboardFields fields = scoreboardFields(*snapshot);
-    ASSERT_EQ(fields.size(), 6u + 2 * 13 + 4);
+    ASSERT_EQ(fields.size(), 7u + 2 * 13 + 4);
     const struct {
         const char* name;
         std::string value;
@@ -33,6 +35,7 @@ TEST(ScoreboardFields, SampleGameShowsTheBandsFigures) {
         {"UpdatedAt", "2027-01-15T08:00:00Z"},
         {"Status", "Final"},
         {"Clock", "91:54"},
+        {"Minute", "90+2'"},
         {"Period", snapshot->texts.board.period},
         {"PeriodLabel", "2nd"},
         {"HomeShort", snapshot->texts.board.homeId},
@@ -74,6 +77,44 @@ TEST(ScoreboardFields, TeamFiguresMatchTheBandsTeamInformation) {
     EXPECT_EQ(field(fields, "HomeFouls"), std::to_string(fouls));
     EXPECT_EQ(field(fields, "HomeCorners"), std::to_string(corners));
     EXPECT_EQ(field(fields, "HomeOffsides"), std::to_string(offsides));
+}
+
+TEST(ScoreboardFields, StateOfTheGame) {
+    const test::TempDir dir;
+    test::GameXml unlisted;  // a scorer missing from the roster, in the second half's stoppage time
+    unlisted.status = R"(period="2" clock="91:54")";
+    unlisted.homeScore = 2;
+    unlisted.scores = R"(<score vh="H" prd="1" time="22:10" name="Ann Lee"></score>)"
+                      R"(<score vh="H" prd="2" time="90:40" name="Zoe Varnish"></score>)";
+    unlisted.plays = test::periodXml(1, {{"00:00", "START"}, {"45:00", "END-PRD"}}) +
+                     test::periodXml(2, {{"45:00", "START"}, {"90:40", "GOAL"}});
+    const struct {
+        const char* name;
+        std::string path;
+        std::vector<std::pair<const char*, const char*>> fields;
+    } cases[] = {
+        {"four quarters, ended without complete=\"Y\"",
+         KELVO_TEST_DATA "/four_quarters.xml",
+         {{"Status", "Final"},
+          {"Period", "4"},
+          {"PeriodLabel", "4th"},
+          {"Minute", "60'"},
+          {"HomeScorers", "Lee 9', 34', 57'; Frey 22'; Reyes 41'; Varga 48'"}}},
+        {"a scorer missing from the roster",
+         dir.write("unlisted.xml", unlisted.text()),
+         {{"Status", "In progress"},
+          {"PeriodLabel", "2nd"},
+          {"Minute", "90+2'"},
+          {"HomeScorers", "Lee 22'; Varnish 90'"},
+          {"LastGoal", "HST Zoe Varnish 90'"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SnapshotPtr snapshot = loadSnapshot(c.path);
+        ASSERT_TRUE(snapshot);
+        const ScoreboardFields fields = scoreboardFields(*snapshot);
+        for (const auto& [name, value] : c.fields) EXPECT_EQ(field(fields, name), value) << name;
+    }
 }
 
 struct FeedCase {
@@ -130,8 +171,8 @@ TEST(ScoreboardFeeds, CsvHasOneHeaderAndOneValueLineOfEqualFieldCounts) {
             fieldsPerLine.push_back(1);
     }
     ASSERT_EQ(fieldsPerLine.size(), 3u);  // two lines and the empty rest after the last CR LF
-    EXPECT_EQ(fieldsPerLine[0], 36);
-    EXPECT_EQ(fieldsPerLine[1], 36);
+    EXPECT_EQ(fieldsPerLine[0], 37);
+    EXPECT_EQ(fieldsPerLine[1], 37);
 }
 
 TEST(GameJson, HostilePlayTextsStayTextAndKeepTheirLineBreaks) {

@@ -68,7 +68,7 @@ TEST_F(GameSourceTest, ACutOffRewriteLeavesEveryViewOnTheLastCompleteGame) {
 
     QListView* roster = viewer_->findChild<QListView*>("lbHroster");
     roster->setCurrentIndex(roster->model()->index(0, 0));
-    viewer_->lbHrosterDblClick();
+    viewer_->onPlayerListActivated(roster, kHome);
     EXPECT_TRUE(player_->windowTitle().endsWith("Lee, Ann"))
         << player_->windowTitle().toStdString();
     player_->refreshPlayer();

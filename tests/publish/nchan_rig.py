@@ -17,6 +17,7 @@ from publish_rig import Nginx, Skip, check, free_port, get, scratch, wait_for_po
 NCHAN_MODULE = "/usr/lib/nginx/modules/ngx_nchan_module.so"
 REDIS_SERVER = "/usr/bin/redis-server"
 CHANNEL = "game"  # the channel the shipped file's /api/events listens to
+EVENT = "view"  # the event kelvo-serve pushes for each snapshot, as the page follows it
 _REDIS_LINES = ("# upstream kelvo_redis {", "#     nchan_redis_server redis://127.0.0.1:6379;",
                 "# }", "# nchan_redis_pass kelvo_redis;")
 
@@ -156,7 +157,7 @@ class Subscriber:
                                     fields["data"]))
 
     def scores(self):
-        return [home_score_of(data) for name, _, data in self.events if name == "game"]
+        return [home_score_of(data) for name, _, data in self.events if name == EVENT]
 
     def close(self):
         self.sock.close()

@@ -2,7 +2,8 @@
 """The published live page in headless Chromium, served by nginx from kelvo-serve's folder.
 
 published_page_test.py SERVE_EXE SOURCE_DIR OUT_DIR: the page shows the sample's score, follows a
-rewrite of the game within 3 s without reloading (it polls the published files), the overlay shows
+rewrite of the game within 3 s without reloading (it polls the published files), a player's line
+opens the player's published document, the overlay shows
 the new score too, and screenshots at 360x740 and 1920x1080 are left in OUT_DIR. Exits 77 when
 nginx, Chromium, its driver or Selenium is missing.
 """
@@ -57,6 +58,13 @@ def main(serve_exe, source_dir, out_dir, cleanup):
     browser.get(base)
     wait_for(lambda: shown(browser) and text_of(browser, "homeScore") == "8", 10, "the page")
     browser.save_screenshot(os.path.join(out_dir, "published-1920x1080.png"))
+    # The pages are tables, and a player's line opens the player's published document.
+    browser.find_element("css selector", "#tabs button[data-page=home]").click()
+    line = wait_for(lambda: browser.find_elements(
+        "xpath", "//*[@id='page-home']//button[normalize-space(.)='Ann Lee']"), 10, "the home page")
+    line[0].click()
+    wait_for(lambda: text_of(browser, "playerCaption") == "#9 - Ann Lee", 10, "the player's figures")
+    browser.save_screenshot(os.path.join(out_dir, "published-player-1920x1080.png"))
     browser.get(base + "overlay")
     wait_for(lambda: shown(browser), 10, "the overlay")
     check(text_of(browser, "homeScore") == "8", "the overlay's score")

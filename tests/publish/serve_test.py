@@ -82,7 +82,7 @@ def check_serve_and_stop(serve_exe, source_dir, cleanup):
     check(f"kelvo-serve: publishing to {publish_dir}" in lines, f"no publishing line: {lines}")
     check(any(line.startswith(f"kelvo-serve: game {game.path} loaded (snapshot ")
               for line in lines), f"no reload line: {lines}")
-    left = sorted(os.listdir(publish_dir))
+    left = sorted(n for n in os.listdir(publish_dir) if not n.startswith("player-"))
     check(left == sorted(PUBLISHED), f"the publish folder holds {left}")
     for name in left:
         mode = os.stat(os.path.join(publish_dir, name)).st_mode

@@ -29,6 +29,8 @@ def route_of(name):
         return "/"
     if name == "overlay.html":
         return "/overlay"
+    if name.startswith("page-"):
+        return "/api/page/" + name[len("page-"):]
     return f"/api/{name}" if name.rsplit(".", 1)[1] in ("json", "xml", "csv") else f"/{name}"
 
 

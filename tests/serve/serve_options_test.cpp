@@ -77,5 +77,28 @@ TEST(ServeOptions, StatisticsFilesGoToTheirTeams) {
     EXPECT_EQ(options.careerFile, (std::array<std::string, 2>{"cv.xml", "ch.xml"}));
 }
 
+TEST(ServeOptions, TeamColours) {
+    const struct {
+        std::string_view value;
+        const char* error;
+        const char* visitor;
+        const char* home;
+    } cases[] = {
+        {"V=#112233,H=#AaBbCc", "", "#112233", "#AaBbCc"},
+        {"H=#ffffff", "", "", "#ffffff"},
+        {"V=#12345", "not team colours V=#rrggbb,H=#rrggbb: V=#12345", "", ""},
+        {"X=#123456", "not team colours V=#rrggbb,H=#rrggbb: X=#123456", "", ""},
+        {"V=red", "not team colours V=#rrggbb,H=#rrggbb: V=red", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const ServeOptions options = parseServeOptions({"--colors", c.value, "game.xml"});
+        EXPECT_EQ(options.error, c.error);
+        if (!options.ok()) continue;
+        EXPECT_EQ(options.colors.visitor, c.visitor);
+        EXPECT_EQ(options.colors.home, c.home);
+    }
+}
+
 }  // namespace
 }  // namespace kelvo

@@ -234,12 +234,13 @@ TEST_F(ViewerWindowTest, PlayerListsOpenTheSelectedLineOnDoubleClickOrEnter) {
     std::vector<std::pair<int, std::string>> opened;
     QObject::connect(viewer.get(), &ViewerWindow::playerRequested,
                      [&](int team, const std::string& line) { opened.emplace_back(team, line); });
-    viewer->lbVrosterDblClick();  // nothing selected yet
-    EXPECT_TRUE(opened.empty());
     QListView* roster = list("lbVroster");
+    viewer->onPlayerListActivated(roster, kVisitor);  // nothing selected yet
+    EXPECT_TRUE(opened.empty());
     roster->setCurrentIndex(roster->model()->index(3, 0));
-    viewer->lbVrosterDblClick();
-    viewer->lbVrosterKeyDown(Qt::Key_Space);
+    viewer->onPlayerListActivated(roster, kVisitor);
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+    QApplication::sendEvent(roster, &space);
     viewer->show();
     QApplication::setActiveWindow(viewer.get());
     QListView* goalies = list("lbStatsHgoalie");

@@ -85,7 +85,8 @@ TEST_F(WindowPdfTest, UnwritableTargetIsReportedAndLeavesNothing) {
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("missing")));
 }
 
-// The Copy button's context menu writes every page of the game, as the pages show them.
+// The Copy button's context menu writes the box score on the first sheet and then the
+// play-by-play, with the figures the pages show.
 TEST_F(WindowPdfTest, CopyMenuSavesTheGameAsADocument) {
     QAction* action = savePdfAction();
     ASSERT_NE(action, nullptr);
@@ -96,18 +97,16 @@ TEST_F(WindowPdfTest, CopyMenuSavesTheGameAsADocument) {
     action->trigger();
     EXPECT_EQ(dialog.suggested(), QStringList{QDir::current().filePath("sogame.pdf")});
     EXPECT_EQ(messages.messages(), QStringList{"The game was saved as " + target + "."});
-    const std::vector<std::string> read =
-        test::squeezedLines(test::pdfLayoutText(target.toStdString()));
-    const std::set<std::string> inPdf(read.begin(), read.end());
-    for (const PageLines& page : allViewerPages(viewer->shownGame()->texts))
-        for (const PageRow& row : page.rows)
-            for (const std::string& line : row.lines) {
-                const std::string wanted = test::squeezed(test::utf8FromLatin1(line));
-                if (!wanted.empty() && line.size() <= 140) {
-                    EXPECT_TRUE(inPdf.count(wanted)) << "missing: " << line;
-                }
-            }
-    EXPECT_EQ(test::pdfInfoField(target.toStdString(), "Pages"), "5");
+    const std::vector<std::string> read = test::squeezedLines(
+        test::commandOutput("pdftotext -layout -f 1 -l 1 '" + target.toStdString() + "' -"));
+    std::string firstSheet;
+    for (const std::string& line : read) firstSheet += line + "\n";
+    for (const char* wanted : {"Final", "Shots on goal 5 14", "9 Ann Lee 6 3 1 4 0-0",
+                               "4 Castell, Ren\xc3\xa9"
+                               "e 0 0 0 0 0-0",
+                               "00 Tess Marlow 90:00 0 5 2 3 W", "Scoring summary"})
+        EXPECT_NE(firstSheet.find(wanted), std::string::npos) << "missing: " << wanted;
+    EXPECT_EQ(test::pdfInfoField(target.toStdString(), "Pages"), "3");
 }
 
 TEST_F(WindowPdfTest, GameDocumentToAnUnwritableTarget) {

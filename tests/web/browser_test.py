@@ -2,11 +2,13 @@
 """The live page and the overlay in headless Chromium.
 
 browser_test.py SERVER GAME_FILE SCREENSHOT_DIR: serves a copy of the game with SERVER, checks
-that the page shows the game's score and pages, rewrites the game and checks that the page shows
-the new score within a second without reloading, opens a player's figures from the player's line,
-checks the overlay's transparent background and
-leaves screenshots at 360x740 and 1920x1080 in SCREENSHOT_DIR. Exits 77 when Chromium, its driver
-or Selenium is missing.
+that the page shows the game's score and its seven pages as tables, rewrites the game and checks
+that the page shows the new score within a second without reloading and keeps its scroll position
+and focus, opens a player's figures from the player's line by keyboard, lays every page out at
+360x740, 768x1024 and 1920x1080 in both colour schemes without sideways scrolling, runs axe-core
+on every page (when tools/install-deps.sh installed it), checks the overlay's transparent
+background, and leaves screenshots in SCREENSHOT_DIR. Exits 77 when Chromium, its driver or
+Selenium is missing.
 """
 import os
 import shutil
@@ -64,6 +66,13 @@ def set_viewport(browser, width, height):
                              "mobile": width < 600})
 
 
+def shown_tab(browser, page):
+    """Shows a page by its tab and waits until its tables are drawn."""
+    browser.find_element(By.CSS_SELECTOR, f"#tabs button[data-page={page}]").click()
+    wait_for(lambda: browser.find_elements(By.CSS_SELECTOR, f"#page-{page} .block"), 5,
+             f"the page {page}")
+
+
 def check_page(browser, base):
     set_viewport(browser, 360, 740)
     browser.get(base)
@@ -73,39 +82,84 @@ def check_page(browser, base):
     check(text_of(browser, "homeScore") == "7", "home score")
     check(text_of(browser, "visitorScore") == "0", "visitor score")
     check(text_of(browser, "updated").startswith("Updated "), "updated time")
-    tabs = [t.text for t in browser.find_elements(By.CSS_SELECTOR, "#tabs button")]
-    check(tabs == ["Box score", "Team stats", "Riverbend Otters", "Hollin Larks", "Play-by-play",
-                   "Scoring"], f"tabs {tabs}")
-    browser.find_element(By.CSS_SELECTOR, "#tabs button[data-page=plays]").click()
-    goals = browser.find_elements(By.CSS_SELECTOR, "#page-plays .lines .s")
+    tabs = [t.get_attribute("textContent")
+            for t in browser.find_elements(By.CSS_SELECTOR, "#tabs button .long")]
+    check(tabs == ["General info", "Summary", "Team stats", "Hollin Larks", "Riverbend Otters",
+                   "Play-by-play", "Scores/Cautions"], f"tabs {tabs}")
+    # The band's order is the viewer's: home on the left.
+    check(browser.find_element(By.ID, "home").location["x"]
+          < browser.find_element(By.ID, "visitor").location["x"], "home left of visitor")
+    shown_tab(browser, "plays")
+    goals = browser.find_elements(By.CSS_SELECTOR, "#page-plays .playlist .mark-goal")
     check(len(goals) >= 7, f"highlighted goal lines: {len(goals)}")
-    periods = browser.find_elements(By.CSS_SELECTOR, "#page-plays .periods h3")
-    check([p.text.strip() for p in periods] == ["1st Period", "2nd Period"], "period headings")
-    # A goal's wrapped lines stay together, its first line on top.
-    goal = browser.find_element(By.XPATH, "//div[@class='entry'][div[contains(., 'Lotte Amsel, Assist')]]")
-    rows = goal.find_elements(By.XPATH, "./div")
-    check(len(rows) == 2 and "GOAL" in rows[0].text, "a goal's lines in order")
+    periods = browser.find_elements(By.CSS_SELECTOR, "#page-plays .plays h2")
+    check(sorted(p.text.strip() for p in periods) == ["1st Period", "2nd Period"],
+          f"period headings {[p.text for p in periods]}")
+    # A goal's wrapped lines stay together in one entry.
+    goal = browser.find_element(By.XPATH, "//li[contains(., 'Lotte Amsel, Assist')]")
+    check("GOAL" in goal.text and "mark-goal" in goal.get_attribute("class"),
+          "a goal's lines in one entry")
     # On a phone the newest period and play come first.
-    first_y = periods[0].location["y"]
-    second_y = periods[1].location["y"]
-    check(second_y < first_y, "the 2nd period above the 1st on a phone")
+    first = browser.find_element(By.XPATH, "//section[h2='1st Period']").location["y"]
+    second = browser.find_element(By.XPATH, "//section[h2='2nd Period']").location["y"]
+    check(second < first, "the 2nd period above the 1st on a phone")
+    # The filter keeps the goals only.
+    browser.find_element(By.CSS_SELECTOR, "#page-plays button[data-filter=goal]").click()
+    rows = browser.find_elements(By.CSS_SELECTOR, "#page-plays .playlist li")
+    check(rows and all("mark-goal" in r.get_attribute("class") for r in rows),
+          "the goals filter")
+    browser.find_element(By.CSS_SELECTOR, "#page-plays button[data-filter=all]").click()
+
+
+def cells_of(row):
+    return [c.text for c in row.find_elements(By.XPATH, "./th|./td")]
+
+
+def check_structure(browser):
+    """The Team stats page compares the teams in one table; General info has the game's facts."""
+    set_viewport(browser, 1920, 1080)
+    shown_tab(browser, "team")
+    table = browser.find_element(By.XPATH, "//*[@id='page-team']//section[h2='Team stats']//table")
+    heads = cells_of(table.find_element(By.CSS_SELECTOR, "thead tr"))
+    check(heads == ["Category", "Riverbend Otters", "Hollin Larks"], f"team stats heads {heads}")
+    rows = {cells_of(r)[0]: cells_of(r)[1:] for r in table.find_elements(By.CSS_SELECTOR, "tbody tr")}
+    check(list(rows) == ["Shots", "Saves", "Fouls", "Corners", "Offsides"], f"categories {rows}")
+    check(all(len(values) == 2 and all(v.isdigit() for v in values) for values in rows.values()),
+          f"each category's two values in its row: {rows}")
+    shown_tab(browser, "general")
+    text = browser.find_element(By.ID, "page-general").text
+    for expected in ("Site", "Officials", "Hollin Larks", "Riverbend Otters", "Ann Lee"):
+        check(expected in text, f"the general page shows {expected!r}")
+    check(len(browser.find_elements(By.CSS_SELECTOR, "#page-general table")) == 3,
+          "teams and both rosters")
 
 
 def check_player(browser, out):
-    """A player's line opens the player's figures over the page; Escape closes them."""
+    """Keyboard only: Tab reaches a player's line, Enter opens the player's figures with the
+    focus inside, Escape closes them and the focus is back on the line."""
     set_viewport(browser, 1920, 1080)
-    browser.find_element(By.CSS_SELECTOR, "#tabs button[data-page=home]").click()
-    line = browser.find_element(By.XPATH, "//div[@id='page-home']//div[@class='entry']/div"
-                                          "[starts-with(normalize-space(.), '9 Ann Lee')]")
-    line.click()
+    shown_tab(browser, "home")
+    line = browser.find_element(By.XPATH, "//*[@id='page-home']//button[@class='playerline']"
+                                          "[normalize-space(.)='Ann Lee']")
+    browser.find_element(By.CSS_SELECTOR, "#tabs button[data-page=home]").send_keys(Keys.TAB)
+    for _ in range(60):
+        if browser.switch_to.active_element == line:
+            break
+        browser.switch_to.active_element.send_keys(Keys.TAB)
+    check(browser.switch_to.active_element == line, "Tab reaches the player's line")
+    line.send_keys(Keys.ENTER)
     wait_for(lambda: text_of(browser, "playerCaption") == "#9 - Ann Lee", 5, "the player's caption")
-    stats = text_of(browser, "playerStats")
+    check(browser.execute_script(
+        "return document.getElementById('player').contains(document.activeElement);"),
+        "the focus in the player panel")
+    stats = browser.find_element(By.ID, "playerStats").get_attribute("textContent")
     check("Game       3   1      7" in stats, f"the player's game line: {stats!r}")
     check("GOAL by HOL Ann Lee" in text_of(browser, "playerPlays"), "the player's plays")
     browser.save_screenshot(os.path.join(out, "player-1920x1080.png"))
-    browser.find_element(By.TAG_NAME, "body").send_keys(Keys.ESCAPE)
+    browser.switch_to.active_element.send_keys(Keys.ESCAPE)
     wait_for(lambda: not browser.find_element(By.ID, "player").is_displayed(), 5,
              "the player closed")
+    check(browser.switch_to.active_element == line, "the focus back on the player's line")
 
 
 def rewrite_score(game, new_score):
@@ -120,6 +174,14 @@ def rewrite_score(game, new_score):
 
 
 def check_live_update(browser, game):
+    """The new score within a second without a reload; the shown page keeps its scroll position
+    and the focused player line."""
+    set_viewport(browser, 360, 740)
+    shown_tab(browser, "summary")
+    line = browser.find_elements(By.CSS_SELECTOR, "#page-summary button.playerline")[-1]
+    browser.execute_script("arguments[0].focus(); arguments[0].scrollIntoView();", line)
+    scrolled = browser.execute_script("return window.scrollY;")
+    check(scrolled > 0, "the summary scrolls on a phone")
     browser.execute_script("window.kelvoNotReloaded = true;")
     started = time.monotonic()
     rewrite_score(game, 8)
@@ -128,18 +190,110 @@ def check_live_update(browser, game):
     print(f"rewrite to page: {took * 1000:.0f} ms")
     check(browser.execute_script("return window.kelvoNotReloaded === true;"), "page reloaded")
     check(took < UPDATE_WITHIN, f"new score took {took:.2f} s")
+    wait_for(lambda: browser.find_element(By.XPATH, "//*[@id='page-summary']//section[h2='Goals']"
+                                                    "//tbody/tr[2]/td[last()-1]").text == "8",
+             5, "the box score's new total")
+    check(browser.switch_to.active_element == line, "the focused line kept")
+    check(browser.execute_script("return window.scrollY;") == scrolled, "the scroll position kept")
+    banner = browser.find_element(By.ID, "goalBanner")
+    check(banner.is_displayed() and "HOL" in banner.text, f"the goal banner: {banner.text!r}")
+    check("HOL 8" in text_of(browser, "announce") or
+          "HOL 8" in browser.find_element(By.ID, "announce").get_attribute("textContent"),
+          "the goal announced")
 
 
-def screenshots(browser, base, out):
-    for width, height in ((360, 740), (1920, 1080)):
-        set_viewport(browser, width, height)
+PAGES = ("general", "summary", "team", "home", "visitor", "plays", "scoring")
+SIZES = ((360, 740), (768, 1024), (1920, 1080))
+BAND_AT_MOST = 96  # pixels at 360x740
+
+
+def set_scheme(browser, scheme):
+    browser.execute_cdp_cmd("Emulation.setEmulatedMedia",
+                            {"features": [{"name": "prefers-color-scheme", "value": scheme}]})
+
+
+def sideways(browser):
+    """What sticks out to the right of the viewport, or scrolls sideways, on the shown page."""
+    return browser.execute_script("""
+        const width = document.documentElement.clientWidth;
+        const out = [];
+        if (document.documentElement.scrollWidth > width) out.push('the page');
+        for (const e of document.querySelectorAll('main *, .top *')) {
+          if (e.closest('[hidden]')) continue;
+          const r = e.getBoundingClientRect();
+          if (r.width && r.right > width + 0.5) out.push(e.tagName + ' ' + e.className + ' ' + r.right);
+          if (e.scrollWidth > e.clientWidth + 1 &&
+              ['auto', 'scroll'].includes(getComputedStyle(e).overflowX))
+            out.push('scrolls: ' + e.tagName + ' ' + e.className);
+        }
+        return out.slice(0, 5);""")
+
+
+def check_layout(browser, base, out):
+    """Every page at each size in both schemes: nothing sideways, the band within its height at
+    360, the tabs on screen after scrolling; a screenshot of each."""
+    for scheme in ("light", "dark"):
+        set_scheme(browser, scheme)
+        for width, height in SIZES:
+            set_viewport(browser, width, height)
+            browser.get(base)
+            wait_for(lambda: browser.find_element(By.TAG_NAME, "body").get_attribute("data-seq"),
+                     10, "the page")
+            for page in PAGES:
+                shown_tab(browser, page)
+                stuck = sideways(browser)
+                check(not stuck, f"{page} at {width}: sideways {stuck}")
+                browser.execute_script("window.scrollTo(0, document.body.scrollHeight);")
+                tabs, band = browser.execute_script(
+                    "return ['tabs', 'band'].map((id) => "
+                    "document.getElementById(id).getBoundingClientRect().toJSON());")
+                check(tabs["y"] >= 0 and tabs["y"] + tabs["height"] <= height,
+                      f"the tabs visible after scrolling {page} at {width}")
+                if width == 360:
+                    check(band["height"] <= BAND_AT_MOST, f"band {band['height']} px")
+                browser.execute_script("window.scrollTo(0, 0);")
+                browser.save_screenshot(os.path.join(out, f"{page}-{width}x{height}-{scheme}.png"))
+    set_scheme(browser, "light")
+
+
+AXE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "npm", "node_modules", "axe-core",
+                   "axe.min.js")
+
+
+def axe_violations(browser):
+    return browser.execute_async_script("""
+        const done = arguments[arguments.length - 1];
+        axe.run(document).then((r) => done(r.violations
+            .filter((v) => v.impact === 'serious' || v.impact === 'critical')
+            .map((v) => v.id + ': ' + v.nodes.slice(0, 2).map((n) => n.target.join(' ')).join(', '))));""")
+
+
+def check_axe(browser, base):
+    """No serious or critical axe-core finding on any page, nor with the player open, in either
+    scheme."""
+    if not os.path.exists(AXE):
+        print("axe-core is not installed (tools/install-deps.sh installs it): its check skipped")
+        return
+    with open(AXE, encoding="utf-8") as f:
+        engine = f.read()
+    browser.set_script_timeout(30)
+    for scheme in ("light", "dark"):
+        set_scheme(browser, scheme)
+        set_viewport(browser, 360, 740)
         browser.get(base)
         wait_for(lambda: browser.find_element(By.TAG_NAME, "body").get_attribute("data-seq"), 10,
                  "the page")
-        browser.find_element(By.CSS_SELECTOR, "#tabs button[data-page=summary]").click()
-        browser.save_screenshot(os.path.join(out, f"live-{width}x{height}.png"))
-        browser.find_element(By.CSS_SELECTOR, "#tabs button[data-page=plays]").click()
-        browser.save_screenshot(os.path.join(out, f"live-plays-{width}x{height}.png"))
+        browser.execute_script(engine)
+        for page in PAGES:
+            shown_tab(browser, page)
+            found = axe_violations(browser)
+            check(not found, f"axe on {page} ({scheme}): {found}")
+        shown_tab(browser, "home")
+        browser.find_element(By.CSS_SELECTOR, "#page-home button.playerline").click()
+        wait_for(lambda: browser.find_element(By.ID, "player").is_displayed(), 5, "the player")
+        found = axe_violations(browser)
+        check(not found, f"axe with the player open ({scheme}): {found}")
+    set_scheme(browser, "light")
 
 
 def check_overlay(browser, base, out):
@@ -181,9 +335,11 @@ def main():
         browser = start_browser(os.path.join(work, "profile"))
         browser.set_page_load_timeout(20)
         check_page(browser, base)
+        check_structure(browser)
         check_live_update(browser, game)
         check_player(browser, out)
-        screenshots(browser, base, out)
+        check_layout(browser, base, out)
+        check_axe(browser, base)
         check_overlay(browser, base, out)
         print("1 passed, 0 failed")
         return 0

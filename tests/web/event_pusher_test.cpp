@@ -156,10 +156,10 @@ TEST_F(Pushing, EachEventIsPostedInOrderOnOneKeptConnection) {
         const StreamEvent event = streamEvents(*sent[i]).front();
         EXPECT_EQ(requests[i].connection, 1);
         EXPECT_TRUE(requests[i].head.starts_with("POST /pub/game HTTP/1.1\r\n"));
-        EXPECT_NE(requests[i].head.find("X-EventSource-Event: game\r\n"), std::string::npos);
+        EXPECT_NE(requests[i].head.find("X-EventSource-Event: view\r\n"), std::string::npos);
         EXPECT_EQ(requests[i].body, event.data);
-        // The event stream sends the same event.
-        EXPECT_EQ(sent[i]->event, eventStreamText(event));
+        // The page's own event stream sends the same event.
+        EXPECT_EQ(sent[i]->viewEvent, eventStreamText(event));
     }
     EXPECT_TRUE(logged().empty());
 }

@@ -19,15 +19,21 @@ using test::sampleGame;
 using test::TempDir;
 using namespace std::chrono_literals;
 
-const std::vector<std::string> kPublished = {"follow.js",       "game.json",      "index.html",
-                                             "live.css",        "live.js",        "overlay.html",
-                                             "overlay.js",      "pages.json",     "scoreboard.csv",
-                                             "scoreboard.json", "scoreboard.xml", "vmix.json"};
+const std::vector<std::string> kPublished = {
+    "favicon.svg",       "follow.js",       "game.json",         "index.html",
+    "live.css",          "live.js",         "overlay.html",      "overlay.js",
+    "page-general.json", "page-home.json",  "page-plays.json",   "page-scoring.json",
+    "page-summary.json", "page-team.json",  "page-visitor.json", "pages.json",
+    "scoreboard.csv",    "scoreboard.json", "scoreboard.xml",    "view.json",
+    "vmix.json"};
 
+// The players' documents aside: there is one for each named player.
 std::vector<std::string> filesIn(const std::filesystem::path& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (!entry.path().filename().string().starts_with("player-"))
+            names.push_back(entry.path().filename().string());
+    }
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -59,8 +65,9 @@ TEST(FolderPublisher, StartWritesThePagesAndEachSnapshotEveryFile) {
     web::FolderPublisher publisher;
     ASSERT_EQ(publisher.start(folder.string()), "");
     // Before the first game: the pages and their scripts, no feed.
-    EXPECT_EQ(filesIn(folder), (std::vector<std::string>{"follow.js", "index.html", "live.css",
-                                                         "live.js", "overlay.html", "overlay.js"}));
+    EXPECT_EQ(filesIn(folder),
+              (std::vector<std::string>{"favicon.svg", "follow.js", "index.html", "live.css",
+                                        "live.js", "overlay.html", "overlay.js"}));
     const SnapshotPtr game = loadSnapshot(sampleGame());
     publisher.publish(game);
     ASSERT_TRUE(publisher.waitUntilWritten(10s));
@@ -85,6 +92,31 @@ TEST(FolderPublisher, PublishedPagesUseRelativeLinksAndPollTheFiles) {
     }
 }
 
+TEST(FolderPublisher, EachNamedPlayerHasADocumentThePageOpens) {
+    const SnapshotPtr game = loadSnapshot(sampleGame());
+    const std::vector<web::PublishedFile> files = web::publishedFiles(game, WebColors{});
+    std::size_t named = 0;
+    for (int team : {kVisitor, kHome}) {
+        for (const StatLine& player : game->model.players[team])
+            named += player.name.view().find_first_not_of(' ') != std::string_view::npos ? 1 : 0;
+    }
+    std::size_t players = 0;
+    for (const web::PublishedFile& file : files) {
+        if (!file.name.starts_with("player-")) continue;
+        ++players;
+        EXPECT_EQ(file.bytes.front(), '{') << file.name;
+    }
+    EXPECT_EQ(players, named);
+    const auto lee = std::find_if(files.begin(), files.end(), [](const auto& f) {
+        return f.name == web::playerFileName("H", "9");
+    });
+    ASSERT_NE(lee, files.end());
+    EXPECT_NE(lee->bytes.find(R"("caption":"#9 - Ann Lee")"), std::string::npos);
+    // Before the first game there are no players.
+    for (const web::PublishedFile& file : web::publishedFiles(nullptr, WebColors{}))
+        EXPECT_FALSE(file.name.starts_with("player-")) << file.name;
+}
+
 TEST(FolderPublisher, OnlyFilesWhoseBytesChangedAreReplaced) {
     const TempDir dir;
     const std::string game = dir.file("game.xml");
@@ -97,15 +129,25 @@ TEST(FolderPublisher, OnlyFilesWhoseBytesChangedAreReplaced) {
     for (const std::string& name : kPublished)
         before[name] = inodeOf(dir.path() / "publish" / name);
 
-    publisher.publish(loadSnapshot(withHomeId(game, "HOX"), first.get()));
+    const SnapshotPtr second = loadSnapshot(withHomeId(game, "HOX"), first.get());
+    publisher.publish(second);
     ASSERT_TRUE(publisher.waitUntilWritten(10s));
+    std::map<std::string, bool> pageChanged;
+    const auto firstFiles = web::publishedFiles(first, WebColors{});
+    const auto secondFiles = web::publishedFiles(second, WebColors{});
+    for (std::size_t i = 0; i < firstFiles.size(); ++i)
+        pageChanged[firstFiles[i].name] = firstFiles[i].bytes != secondFiles[i].bytes;
     for (const std::string& name : kPublished) {
         SCOPED_TRACE(name);
-        // The team id is in every feed; the pages' titles hold the team names.
+        // The team id is in every feed; the pages' titles hold the team names. A live page's
+        // page document holds the id only where it shows it (the Team stats page does not).
         const bool feed =
             name.ends_with(".json") || name.ends_with(".xml") || name.ends_with(".csv");
-        EXPECT_EQ(inodeOf(dir.path() / "publish" / name) != before[name], feed);
+        const bool changed = name.starts_with("page-") ? pageChanged[name] : feed;
+        EXPECT_EQ(inodeOf(dir.path() / "publish" / name) != before[name], changed);
     }
+    EXPECT_FALSE(pageChanged["page-team.json"]);
+    EXPECT_TRUE(pageChanged["page-summary.json"]);
     EXPECT_NE(contentOf(dir.path() / "publish" / "scoreboard.csv").find("HOX"), std::string::npos);
 }
 

@@ -1,13 +1,16 @@
 "use strict";
 // Follows the live game: each snapshot the server pushes as a Server-Sent Event, or, while the
 // stream is down or the browser has none, the snapshot polled every 2 s, asking with the last ETag
-// so that an unchanged game costs a 304. A published copy is files on a web server, which may also
-// offer the game's events beside them (nginx with nchan): it polls until the stream is open, and
-// for good when the server has none.
-window.kelvoFollow = function (draw) {
+// so that an unchanged game costs a 304. options.view: follow the small view document (the band
+// and the pages' tags) instead of the whole game. A published copy is files on a web server, which
+// may also offer the game's view events beside them (nginx with nchan): the page polls until that
+// stream is open, and for good where there is none; the overlay only polls.
+window.kelvoFollow = function (draw, options) {
   const kPollEvery = 2000;
+  const view = Boolean(options && options.view);
   const published = document.documentElement.dataset.follow === "files";
-  const source = published ? "pages.json" : "/api/pages.json";
+  const name = view ? "view.json" : "pages.json";
+  const source = published ? name : "/api/" + name;
   let pollTimer = null;
   let etag = null;
 
@@ -33,13 +36,14 @@ window.kelvoFollow = function (draw) {
     pollTimer = null;
   }
 
-  if (!window.EventSource) {
+  // Beside a published copy only the view events are offered.
+  if (!window.EventSource || (published && !view)) {
     startPolling();
     return;
   }
   if (published) startPolling();
-  const events = new EventSource(published ? "api/events" : "/api/events");
-  events.addEventListener("game", (e) => draw(JSON.parse(e.data)));
+  const events = new EventSource((published ? "" : "/") + (view ? "api/events?view" : "api/events"));
+  events.addEventListener(view ? "view" : "game", (e) => draw(JSON.parse(e.data)));
   events.addEventListener("open", stopPolling);
   // The browser reconnects the stream by itself, sending the last event's id.
   events.addEventListener("error", startPolling);

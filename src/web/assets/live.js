@@ -1,115 +1,385 @@
 "use strict";
-// The live page: draws each snapshot as it comes, never reloading the page.
+// The live page: the band, and the game's seven pages as tables drawn from the server's page
+// documents. Each snapshot brings only the band and the pages' tags; a page is fetched again only
+// when its tag changed, and drawn into the DOM in place, so that scroll positions and keyboard
+// focus stay.
 (function () {
   const kStaleAfter = 2 * 60 * 1000;
-  const kMarkers = { scoring: "VH", plays: "VHcs" };
+  const kGoalShownFor = 8000;
+  const kScoreMarkedFor = 3000;
+  const kShortTitles = { general: "Info", summary: "Box", team: "Teams", plays: "Plays", scoring: "Scores" };
+  const kFilters = [["all", "All"], ["goal", "Goals"], ["card", "Cards"], ["shot", "Shots"]];
+  const published = document.documentElement.dataset.follow === "files";
+
   let current = null;
   let shownTab = location.hash.slice(1) || "summary";
-  // A player's line opens the player's figures, as a double-click does in the viewer. The
-  // published copy is plain files, with no player documents.
-  const canOpenPlayers = document.documentElement.dataset.follow !== "files";
   let shownPlayer = null;
+  let playerOpener = null;
+  let goalTimer = null;
+  let playsFilter = "all";
+  let newestFirst = window.matchMedia("(max-width: 599px)").matches;
+  const pageTags = {};
+  const pageDocs = {};
 
   const el = (id) => document.getElementById(id);
   const two = (n) => String(n).padStart(2, "0");
+
+  function make(tag, attributes, text) {
+    const node = document.createElement(tag);
+    for (const [name, value] of Object.entries(attributes || {})) node.setAttribute(name, value);
+    if (text !== undefined) node.textContent = text;
+    return node;
+  }
 
   function setText(id, text) {
     const node = el(id);
     if (node.textContent !== text) node.textContent = text;
   }
 
+  // ---- Colours -------------------------------------------------------------------------------
+
+  function luminance(hex) {
+    const channels = [1, 3, 5].map((i) => parseInt(hex.slice(i, i + 2), 16) / 255);
+    const linear = channels.map((c) => (c <= 0.03928 ? c / 12.92 : Math.pow((c + 0.055) / 1.055, 2.4)));
+    return 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2];
+  }
+
+  // Black or white, whichever reads better on the team's colour.
+  function readableOn(hex) {
+    const l = luminance(hex);
+    return (l + 0.05) / 0.05 >= 1.05 / (l + 0.05) ? "#000000" : "#ffffff";
+  }
+
+  function validColor(text, fallback) {
+    return /^#[0-9a-fA-F]{6}$/.test(text || "") ? text : fallback;
+  }
+
+  function drawColors(colors) {
+    const style = document.documentElement.style;
+    const home = validColor(colors.home || colors.homeText, "#800000");
+    const visitor = validColor(colors.visitor || colors.visitorText, "#000080");
+    style.setProperty("--home", home);
+    style.setProperty("--home-text", readableOn(home));
+    style.setProperty("--visitor", visitor);
+    style.setProperty("--visitor-text", readableOn(visitor));
+  }
+
+  // ---- The band ------------------------------------------------------------------------------
+
   function setScore(id, text) {
     const node = el(id);
     if (node.textContent === text) return;
     if (node.textContent !== "-") {
       node.classList.add("changed");
-      setTimeout(() => node.classList.remove("changed"), 3000);
+      setTimeout(() => node.classList.remove("changed"), kScoreMarkedFor);
     }
     node.textContent = text;
   }
 
-  function drawBand(game) {
-    const band = game.band;
-    setText("visitor", band.visitor);
+  // "Final", "End of 2nd" and "Not started" say it all; a running game shows its period.
+  function stateText(board, band) {
+    const status = board.Status || "";
+    if (status !== "" && status !== "In progress") return status;
+    return board.PeriodLabel || band.period;
+  }
+
+  function drawBand(view) {
+    const band = view.band;
+    const board = view.scoreboard;
     setText("home", band.home);
-    setScore("visitorScore", band.visitorScore);
+    setText("visitor", band.visitor);
     setScore("homeScore", band.homeScore);
-    setText("period", game.scoreboard.PeriodLabel || band.period);
+    setScore("visitorScore", band.visitorScore);
+    setText("period", stateText(board, band));
+    const running = !board.Status || board.Status === "In progress";
+    setText("minute", running ? board.Minute || "" : "");
     setText("caption", band.caption);
-    setText("teamInfo", band.teamInfo.split("\r").join("\n"));
-    setText("lastPlays", band.lastPlays.split("\r").join("\n"));
     document.title = band.caption;
+    const at = new Date(view.changedAt);
+    setText("updated", "Updated " + two(at.getHours()) + ":" + two(at.getMinutes()) + ":" + two(at.getSeconds()));
   }
 
-  function drawColors(colors) {
-    const style = document.documentElement.style;
-    style.setProperty("--page", colors.page);
-    style.setProperty("--home-back", colors.homeBack);
-    style.setProperty("--home-text", colors.homeText);
-    style.setProperty("--visitor-back", colors.visitorBack);
-    style.setProperty("--visitor-text", colors.visitorText);
+  // ---- Goals and the final, shown and announced ----------------------------------------------
+
+  function announce(text) {
+    el("announce").textContent = text;
   }
 
-  function drawLine(line, markers) {
-    const row = document.createElement("div");
-    if (markers) {
-      if (markers.includes(line.charAt(0))) row.className = line.charAt(0);
-      row.textContent = line.slice(1);
-    } else {
-      row.textContent = line;
+  function showGoal(side, text) {
+    const banner = el("goalBanner");
+    banner.textContent = text;
+    banner.className = "goalbanner team-" + side;
+    banner.hidden = false;
+    clearTimeout(goalTimer);
+    goalTimer = setTimeout(() => { banner.hidden = true; }, kGoalShownFor);
+  }
+
+  function scoreLine(board) {
+    return board.HomeShort + " " + board.HomeScore + ", " + board.AwayShort + " " + board.AwayScore;
+  }
+
+  // A moment says who scored and who assisted.
+  function onMoment(moment) {
+    if (moment.type === "goal") {
+      const who = moment.player ? moment.player.name : "";
+      const assists = (moment.assists || []).map((a) => a.name).join(", ");
+      const board = current ? current.scoreboard : {};
+      const team = moment.team === "H" ? board.HomeShort : board.AwayShort;
+      const score = moment.score ? board.HomeShort + " " + moment.score.home + ", " + board.AwayShort + " " + moment.score.visitor : "";
+      const text = "Goal " + (team || "") + ": " + who + (assists ? " (assist " + assists + ")" : "") + " " + (moment.minute || "") + ". " + score;
+      showGoal(moment.team === "H" ? "H" : "V", text);
+      announce(text);
+    } else if (moment.type === "final") {
+      announce("Final. " + (current ? scoreLine(current.scoreboard) : ""));
     }
-    return row;
   }
 
-  // A play's wrapped lines stay together in one entry, so that turning the order keeps them.
-  function drawLines(block) {
-    const list = document.createElement("div");
-    list.className = "lines";
-    const markers = kMarkers[block.marked] || "";
-    const sizes = block.entries || block.lines.map(() => 1);
-    let next = 0;
-    for (const size of sizes) {
-      const entry = document.createElement("div");
-      entry.className = "entry";
-      for (const line of block.lines.slice(next, next + size)) entry.appendChild(drawLine(line, markers));
-      next += size;
-      list.appendChild(entry);
-    }
-    return list;
-  }
-
-  function drawBlock(block) {
-    const box = document.createElement("section");
-    box.className = "block";
-    if (block.label.trim() !== "") {
-      const heading = document.createElement(block.lines.length ? "h3" : "pre");
-      heading.textContent = block.label.split("\r").join("\n");
-      box.appendChild(heading);
-    }
-    if (block.lines.length) box.appendChild(drawLines(block));
-    if (canOpenPlayers && block.players) {
-      box.classList.add("players");
-      for (const row of box.querySelectorAll(".entry > div")) {
-        row.addEventListener("click", () => openPlayer(block.players, uniOf(row.textContent)));
+  // What no moment told (a server without moments, a score corrected upwards): a score that went
+  // up is a goal, and the last goal's field tells whose.
+  function noticeChanges(before, after, told) {
+    const was = before.scoreboard;
+    const now = after.scoreboard;
+    for (const [side, field] of [["H", "HomeScore"], ["V", "AwayScore"]]) {
+      if (!told.has("goal") && Number(now[field]) > Number(was[field])) {
+        const text = "Goal: " + (now.LastGoal || "") + ". " + scoreLine(now);
+        showGoal(side, text);
+        announce(text);
       }
     }
+    if (!told.has("final") && now.Status === "Final" && was.Status !== "Final") announce("Final. " + scoreLine(now));
+  }
+
+  // ---- Tabs (the ARIA tabs pattern) ----------------------------------------------------------
+
+  function tabTitle(page, band) {
+    if (page.id === "home") return band.home || page.title;
+    if (page.id === "visitor") return band.visitor || page.title;
+    return kShortTitles[page.id] || page.title;
+  }
+
+  function ensureTabs(view) {
+    const tabs = el("tabs");
+    const main = el("pages");
+    if (!view.pages.some((p) => p.id === shownTab)) shownTab = view.pages[0].id;
+    for (const page of view.pages) {
+      let tab = el("tab-" + page.id);
+      if (!tab) {
+        tab = make("button", { type: "button", role: "tab", id: "tab-" + page.id, "aria-controls": "page-" + page.id });
+        tab.dataset.page = page.id;
+        tab.append(make("span", { class: "long" }), make("span", { class: "short" }));
+        tab.addEventListener("click", () => showTab(page.id));
+        tabs.appendChild(tab);
+        const panel = make("section", { id: "page-" + page.id, class: "page", role: "tabpanel", "aria-labelledby": "tab-" + page.id, tabindex: "0" });
+        panel.hidden = true;
+        main.appendChild(panel);
+      }
+      if (tab.firstChild.textContent !== page.title) tab.firstChild.textContent = page.title;
+      const short = tabTitle(page, view.band);
+      if (tab.lastChild.textContent !== short) tab.lastChild.textContent = short;
+    }
+    selectTab(shownTab);
+  }
+
+  function selectTab(id) {
+    for (const tab of el("tabs").children) {
+      const selected = tab.dataset.page === id;
+      tab.setAttribute("aria-selected", String(selected));
+      tab.tabIndex = selected ? 0 : -1;
+      el("page-" + tab.dataset.page).hidden = !selected;
+    }
+  }
+
+  function showTab(id) {
+    shownTab = id;
+    history.replaceState(null, "", "#" + id);
+    selectTab(id);
+    loadPage(id);
+  }
+
+  // Arrow keys, Home and End move between the tabs; the moved-to tab is shown.
+  el("tabs").addEventListener("keydown", (e) => {
+    const tabs = Array.from(el("tabs").children);
+    const at = tabs.indexOf(document.activeElement);
+    if (at < 0) return;
+    const moves = { ArrowRight: at + 1, ArrowLeft: at - 1, Home: 0, End: tabs.length - 1 };
+    if (!(e.key in moves)) return;
+    e.preventDefault();
+    const next = tabs[(moves[e.key] + tabs.length) % tabs.length];
+    next.focus();
+    showTab(next.dataset.page);
+  });
+
+  // ---- Pages ---------------------------------------------------------------------------------
+
+  function pageUrl(id) {
+    return published ? "page-" + id + ".json" : "/api/page/" + id + ".json";
+  }
+
+  function loadPage(id) {
+    if (!current) return;
+    const page = current.pages.find((p) => p.id === id);
+    if (!page || pageTags[id] === page.tag) return;
+    const asked = page.tag;
+    fetch(pageUrl(id), { cache: "no-cache" })
+      .then((r) => (r.status === 200 ? r.json() : null))
+      .then((doc) => {
+        if (!doc) return;
+        pageTags[id] = asked;
+        pageDocs[id] = doc;
+        drawPage(id);
+      })
+      .catch(() => {});
+  }
+
+  function playerButton(team, uni, name) {
+    if (!uni) return document.createTextNode(name);
+    const button = make("button", { type: "button", class: "playerline" }, name);
+    button.dataset.team = team;
+    button.dataset.uni = uni;
+    return button;
+  }
+
+  function drawTable(section) {
+    const box = make("section", { class: "block" + (section.team ? " team-" + section.team : "") });
+    box.appendChild(make("h2", {}, section.heading));
+    // A table of words lays each row out as lines on a phone.
+    const words = section.num >= section.cols.length && section.cols.length > 3;
+    const table = make("table", { class: words ? "words" : "figures" });
+    const head = make("tr");
+    section.cols.forEach((name, i) => head.appendChild(make("th", { scope: "col", class: i >= section.num ? "n" : "" }, name)));
+    table.appendChild(make("thead")).appendChild(head);
+    const body = make("tbody");
+    for (const row of section.rows) {
+      const tr = make("tr", row.total ? { class: "total" } : {});
+      row.cells.forEach((cell, i) => {
+        const isName = section.cols[i] === "Player" || section.cols[i] === "Goalie";
+        const td = make(i === 1 && isName ? "th" : "td", { class: i >= section.num ? "n" : "" });
+        if (i === 1 && isName) td.setAttribute("scope", "row");
+        if (words) td.dataset.label = section.cols[i];
+        if (isName && row.uni) td.appendChild(playerButton(section.team, row.uni, cell));
+        else if (cell !== "") td.appendChild(document.createTextNode(cell));
+        tr.appendChild(td);
+      });
+      body.appendChild(tr);
+    }
+    table.appendChild(body);
+    box.appendChild(table);
     return box;
   }
 
-  // A player's line starts with the uniform.
-  function uniOf(line) {
-    return line.trim().split(/\s+/)[0] || "";
+  function drawFacts(section) {
+    const box = make("section", { class: "block facts" });
+    box.appendChild(make("h2", {}, section.heading));
+    const list = make("dl");
+    for (const [label, value] of section.items) list.append(make("dt", {}, label), make("dd", {}, value));
+    box.appendChild(list);
+    return box;
   }
+
+  // A play's first line holds the clock in its first seven characters; its wrapped lines go on
+  // after a "-" in that column.
+  function playText(lines, mark) {
+    if (mark === "note") return { clock: "", text: lines.map((l) => l.trim()).join(" ") };
+    const first = lines[0] || "";
+    const rest = lines.slice(1).map((l) => l.replace(/^-\s+/, ""));
+    return { clock: first.slice(0, 6).trim(), text: [first.slice(7)].concat(rest).join(" ").trim() };
+  }
+
+  function drawPlays(section) {
+    const box = make("section", { class: "block plays" });
+    box.appendChild(make("h2", {}, section.heading));
+    const list = make("ol", { class: "playlist" });
+    const items = newestFirst ? section.items.slice().reverse() : section.items;
+    for (const item of items) {
+      if (playsFilter !== "all" && item.mark !== playsFilter && !(playsFilter === "shot" && item.mark === "goal")) continue;
+      const { clock, text } = playText(item.lines, item.mark);
+      const li = make("li", { class: "mark-" + item.mark + " team-" + item.team });
+      if (clock && clock !== "-") li.appendChild(make("span", { class: "clock" }, clock));
+      li.appendChild(make("span", { class: "text" }, text));
+      list.appendChild(li);
+    }
+    box.appendChild(list);
+    return box;
+  }
+
+  function playsControls() {
+    const bar = make("div", { class: "playsbar", role: "group", "aria-label": "Which plays" });
+    for (const [value, label] of kFilters) {
+      const button = make("button", { type: "button", class: "filter", "aria-pressed": String(playsFilter === value) }, label);
+      button.dataset.filter = value;
+      bar.appendChild(button);
+    }
+    const order = make("button", { type: "button", class: "order", "aria-pressed": String(newestFirst) }, "Newest first");
+    bar.appendChild(order);
+    return bar;
+  }
+
+  function drawSection(section) {
+    if (section.kind === "facts") return drawFacts(section);
+    if (section.kind === "plays") return drawPlays(section);
+    return drawTable(section);
+  }
+
+  function pageBody(id, doc) {
+    const body = make("div");
+    if (id === "plays") body.appendChild(playsControls());
+    const grid = make("div", { class: "grid" });
+    const sections = id === "plays" && newestFirst ? doc.sections.slice().reverse() : doc.sections;
+    for (const section of sections) grid.appendChild(drawSection(section));
+    body.appendChild(grid);
+    return body;
+  }
+
+  function drawPage(id) {
+    const panel = el("page-" + id);
+    const doc = pageDocs[id];
+    if (!panel || !doc) return;
+    const fresh = pageBody(id, doc);
+    if (panel.firstChild) morph(panel.firstChild, fresh);
+    else panel.appendChild(fresh);
+  }
+
+  // Makes the node like the drawn one, changing only what differs, so that a focused element and
+  // the scroll position stay where they are.
+  function morph(from, to) {
+    if (from.nodeType === Node.TEXT_NODE) {
+      if (from.nodeValue !== to.nodeValue) from.nodeValue = to.nodeValue;
+      return;
+    }
+    for (const a of Array.from(from.attributes)) if (!to.hasAttribute(a.name)) from.removeAttribute(a.name);
+    for (const a of Array.from(to.attributes)) if (from.getAttribute(a.name) !== a.value) from.setAttribute(a.name, a.value);
+    const old = Array.from(from.childNodes);
+    const now = Array.from(to.childNodes);
+    now.forEach((node, i) => {
+      if (i < old.length && old[i].nodeName === node.nodeName) morph(old[i], node);
+      else if (i < old.length) from.replaceChild(node, old[i]);
+      else from.appendChild(node);
+    });
+    for (let i = now.length; i < old.length; i++) from.removeChild(old[i]);
+  }
+
+  el("pages").addEventListener("click", (e) => {
+    const filter = e.target.closest("button.filter");
+    if (filter) {
+      playsFilter = filter.dataset.filter;
+      drawPage("plays");
+      return;
+    }
+    if (e.target.closest("button.order")) {
+      newestFirst = !newestFirst;
+      drawPage("plays");
+      return;
+    }
+    const line = e.target.closest("button.playerline");
+    if (line) openPlayer(line);
+  });
+
+  // ---- The player panel ----------------------------------------------------------------------
 
   function fillLines(id, lines) {
     const list = el(id);
     list.replaceChildren();
-    for (const line of lines) {
-      const entry = document.createElement("div");
-      entry.className = "entry";
-      entry.appendChild(drawLine(line, ""));
-      list.appendChild(entry);
-    }
+    for (const line of lines) list.appendChild(make("div", {}, line));
     list.hidden = lines.length === 0;
   }
 
@@ -120,61 +390,55 @@
     fillLines("playerStats", player.stats || []);
     setText("playerPlaysLabel", (player.playsLabel || "").split("\r").join("\n"));
     fillLines("playerPlays", player.plays || []);
+    const wasHidden = el("player").hidden;
     el("player").hidden = false;
+    if (wasHidden) el("playerCaption").focus();
   }
 
   function loadPlayer() {
     if (!shownPlayer) return;
-    const query = "team=" + encodeURIComponent(shownPlayer.team) + "&uni=" + encodeURIComponent(shownPlayer.uni);
-    fetch("/api/player.json?" + query, { cache: "no-store" })
+    const team = encodeURIComponent(shownPlayer.team);
+    const uni = encodeURIComponent(shownPlayer.uni.trim());
+    // The published copy holds one file for each player.
+    const url = published ? "player-" + team + "-" + uni + ".json" : "/api/player.json?team=" + team + "&uni=" + uni;
+    fetch(url, { cache: "no-store" })
       .then((r) => (r.status === 200 || r.status === 404 ? r.json() : null))
       .then((player) => player && drawPlayer(player))
       .catch(() => {});
   }
 
-  function openPlayer(team, uni) {
-    shownPlayer = { team, uni };
+  function openPlayer(line) {
+    playerOpener = line;
+    shownPlayer = { team: line.dataset.team, uni: line.dataset.uni };
     loadPlayer();
   }
 
   function closePlayer() {
+    if (!shownPlayer) return;
     shownPlayer = null;
     el("player").hidden = true;
+    // Back to the line that opened it, or to the same player's line if the page was redrawn.
+    if (playerOpener && playerOpener.isConnected) playerOpener.focus();
+    playerOpener = null;
   }
 
-  function drawPages(game) {
-    const tabs = el("tabs");
-    const pages = el("pages");
-    tabs.replaceChildren();
-    pages.replaceChildren();
-    if (!game.pages.some((p) => p.id === shownTab)) shownTab = game.pages[0].id;
-    for (const page of game.pages) {
-      const tab = document.createElement("button");
-      tab.textContent = page.title;
-      tab.setAttribute("role", "tab");
-      tab.dataset.page = page.id;
-      tab.setAttribute("aria-selected", String(page.id === shownTab));
-      tab.addEventListener("click", () => showTab(page.id));
-      tabs.appendChild(tab);
-      const body = document.createElement("div");
-      body.className = "page" + (page.id === shownTab ? " shown" : "");
-      body.id = "page-" + page.id;
-      const holder = page.id === "plays" ? document.createElement("div") : body;
-      if (page.id === "plays") {
-        holder.className = "periods";
-        body.appendChild(holder);
-      }
-      for (const block of page.blocks) holder.appendChild(drawBlock(block));
-      pages.appendChild(body);
+  // Tab and Shift+Tab stay inside the open panel.
+  el("player").addEventListener("keydown", (e) => {
+    if (e.key !== "Tab") return;
+    const close = el("playerClose");
+    const stops = [el("playerCaption"), el("playerStats"), el("playerPlays"), close].filter((n) => !n.hidden);
+    const first = stops[0];
+    const last = stops[stops.length - 1];
+    if (e.shiftKey && document.activeElement === first) {
+      e.preventDefault();
+      last.focus();
+    } else if (!e.shiftKey && document.activeElement === last) {
+      e.preventDefault();
+      first.focus();
     }
-  }
+  });
 
-  function showTab(id) {
-    shownTab = id;
-    history.replaceState(null, "", "#" + id);
-    for (const tab of el("tabs").children) tab.setAttribute("aria-selected", String(tab.dataset.page === id));
-    for (const page of el("pages").children) page.classList.toggle("shown", page.id === "page-" + id);
-  }
+  // ---- Each snapshot -------------------------------------------------------------------------
 
   function markStale() {
     if (!current) return;
@@ -182,15 +446,20 @@
     document.body.classList.toggle("stale", age > kStaleAfter);
   }
 
-  function draw(game) {
-    if (current && current.seq === game.seq) return;
-    current = game;
-    drawColors(game.colors);
-    drawBand(game);
-    drawPages(game);
-    const at = new Date(game.changedAt);
-    setText("updated", "Updated " + two(at.getHours()) + ":" + two(at.getMinutes()) + ":" + two(at.getSeconds()));
-    document.body.dataset.seq = String(game.seq);
+  function draw(view) {
+    if (current && current.seq === view.seq) return;
+    const before = current;
+    current = view;
+    drawColors(view.colors);
+    drawBand(view);
+    ensureTabs(view);
+    if (before) {
+      const moments = view.moments || [];
+      for (const moment of moments) onMoment(moment);
+      noticeChanges(before, view, new Set(moments.map((m) => m.type)));
+    }
+    loadPage(shownTab);
+    document.body.dataset.seq = String(view.seq);
     markStale();
     // An open player shows the new game's figures.
     loadPlayer();
@@ -201,5 +470,5 @@
   document.addEventListener("keydown", (e) => e.key === "Escape" && closePlayer());
 
   setInterval(markStale, 5000);
-  window.kelvoFollow(draw);
+  window.kelvoFollow(draw, { view: true });
 })();

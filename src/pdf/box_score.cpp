@@ -1,0 +1,222 @@
+#include "pdf/box_score.h"
+
+#include <algorithm>
+
+#include "game/text_format.h"
+#include "game/text_utils.h"
+#include "pages/viewer_texts.h"
+#include "stats/statistics.h"
+
+namespace kelvo {
+
+namespace {
+
+class BoxScoreBuilder {
+public:
+    BoxScoreBuilder(const GameModel& model, TextEncoding encoding)
+        : model_(model), encoding_(encoding) {}
+
+    BoxScore build() {
+        titleBlock();
+        periodTables();
+        teamStats();
+        for (int t : {kVisitor, kHome}) {
+            players(t);
+            goalies(t);
+        }
+        scoring();
+        cautions();
+        officialsAndNotes();
+        plays();
+        return std::move(box_);
+    }
+
+private:
+    std::string text(std::string_view bytes) const { return utf8Text(rtrimmed(bytes), encoding_); }
+
+    int shownPeriods() const { return std::clamp<int>(model_.statusPeriod, 0, kMaxPeriod); }
+
+    void titleBlock() {
+        for (int t : {kVisitor, kHome}) {
+            const TeamHeader& header = model_.team[t];
+            box_.teams[t] = {text(header.id.view()), text(header.name.view()),
+                             text(header.record.view()), model_.periods[t].goals[0]};
+        }
+        box_.status = gameStatus(model_);
+        box_.date = text(model_.venue.date.view());
+        box_.venue = text(model_.venue.location.view());
+        box_.start = text(model_.venue.start.view());
+        if (model_.venue.attend > 0) box_.attendance = std::to_string(model_.venue.attend);
+    }
+
+    BoxPeriodRow periodRow(const PeriodRow& row) const {
+        BoxPeriodRow shown;
+        for (int p = 1; p <= shownPeriods(); ++p) shown.periods.push_back(row[p]);
+        shown.total = row[0];
+        return shown;
+    }
+
+    // The summary page's tables: goals and shots by period.
+    void periodTables() {
+        for (int p = 1; p <= shownPeriods(); ++p) box_.periodLabels.push_back(periodLabel(p));
+        for (int t : {kVisitor, kHome}) {
+            box_.goals[t] = periodRow(model_.periods[t].goals);
+            box_.shots[t] = periodRow(model_.periods[t].shots);
+        }
+    }
+
+    void teamStat(const char* category, int visitor, int home) {
+        box_.teamStats.push_back({category, std::to_string(visitor), std::to_string(home)});
+    }
+
+    // The summary's figures, with the saves of the team page.
+    void teamStats() {
+        const auto& v = model_.periods[kVisitor];
+        const auto& h = model_.periods[kHome];
+        const StatLine& vt = model_.totals[kVisitor];
+        const StatLine& ht = model_.totals[kHome];
+        teamStat("Goals", v.goals[0], h.goals[0]);
+        teamStat("Shots", v.shots[0], h.shots[0]);
+        teamStat("Shots on goal", vt[kShotsSog], ht[kShotsSog]);
+        teamStat("Saves", vt[kGoalieSaves], ht[kGoalieSaves]);
+        teamStat("Fouls", v.fouls[0], h.fouls[0]);
+        teamStat("Corners", v.corners[0], h.corners[0]);
+        teamStat("Offsides", v.offsides[0], h.offsides[0]);
+        teamStat("Yellow cards", vt[kPenaltyYellow], ht[kPenaltyYellow]);
+        teamStat("Red cards", vt[kPenaltyRed], ht[kPenaltyRed]);
+        if (model_.showFhk != 0) teamStat("Green cards", vt[kPenaltyGreen], ht[kPenaltyGreen]);
+    }
+
+    BoxPlayer playerOf(const StatLine& line, std::string name) const {
+        BoxPlayer player{text(line.uni.view()), std::move(name), {}};
+        auto& f = player.figures;
+        for (Stat s : {kShotsSh, kShotsG, kShotsA, kShotsSog}) f.push_back(std::to_string(line[s]));
+        f.push_back(printfText("%i-%i", line[kPenaltyYellow], line[kPenaltyRed]));
+        if (model_.showFhk != 0) {
+            f.push_back(std::to_string(line[kPenaltyGreen]));
+            f.push_back(std::to_string(line[kMiscDsave]));
+        }
+        return player;
+    }
+
+    // The players the summary lists, in its order, with their names in full.
+    void players(int team) {
+        box_.playerColumns = {"Sh", "G", "A", "SOG", "YC-RC"};
+        if (model_.showFhk != 0) box_.playerColumns.insert(box_.playerColumns.end(), {"GC", "DSv"});
+        for (const StatLine& line : model_.players[team]) {
+            if (line.hasSkaterStats() || line.gp != 0)
+                box_.players[team].push_back(playerOf(line, text(displayName(line))));
+        }
+        box_.playerTotals[team] = playerOf(model_.totals[team], "Totals");
+        box_.playerTotals[team].uni.clear();
+    }
+
+    void goalies(int team) {
+        const int periods = std::min(model_.statusPeriod, kSaveByPrdPeriods);
+        for (const StatLine& line : model_.players[team]) {
+            if (!line.hasGoalieStats()) continue;
+            BoxGoalie goalie;
+            goalie.uni = text(line.uni.view());
+            goalie.name = line.uni == "TM" ? "Empty net" : text(displayName(line));
+            goalie.minutes = printfText("%i:%02i", line[kGoalieMinutes], line[kGoalieSeconds]);
+            goalie.goalsAgainst = line[kGoalieGa];
+            goalie.saves = line[kGoalieSaves];
+            for (int p = 1; p <= periods; ++p)
+                goalie.savesByPeriod.push_back(line.stat[kGoalieSaveByPrd1 + p - 1]);
+            goalie.decision = line[kGoalieWin]    ? "W"
+                              : line[kGoalieLoss] ? "L"
+                              : line[kGoalieTie]  ? "T"
+                                                  : "";
+            box_.goalies[team].push_back(std::move(goalie));
+        }
+    }
+
+    // The name of the player wearing uni, as the scoring page shows it.
+    std::string nameByUni(int team, std::string_view uni) const {
+        const StatLine* player = model_.findPlayerByUni(team, uni);
+        return player != nullptr ? text(player->name.view()) : std::string();
+    }
+
+    static int teamOf(int32_t vh) { return vh == kVisitor ? kVisitor : kHome; }
+
+    void scoring() {
+        for (int i = 1; i <= model_.scores.count(); ++i) {
+            const ScoreEntry& entry = model_.scores[i];
+            BoxGoal goal;
+            goal.team = teamOf(entry.vh);
+            goal.period = periodName(entry.prd);
+            goal.clock = printfText("%02i:%02i", entry.time.minutes, entry.time.seconds);
+            goal.scorer = nameByUni(goal.team, entry.scorerUni.view());
+            if (entry.seasong != 0) appendf(goal.scorer, " (%i)", entry.seasong);
+            if (!isBlank(entry.assist1Uni.view())) {
+                goal.assists = nameByUni(goal.team, entry.assist1Uni.view());
+                if (!isBlank(entry.assist2Uni.view()))
+                    goal.assists += "; " + nameByUni(goal.team, entry.assist2Uni.view());
+            }
+            goal.description = text(entry.desc.view());
+            box_.scoring.push_back(std::move(goal));
+        }
+    }
+
+    void cautions() {
+        for (int i = 1; i <= model_.pens.count(); ++i) {
+            const PenEntry& pen = model_.pens[i];
+            const int team = teamOf(pen.vh);
+            const char* card = (pen.type & kPenYellow)  ? "YC"
+                               : (pen.type & kPenRed)   ? "RC"
+                               : (pen.type & kPenGreen) ? "GC"
+                                                        : "";
+            box_.cautions.push_back({periodName(pen.prd),
+                                     printfText("%02i:%02i", pen.time.minutes, pen.time.seconds),
+                                     card, team, nameByUni(team, pen.uni.view())});
+        }
+    }
+
+    void officialsAndNotes() {
+        for (const auto& official : model_.official)
+            if (!isBlank(official.view())) box_.officials.push_back(text(official.view()));
+        for (const auto& note : model_.note)
+            if (!isBlank(note.view())) box_.notes.push_back(text(note.view()));
+    }
+
+    static std::string playPeriodHeading(int period) {
+        if (period == 0) return "Before the game";
+        const std::string name = periodName(period);
+        return period <= 2 ? name + " period" : name;
+    }
+
+    void plays() {
+        for (int p = 0; p < kPeriodLists; ++p) {
+            const auto& entries = model_.periodPlays[static_cast<std::size_t>(p)];
+            if (entries.empty()) continue;
+            BoxPlayPeriod period{playPeriodHeading(p), {}};
+            period.plays.reserve(entries.size());
+            for (const PlayEntry& entry : entries) {
+                const char* line = model_.playText(entry);
+                if (line == nullptr) continue;
+                period.plays.push_back(
+                    {text(line), entry.kind == 'c', entry.highlight, teamOf(entry.vh)});
+            }
+            box_.plays.push_back(std::move(period));
+        }
+    }
+
+    const GameModel& model_;
+    TextEncoding encoding_;
+    BoxScore box_;
+};
+
+}  // namespace
+
+std::string gameStatus(const GameModel& model) {
+    // The single place where the game's state will say "Final" or "End of 2nd".
+    if (model.statusComplete == "Y") return "Final";
+    if (model.statusPeriod <= 0) return "Not started";
+    return "In progress, " + periodName(model.statusPeriod) + " period";
+}
+
+BoxScore boxScoreOf(const GameModel& model, TextEncoding encoding) {
+    return BoxScoreBuilder(model, encoding).build();
+}
+
+}  // namespace kelvo

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "game/game_model.h"
+#include "pdf/text_encoding.h"
+
+namespace kelvo {
+
+// The box score a coach hands out, with every text already in UTF-8. It is read from a model
+// that the viewer's composition has been through, so its figures are those of the pages.
+
+struct BoxTeam {
+    std::string id;
+    std::string name;
+    std::string record;
+    int score = 0;
+};
+
+// A category by period: the periods shown, then the total.
+struct BoxPeriodRow {
+    std::vector<int> periods;
+    int total = 0;
+};
+
+struct BoxPlayer {
+    std::string uni;
+    std::string name;
+    std::vector<std::string> figures;  // one per column of BoxScore::playerColumns
+};
+
+struct BoxGoalie {
+    std::string uni;
+    std::string name;
+    std::string minutes;  // "90:00"
+    int goalsAgainst = 0;
+    int saves = 0;
+    std::vector<int> savesByPeriod;
+    std::string decision;  // "W", "L", "T" or ""
+};
+
+struct BoxGoal {
+    std::string period;
+    std::string clock;
+    int team = 0;
+    std::string scorer;  // "Ann Lee (6)": with the season's goals when the file gives them
+    std::string assists;
+    std::string description;
+};
+
+struct BoxCaution {
+    std::string period;
+    std::string clock;
+    std::string card;  // "YC", "RC", "GC"
+    int team = 0;
+    std::string player;
+};
+
+struct BoxPlay {
+    std::string text;
+    bool comment = false;  // a comment or running score rather than a play
+    bool goal = false;
+    int team = 0;
+};
+
+struct BoxPlayPeriod {
+    std::string heading;  // "1st period"
+    std::vector<BoxPlay> plays;
+};
+
+struct BoxScore {
+    std::array<BoxTeam, 2> teams;  // [kVisitor], [kHome]
+    std::string status;            // "Final", "End of 2nd", "In progress", ...
+    std::string date;
+    std::string venue;
+    std::string start;
+    std::string attendance;
+    std::vector<std::string> periodLabels;  // "1", "2", "OT"
+    std::array<BoxPeriodRow, 2> goals;
+    std::array<BoxPeriodRow, 2> shots;
+    // Category, visitor's value, home's value.
+    std::vector<std::array<std::string, 3>> teamStats;
+    std::vector<std::string> playerColumns;  // "Sh", "G", "A", "SOG", "YC-RC", ...
+    std::array<std::vector<BoxPlayer>, 2> players;
+    std::array<BoxPlayer, 2> playerTotals;
+    std::array<std::vector<BoxGoalie>, 2> goalies;
+    std::vector<BoxGoal> scoring;
+    std::vector<BoxCaution> cautions;
+    std::vector<std::string> officials;
+    std::vector<std::string> notes;
+    std::vector<BoxPlayPeriod> plays;
+};
+
+// The box score of a model the viewer's composition has been through; texts are converted from the
+// file's encoding.
+BoxScore boxScoreOf(const GameModel& model, TextEncoding encoding);
+
+// What the title block says of where the game stands, from what the pages know.
+std::string gameStatus(const GameModel& model);
+
+}  // namespace kelvo

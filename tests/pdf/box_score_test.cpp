@@ -1,0 +1,97 @@
+#include "pdf/box_score.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/game_reader.h"
+#include "pages/viewer_texts.h"
+
+namespace kelvo {
+namespace {
+
+const std::string kSampleGame = std::string(KELVO_SOURCE_DIR) + "/samples/sogame.xml";
+
+BoxScore sampleBoxScore() {
+    auto model = std::make_unique<GameModel>();
+    GameReader reader(*model, {});
+    EXPECT_TRUE(reader.loadGame(kSampleGame));
+    composeViewerTexts(*model, kSampleGame, 1);
+    return boxScoreOf(*model, TextEncoding::kUndeclared);
+}
+
+std::vector<std::string> row(const BoxPlayer& player) {
+    std::vector<std::string> cells{player.uni, player.name};
+    cells.insert(cells.end(), player.figures.begin(), player.figures.end());
+    return cells;
+}
+
+// The figures are the summary page's, the names whole and in UTF-8.
+TEST(BoxScoreTest, TheSample) {
+    const BoxScore box = sampleBoxScore();
+    EXPECT_EQ(box.status, "Final");
+    EXPECT_EQ(box.teams[kVisitor].name, "Riverbend Otters");
+    EXPECT_EQ(box.teams[kHome].record, "7-2-1");
+    EXPECT_EQ(box.teams[kHome].score, 7);
+    EXPECT_EQ(box.attendance, "1873");
+    EXPECT_EQ(box.periodLabels, (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(box.shots[kHome].periods, (std::vector<int>{10, 12}));
+    EXPECT_EQ(box.shots[kHome].total, 22);
+    EXPECT_EQ(box.playerColumns, (std::vector<std::string>{"Sh", "G", "A", "SOG", "YC-RC"}));
+    ASSERT_EQ(box.players[kVisitor].size(), 17u);
+    EXPECT_EQ(row(box.players[kVisitor][3]), (std::vector<std::string>{"4",
+                                                                       "Castell, Ren\xc3\xa9"
+                                                                       "e",
+                                                                       "0", "0", "0", "0", "0-0"}));
+    EXPECT_EQ(row(box.players[kHome][9]),
+              (std::vector<std::string>{"9", "Ann Lee", "6", "3", "1", "4", "0-0"}));
+    EXPECT_EQ(row(box.playerTotals[kVisitor]),
+              (std::vector<std::string>{"", "Totals", "9", "0", "0", "5", "3-1"}));
+    const std::vector<std::array<std::string, 3>> stats(box.teamStats.begin(),
+                                                        box.teamStats.begin() + 7);
+    EXPECT_EQ(stats, (std::vector<std::array<std::string, 3>>{{"Goals", "0", "7"},
+                                                              {"Shots", "9", "22"},
+                                                              {"Shots on goal", "5", "14"},
+                                                              {"Saves", "7", "5"},
+                                                              {"Fouls", "14", "11"},
+                                                              {"Corners", "4", "8"},
+                                                              {"Offsides", "2", "3"}}));
+    ASSERT_EQ(box.goalies[kVisitor].size(), 2u);
+    const BoxGoalie& goalie = box.goalies[kVisitor][0];
+    EXPECT_EQ(goalie.name, "Dorn, Pia");
+    EXPECT_EQ(goalie.minutes, "60:00");
+    EXPECT_EQ(goalie.savesByPeriod, (std::vector<int>{4, 1}));
+    EXPECT_EQ(goalie.decision, "L");
+    ASSERT_EQ(box.scoring.size(), 7u);
+    EXPECT_EQ(box.scoring[1].scorer, "Hanne Duval (3)");
+    EXPECT_EQ(box.scoring[1].assists, "Ann Lee; Ivy Crane");
+    EXPECT_EQ(box.scoring[1].description, "Header at the near post after a short corner");
+    ASSERT_EQ(box.plays.size(), 2u);
+    EXPECT_EQ(box.plays[1].heading, "2nd period");
+    EXPECT_EQ(box.officials.front(), "Mira Tolland");
+}
+
+// What the title block says without a clock: the file's complete flag and its period.
+TEST(BoxScoreTest, Status) {
+    const struct {
+        const char* complete;
+        int period;
+        const char* status;
+    } cases[] = {
+        {"Y", 2, "Final"},
+        {"N", 2, "In progress, 2nd period"},
+        {"", 0, "Not started"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        GameModel model;
+        model.statusComplete = c.complete;
+        model.statusPeriod = c.period;
+        EXPECT_EQ(gameStatus(model), c.status);
+    }
+}
+
+}  // namespace
+}  // namespace kelvo
