@@ -104,7 +104,8 @@ TEST_F(LivePageRoutes, TheLivePagesStreamCarriesTheViewNotTheGame) {
     LoopbackClient client(port_);
     client.send("GET /api/events?view HTTP/1.1\r\nHost: x\r\n\r\n");
     client.readUntil("retry: 2000\n\n", 5s);
-    client.clear();
+    // The first event may come in the same read as the head.
+    client.dropThrough("retry: 2000\n\n");
     const std::string event = client.readUntil("\n\n", 5s);
     EXPECT_EQ(event.rfind("id: 1\nevent: view\ndata: {\"seq\":1,", 0), 0u) << event;
     const std::size_t game = get(port_, "/api/pages.json").body.size();
