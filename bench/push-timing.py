@@ -148,7 +148,7 @@ def bench_game(serve_exe, source_dir, path, data_for, subscribers, cleanup):
     publish = os.path.join(os.path.dirname(path), "publish")
     node = NchanNode(source_dir, publish, cleanup, connections=subscribers + 256)
     serve = Serve(serve_exe, ["--publish", publish, "--push", node.push_url(), path], cleanup)
-    wait_for(lambda: os.path.exists(os.path.join(publish, "pages.json")), 120, "the first publish")
+    wait_for(lambda: os.path.exists(os.path.join(publish, "view.json")), 120, "the first publish")
     event_size = os.path.getsize(os.path.join(publish, "view.json"))
     count = min(subscribers, max(100, BYTES_PER_REWRITE // event_size))
     print(f"  event about {event_size / 1000:.1f} KB")
