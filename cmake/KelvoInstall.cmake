@@ -7,6 +7,7 @@
 #   bin/kelvo-serve                the live game over HTTP and as published files, without windows
 #   lib/systemd/system/kelvo-serve.service, lib/sysusers.d/kelvo-serve.conf: its service and user
 #   share/kelvo/nginx/kelvo.conf   the nginx server block in front of it
+#   share/kelvo/nginx/kelvo-nchan.conf  the same with nchan pushing the live events to the fans
 include(GNUInstallDirs)
 
 set(KELVO_SHARE_DIR ${CMAKE_INSTALL_DATADIR}/kelvo)
@@ -26,7 +27,9 @@ if(TARGET kelvo-serve)
     install(FILES ${PROJECT_SOURCE_DIR}/packaging/kelvo-serve.service DESTINATION lib/systemd/system)
     install(FILES ${PROJECT_SOURCE_DIR}/packaging/kelvo-serve.sysusers
             DESTINATION lib/sysusers.d RENAME kelvo-serve.conf)
-    install(FILES ${PROJECT_SOURCE_DIR}/packaging/nginx/kelvo.conf DESTINATION ${KELVO_SHARE_DIR}/nginx)
+    install(FILES ${PROJECT_SOURCE_DIR}/packaging/nginx/kelvo.conf
+                  ${PROJECT_SOURCE_DIR}/packaging/nginx/kelvo-nchan.conf
+            DESTINATION ${KELVO_SHARE_DIR}/nginx)
     # The package creates kelvo-serve's user.
     set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/debian/postinst)
     set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

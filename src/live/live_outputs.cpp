@@ -50,6 +50,10 @@ void LiveOutputs::setColors(const WebColors& colors) {
     server_->setColors(colors);
 }
 
+void LiveOutputs::setContentSink(web::WebServer::ContentSink sink) {
+    server_->setContentSink(std::move(sink));
+}
+
 void LiveOutputs::setStatFiles(PlayerStatFilesPtr files) {
     folder_->setStatFiles(files);
     server_->setStatFiles(std::move(files));

@@ -40,6 +40,8 @@ public:
     void setPublishDelay(std::chrono::seconds delay);
 
     void setColors(const WebColors& colors);
+    // Each content the server's event stream sends is handed on here too (the push).
+    void setContentSink(web::WebServer::ContentSink sink);
     void setStatFiles(PlayerStatFilesPtr files);
 
     // Both keep the newest game even while stopped, so a later start shows it at once.

@@ -53,6 +53,7 @@ std::size_t* countSlot(std::string_view option, ServeOptions& options) {
 bool takesValue(std::string_view option) {
     ServeOptions scratch;
     return option == "--listen" || option == "--colors" || option == "--publish-delay" ||
+           option == "--push" ||
            valueSlot(option, scratch) || countSlot(option, scratch);
 }
 
@@ -93,6 +94,14 @@ bool takeOption(std::string_view option, std::string_view value, ServeOptions& o
             return false;
         }
         options.listen = *listen;
+        return true;
+    }
+    if (option == "--push") {
+        options.push = web::parsePushUrl(value);
+        if (!options.push) {
+            options.error = "not an http:// address to push to: " + std::string(value);
+            return false;
+        }
         return true;
     }
     *valueSlot(option, options) = std::string(value);

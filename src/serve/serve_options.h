@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "feeds/feeds.h"
 #include "web/listen_address.h"
 #include "web/server_limits.h"
+#include "web/push_queue.h"
 
 namespace kelvo {
 
@@ -16,7 +18,7 @@ struct ServeOptions {
     static constexpr int kDefaultPort = 8080;
     static constexpr const char* kUsage =
         "usage: kelvo-serve [--listen [ADDRESS:]PORT] [--publish DIR] [--publish-over] "
-        "[--publish-delay SECONDS] [--fetch-dir DIR] [--streams-per-address N] "
+        "[--publish-delay SECONDS] [--push URL] [--fetch-dir DIR] [--streams-per-address N] "
         "[--connections-per-address N] "
         "[--season-v FILE] [--season-h FILE] [--career-v FILE] [--career-h FILE] "
         "[--colors V=#rrggbb,H=#rrggbb] GAME";
@@ -27,6 +29,7 @@ struct ServeOptions {
     std::string fetchFolder;    // where a fetched game goes; empty: the user's cache folder
     web::ServerLimits limits;
     int publishDelay = 0;                   // seconds the published files run behind the game
+    std::optional<web::PushUrl> push;       // where the live events are pushed, if anywhere
     std::array<std::string, 2> seasonFile;  // visitor, home
     std::array<std::string, 2> careerFile;
     WebColors colors;  // the teams' colours of --colors; the viewer's defaults otherwise

@@ -23,6 +23,7 @@ std::string ServeProgram::start() {
     if (!error.empty()) return error;
     if (std::string why = prepareFetchFolder(location); !why.empty()) return why;
     readStatFiles();
+    startPushing();
     const web::StartResult started = outputs_.startServer(
         options_.listen.address, static_cast<unsigned short>(options_.listen.port));
     if (!started) return started.reason;
@@ -36,6 +37,7 @@ std::string ServeProgram::start() {
                                                               : started.address) +
               ":" + std::to_string(port_) + "/");
     if (outputs_.publishing()) log_.line("publishing to " + options_.publishFolder);
+    if (pusher_) log_.line("pushing to " + options_.push->text);
     connectSource();
     source_.open(location);
     source_.startMonitoring();
@@ -46,6 +48,7 @@ void ServeProgram::stop() {
     source_.timer().stop();
     outputs_.stopServer();
     outputs_.stopPublishing();
+    if (pusher_) pusher_->stop();
     fetchFolder_.reset();
 }
 
@@ -78,6 +81,16 @@ std::string ServeProgram::prepareFetchFolder(const std::string& location) {
     fetcher_.setFolder(fetchFolder_->path());
     source_.setFetchFolder(fetchFolder_->path().toStdString());
     return {};
+}
+
+// Each content the event stream sends goes to the fan-out server too, from a thread of its own.
+void ServeProgram::startPushing() {
+    if (!options_.push) return;
+    pusher_ = std::make_unique<web::EventPusher>(
+        *options_.push, [this](const std::string& text) { log_.line(text); });
+    pusher_->start();
+    outputs_.setContentSink(
+        [pusher = pusher_.get()](const web::ContentPtr& content) { pusher->offer(content); });
 }
 
 // "@" and a lookup file name the game in the lookup file's first line.

@@ -10,11 +10,13 @@
 #include "serve/load_failure_log.h"
 #include "serve/serve_log.h"
 #include "serve/serve_options.h"
+#include "web/event_pusher.h"
 
 namespace kelvo {
 
 // kelvo-serve: follows one game with the viewer's live game source and hands every snapshot to
-// the web server and, when asked, to the publish folder.
+// the web server and, when asked, to the publish folder; the server's events may also be pushed
+// to a fan-out server.
 class ServeProgram {
 public:
     explicit ServeProgram(ServeOptions options, ServeLog& log);
@@ -34,12 +36,15 @@ private:
     void connectSource();
     std::string startPublishing();
     std::string prepareFetchFolder(const std::string& location);
+    void startPushing();
 
     ServeOptions options_;
     ServeLog& log_;
     LoadFailureLog failures_;
     HttpFetcher fetcher_;
     GameSource source_;
+    // Before the outputs, whose server hands it the events: it is destroyed after the server.
+    std::unique_ptr<web::EventPusher> pusher_;  // with --push only
     LiveOutputs outputs_;
     std::unique_ptr<QTemporaryDir> fetchFolder_;
     unsigned short port_ = 0;

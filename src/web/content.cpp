@@ -135,6 +135,18 @@ bool isUni(std::string_view text) {
                        [](unsigned char c) { return std::isalnum(c) != 0; });
 }
 
+// The snapshot as one event named name, its data the document at route.
+StreamEvent snapshotEvent(const Content& content, std::string name, std::string_view route) {
+    const auto document = content.routes.find(route);
+    return StreamEvent{content.sequence, std::move(name), document->second.body, true};
+}
+
+// The small event the page follows (the band, the pages' tags, the new plays and moments), for
+// the page's event stream and for the push alike.
+StreamEvent viewEvent(const Content& content) {
+    return snapshotEvent(content, "view", kViewRoute);
+}
+
 }  // namespace
 
 MomentLogPtr appendMoments(const MomentLogPtr& log, const GameSnapshot* previous,
@@ -204,13 +216,20 @@ ContentPtr renderContent(const SnapshotPtr& snapshot, const WebColors& colors,
     addFeeds(*content, *snapshot, colors);
     content->routes["/api/moments.json"] =
         Resource{std::string(kJson), momentsJson(content->moments->moments), true};
-    const std::string id = "id: " + std::to_string(content->sequence);
-    content->event =
-        id + "\nevent: game\ndata: " + content->routes["/api/pages.json"].body + "\n\n";
-    content->viewEvent =
-        id + "\nevent: view\ndata: " + content->routes[std::string(kViewRoute)].body + "\n\n";
+    content->event = eventStreamText(snapshotEvent(*content, "game", "/api/pages.json"));
+    content->viewEvent = eventStreamText(viewEvent(*content));
     compressTexts(*content);
     return content;
+}
+
+std::string eventStreamText(const StreamEvent& event) {
+    return "id: " + std::to_string(event.id) + "\nevent: " + event.name + "\ndata: " + event.data +
+           "\n\n";
+}
+
+std::vector<StreamEvent> streamEvents(const Content& content) {
+    if (!content.snapshot) return {};
+    return {viewEvent(content)};
 }
 
 std::optional<PlayerReply> playerReply(const Content& content, std::string_view query) {

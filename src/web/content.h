@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "feeds/feeds.h"
 #include "pages/game_snapshot.h"
@@ -40,6 +41,19 @@ struct Resource {
     std::string gzipped;
 };
 
+// One event of the live stream: what the page's own event stream sends and what is pushed to a
+// fan-out server such as nginx's nchan, so both carry the same text.
+struct StreamEvent {
+    std::uint64_t id = 0;  // the sequence of the snapshot that brought it
+    std::string name;      // the event's type, as pages listen for it
+    std::string data;      // one line of JSON
+    // Only the newest of such events matters: a newer one makes a waiting one useless.
+    bool newestOnly = false;
+};
+
+// The event as the event stream writes it.
+std::string eventStreamText(const StreamEvent& event);
+
 // Everything the server answers for one snapshot, rendered once and shared by every response.
 struct Content {
     std::uint64_t sequence = 0;
@@ -67,6 +81,10 @@ ContentPtr renderContent(const SnapshotPtr& snapshot, const WebColors& colors,
 // The delay a request asks for with "delay=SECONDS" in its query (0 when it asks for none); empty
 // when the value is not a whole number of seconds from 0 to kMaxDelay.
 std::optional<std::chrono::seconds> requestedDelay(std::string_view query);
+
+// The events of a new content that go to a fan-out server, in the order they are sent: the view
+// event the page follows; none before the first game.
+std::vector<StreamEvent> streamEvents(const Content& content);
 
 inline constexpr std::string_view kPlayerRoute = "/api/player.json";
 inline constexpr std::string_view kViewRoute = "/api/view.json";

@@ -16,6 +16,7 @@ struct WebServer::Impl {
     MomentLogPtr moments;
     WebColors colors;
     PlayerStatFilesPtr statFiles;
+    ContentSink sink;
     ServerLimits limits;
 
     std::unique_ptr<net::io_context> io;
@@ -30,7 +31,16 @@ struct WebServer::Impl {
     // Renders the newest snapshot on the server's thread and pushes it to every stream.
     void refresh() {
         std::lock_guard lock(mutex);
-        if (io) net::post(*io, [this] { hub->setContent(render()); });
+        if (io) net::post(*io, [this] { setContent(render()); });
+    }
+    void setContent(const ContentPtr& content) {
+        hub->setContent(content);
+        ContentSink hear;
+        {
+            std::lock_guard lock(mutex);
+            hear = sink;
+        }
+        if (hear) hear(content);
     }
 };
 
@@ -97,7 +107,7 @@ StartResult WebServer::start(const std::string& address, unsigned short port) {
             std::lock_guard lock(impl->mutex);
             return renderContent(snapshot, impl->colors, impl->statFiles, moments);
         });
-    impl_->hub->setContent(impl_->render());
+    impl_->setContent(impl_->render());
     {
         std::lock_guard lock(impl_->mutex);
         impl_->io = std::move(io);
@@ -138,6 +148,11 @@ void WebServer::publish(SnapshotPtr snapshot) {
         impl_->latest = std::move(snapshot);
     }
     impl_->refresh();
+}
+
+void WebServer::setContentSink(ContentSink sink) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->sink = std::move(sink);
 }
 
 void WebServer::setColors(WebColors colors) {

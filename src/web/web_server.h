@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "feeds/feeds.h"
 #include "pages/game_snapshot.h"
+#include "web/content.h"
 #include "web/server_limits.h"
 
 namespace kelvo::web {
@@ -35,6 +37,9 @@ public:
     bool running() const;
 
     void publish(SnapshotPtr snapshot);
+    // Hears each content the event stream sends, on the server's thread: it must only hand it on.
+    using ContentSink = std::function<void(const ContentPtr& content)>;
+    void setContentSink(ContentSink sink);
     void setColors(WebColors colors);
     // The season and career files the player documents add to the game's figures.
     void setStatFiles(PlayerStatFilesPtr files);

@@ -76,6 +76,11 @@ public:
     }
     bool closedByPeer() const { return closedByPeer_; }
     void clear() { received_.clear(); }
+    // Forgets what arrived up to and including marker, keeping what came after it in the same read.
+    void dropThrough(std::string_view marker) {
+        const std::size_t at = received_.find(marker);
+        received_.erase(0, at == std::string::npos ? 0 : at + marker.size());
+    }
 
 private:
     int fd_ = -1;

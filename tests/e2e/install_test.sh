@@ -20,7 +20,8 @@ done
 grep -qx "Exec=kelvo %f" "$prefix/share/applications/kelvo.desktop" || fail "desktop entry"
 if [ -e "$build/kelvo-serve" ]; then
     for file in bin/kelvo-serve lib/systemd/system/kelvo-serve.service \
-                lib/sysusers.d/kelvo-serve.conf share/kelvo/nginx/kelvo.conf; do
+                lib/sysusers.d/kelvo-serve.conf share/kelvo/nginx/kelvo.conf \
+                share/kelvo/nginx/kelvo-nchan.conf; do
         [ -e "$prefix/$file" ] || fail "not installed: $file"
     done
 fi

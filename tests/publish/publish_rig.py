@@ -188,21 +188,24 @@ def shipped_config(source_dir, listen_port, publish_dir, upstream_port):
 class Nginx:
     """Debian's nginx with the shipped server block, as one process under a temporary prefix."""
 
-    def __init__(self, source_dir, publish_dir, upstream_port, cleanup):
+    def __init__(self, source_dir, publish_dir, upstream_port, cleanup, config=None, port=None,
+                 main_lines="", connections=1024):
+        """config: the server blocks (default: the shipped kelvo.conf for these ports and folder);
+        main_lines: more of nginx's main context, such as a load_module line."""
         if not os.access(NGINX, os.X_OK):
             raise Skip("nginx is not installed")
         prefix = scratch(cleanup, "nginx")
         os.makedirs(os.path.join(prefix, "temp"))
-        self.port = free_port()
+        self.port = port or free_port()
         with open(os.path.join(prefix, "kelvo.conf"), "w") as f:
-            f.write(shipped_config(source_dir, self.port, publish_dir, upstream_port))
+            f.write(config or shipped_config(source_dir, self.port, publish_dir, upstream_port))
         temp_paths = "".join(f"    {kind}_temp_path {prefix}/temp/{kind};\n"
                              for kind in ("client_body", "proxy", "fastcgi", "uwsgi", "scgi"))
         # The http block of Debian's nginx.conf, with paths in the prefix.
         with open(os.path.join(prefix, "nginx.conf"), "w") as f:
-            f.write(f"daemon off;\nmaster_process off;\nworker_processes 1;\n"
+            f.write(f"{main_lines}daemon off;\nmaster_process off;\nworker_processes 1;\n"
                     f"pid {prefix}/nginx.pid;\nerror_log {prefix}/error.log;\n"
-                    f"events {{ worker_connections 1024; }}\n"
+                    f"events {{ worker_connections {connections}; }}\n"
                     f"http {{\n{temp_paths}"
                     f"    access_log off;\n    sendfile on;\n    tcp_nopush on;\n"
                     f"    include /etc/nginx/mime.types;\n"

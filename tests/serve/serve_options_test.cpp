@@ -35,6 +35,13 @@ const Case kCases[] = {
     {{"--bogus", "game.xml"}, "unknown option --bogus", "", 0, "", ""},
     {{"--bogus"}, "unknown option --bogus", "", 0, "", ""},
     {{"a.xml", "b.xml"}, "more than one game: b.xml", "", 0, "", ""},
+    {{"--push", "ftp://host/pub", "game.xml"},
+     "not an http:// address to push to: ftp://host/pub",
+     "",
+     0,
+     "",
+     ""},
+    {{"--push"}, "--push needs a value", "", 0, "", ""},
 };
 
 TEST(ServeOptions, CommandLines) {
@@ -71,6 +78,15 @@ TEST(ServeOptions, PublishDelay) {
         EXPECT_EQ(options.error, c.error);
         if (options.ok()) EXPECT_EQ(options.publishDelay, c.delay);
     }
+}
+
+TEST(ServeOptions, PushAddressNamesItsChannel) {
+    const ServeOptions options =
+        parseServeOptions({"--push", "http://127.0.0.1:8081/pub/game", "game.xml"});
+    ASSERT_TRUE(options.ok()) << options.error;
+    ASSERT_TRUE(options.push);
+    EXPECT_EQ(options.push->target, "/pub/game");
+    EXPECT_FALSE(parseServeOptions({"game.xml"}).push);
 }
 
 TEST(ServeOptions, StatisticsFilesGoToTheirTeams) {

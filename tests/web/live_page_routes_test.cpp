@@ -103,11 +103,11 @@ TEST_F(LivePageRoutes, TheLivePagesStreamCarriesTheViewNotTheGame) {
     const SnapshotPtr first = publishSample();
     LoopbackClient client(port_);
     client.send("GET /api/events?view HTTP/1.1\r\nHost: x\r\n\r\n");
-    // The first event may come in the same read as the stream's header.
-    const std::string text = client.readUntil("}\n\n", 5s);
-    const std::size_t start = text.find("id: 1\nevent: view\ndata: {\"seq\":1,");
-    ASSERT_NE(start, std::string::npos) << text;
-    const std::string event = text.substr(start);
+    client.readUntil("retry: 2000\n\n", 5s);
+    // The first event may come in the same read as the head.
+    client.dropThrough("retry: 2000\n\n");
+    const std::string event = client.readUntil("\n\n", 5s);
+    EXPECT_EQ(event.rfind("id: 1\nevent: view\ndata: {\"seq\":1,", 0), 0u) << event;
     const std::size_t game = get(port_, "/api/pages.json").body.size();
     EXPECT_LT(event.size() * 4, game);
     client.clear();

@@ -1,10 +1,12 @@
 "use strict";
 // Follows the live game: each snapshot the server pushes as a Server-Sent Event, or, while the
-// stream is down or the browser has none, the snapshot polled every 2 s. A published copy is plain
-// files on a web server: it only polls, asking with the last ETag so that an unchanged game costs
-// a 304. options.view: follow the small view document (the band and the pages' tags) instead of
-// the whole game; options.onMoment: called with each moment the stream brings. A page opened with
-// ?delay=SECONDS follows the game as it was that long ago.
+// stream is down or the browser has none, the snapshot polled every 2 s, asking with the last ETag
+// so that an unchanged game costs a 304. options.view: follow the small view document (the band
+// and the pages' tags) instead of the whole game; options.onMoment: called with each moment the
+// stream brings. A published copy is files on a web server, which may also offer the game's view
+// events beside them (nginx with nchan): the page polls until that stream is open, and for good
+// where there is none; the overlay only polls. A page opened with ?delay=SECONDS follows the game
+// as it was that long ago.
 window.kelvoFollow = function (draw, options) {
   const kPollEvery = 2000;
   const view = Boolean(options && options.view);
@@ -38,12 +40,16 @@ window.kelvoFollow = function (draw, options) {
     pollTimer = null;
   }
 
-  if (published || !window.EventSource) {
+  // Beside a published copy only the view events are offered.
+  if (!window.EventSource || (published && !view)) {
     startPolling();
     return;
   }
+  if (published) startPolling();
   const streamQuery = [view ? "view" : "", query].filter((part) => part !== "").join("&");
-  const events = new EventSource("/api/events" + (streamQuery ? "?" + streamQuery : ""));
+  const events = new EventSource(
+    (published ? "" : "/") + "api/events" + (streamQuery ? "?" + streamQuery : ""),
+  );
   events.addEventListener(view ? "view" : "game", (e) => draw(JSON.parse(e.data)));
   if (options && options.onMoment) {
     events.addEventListener("moment", (e) => options.onMoment(JSON.parse(e.data)));

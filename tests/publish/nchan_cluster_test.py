@@ -1,0 +1,42 @@
+#!/usr/bin/env python3
+"""Two nginx nodes with nchan sharing one redis-server, with the shipped kelvo-nchan.conf and its
+Redis lines taken in: kelvo-serve pushes to one node and every subscriber on both nodes receives
+every rewrite, in order and once.
+
+nchan_cluster_test.py SERVE_EXE SOURCE_DIR OUT_DIR. Exits 77 when nginx, nchan or redis-server is
+missing.
+"""
+import os
+
+from nchan_rig import Crowd, NchanNode, Redis
+from publish_rig import SAMPLE_HOME_SCORE, GameFile, Serve, check, run, scratch, wait_for_published
+
+PER_NODE = 100
+REWRITES = 5
+EVENT_WITHIN = 15
+
+
+def main(serve_exe, source_dir, out_dir, cleanup):
+    work = scratch(cleanup, "cluster")
+    game = GameFile(os.path.join(source_dir, "samples", "sogame.xml"),
+                    os.path.join(work, "game.xml"))
+    game.write()
+    publish_dir = os.path.join(work, "publish")
+    redis = Redis(cleanup)
+    nodes = [NchanNode(source_dir, publish_dir, cleanup, redis_port=redis.port) for _ in range(2)]
+    Serve(serve_exe, ["--publish", publish_dir, "--push", nodes[0].push_url(), game.path],
+          cleanup)
+    wait_for_published(publish_dir, SAMPLE_HOME_SCORE)
+    crowds = [Crowd(node.port, PER_NODE, cleanup).subscribe() for node in nodes]
+    scores = list(range(SAMPLE_HOME_SCORE + 1, SAMPLE_HOME_SCORE + 1 + REWRITES))
+    for score in scores:
+        game.write(score)
+        for crowd in crowds:
+            crowd.read_until(lambda: crowd.all_have(score), EVENT_WITHIN, f"home score {score}")
+    for node, crowd in zip(("pushed to", "the other"), crowds):
+        wrong = [s.scores() for s in crowd.subscribers if s.scores() != scores]
+        check(not wrong, f"on the node {node}, {len(wrong)} subscribers got {wrong[:1]}")
+
+
+if __name__ == "__main__":
+    run(main)

@@ -1,0 +1,81 @@
+#!/usr/bin/env python3
+"""The published page in headless Chromium, served by nginx with nchan under the shipped
+kelvo-nchan.conf, kelvo-serve pushing: the page follows a rewrite within 1 s from the pushed event,
+without asking for pages.json again, in both colour schemes at 360 and 1920 px (screenshots left
+in OUT_DIR).
+
+nchan_page_test.py SERVE_EXE SOURCE_DIR OUT_DIR. Exits 77 when nginx, nchan, Chromium, its driver
+or Selenium is missing.
+"""
+import os
+import sys
+import time
+
+from nchan_rig import NchanNode
+from publish_rig import (SAMPLE_HOME_SCORE, GameFile, Serve, Skip, check, run, scratch, wait_for,
+                         wait_for_published)
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web"))
+try:
+    from browser_test import CHROMIUM, DRIVER, set_viewport, start_browser, text_of
+except SystemExit:  # it exits when Selenium is missing
+    print("python3-selenium is missing: skipped")
+    sys.exit(77)
+
+UPDATE_WITHIN = 1.0  # seconds from the rewrite to the new score on the page
+POLL_EVERY = 2.0  # the page's polling period, were it polling
+PAGES_FETCHED = ("return performance.getEntriesByType('resource')"
+                 ".filter(e => e.name.endsWith('pages.json')).length;")
+
+
+def follows_a_rewrite(browser, game, score):
+    browser.execute_script("window.kelvoNotReloaded = true;")
+    # Longer than a poll: a page still polling would ask for pages.json meanwhile.
+    time.sleep(POLL_EVERY + 0.5)
+    fetched = browser.execute_script(PAGES_FETCHED)
+    started = time.monotonic()
+    game.write(score)
+    wait_for(lambda: text_of(browser, "homeScore") == str(score), 10, "the new score on the page",
+             every=0.01)
+    took = time.monotonic() - started
+    print(f"rewrite to the published page through nchan: {took * 1000:.0f} ms")
+    time.sleep(POLL_EVERY + 0.5)
+    check(browser.execute_script(PAGES_FETCHED) == fetched, "the page polled pages.json")
+    check(browser.execute_script("return window.kelvoNotReloaded === true;"), "page reloaded")
+    check(took < UPDATE_WITHIN, f"the new score took {took:.2f} s")
+
+
+def main(serve_exe, source_dir, out_dir, cleanup):
+    if not (os.access(CHROMIUM, os.X_OK) and os.access(DRIVER, os.X_OK)):
+        raise Skip("chromium or chromium-driver is missing")
+    work = scratch(cleanup, "nchan-page")
+    game = GameFile(os.path.join(source_dir, "samples", "sogame.xml"),
+                    os.path.join(work, "game.xml"))
+    game.write()
+    publish_dir = os.path.join(work, "publish")
+    node = NchanNode(source_dir, publish_dir, cleanup)
+    Serve(serve_exe, ["--publish", publish_dir, "--push", node.push_url(), game.path], cleanup)
+    wait_for_published(publish_dir, SAMPLE_HOME_SCORE)
+    base = f"http://127.0.0.1:{node.port}/"
+    browser = start_browser(os.path.join(scratch(cleanup, "profile"), "profile"))
+    cleanup.callback(browser.quit)
+    browser.set_page_load_timeout(20)
+
+    score = SAMPLE_HOME_SCORE
+    for width, height in ((360, 740), (1920, 1080)):
+        for scheme in ("light", "dark"):
+            browser.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+                "features": [{"name": "prefers-color-scheme", "value": scheme}]})
+            set_viewport(browser, width, height)
+            browser.get(base)
+            wait_for(lambda: text_of(browser, "homeScore") == str(score), 10, "the page")
+            score += 1
+            follows_a_rewrite(browser, game, score)
+            browser.save_screenshot(os.path.join(out_dir, f"nchan-{width}x{height}-{scheme}.png"))
+    errors = [entry for entry in browser.get_log("browser")
+              if entry["level"] == "SEVERE" and "favicon.ico" not in entry["message"]]
+    check(not errors, f"browser console errors: {errors}")
+
+
+if __name__ == "__main__":
+    run(main)
