@@ -191,7 +191,11 @@ int main(int argc, char** argv) {
     const std::string game = argc > 1 ? argv[1] : KELVO_SAMPLE_GAME;
     kelvo::bench::raiseDescriptorLimit();
     const long rssBefore = kelvo::bench::residentKiB();
-    kelvo::web::WebServer server;
+    // Every client of this load comes from one address, as all do behind a reverse proxy.
+    kelvo::web::ServerLimits limits;
+    limits.streamsPerAddress = limits.maxConnections;
+    limits.connectionsPerAddress = limits.maxConnections;
+    kelvo::web::WebServer server({}, limits);
     const kelvo::web::StartResult started = server.start("127.0.0.1", 0);
     if (!started) {
         std::fprintf(stderr, "web_load: %s\n", started.reason.c_str());

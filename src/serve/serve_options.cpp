@@ -53,8 +53,7 @@ std::size_t* countSlot(std::string_view option, ServeOptions& options) {
 bool takesValue(std::string_view option) {
     ServeOptions scratch;
     return option == "--listen" || option == "--colors" || option == "--publish-delay" ||
-           option == "--push" ||
-           valueSlot(option, scratch) || countSlot(option, scratch);
+           option == "--push" || valueSlot(option, scratch) || countSlot(option, scratch);
 }
 
 bool takeCount(std::string_view value, std::size_t& count) {

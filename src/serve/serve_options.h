@@ -8,8 +8,8 @@
 
 #include "feeds/feeds.h"
 #include "web/listen_address.h"
-#include "web/server_limits.h"
 #include "web/push_queue.h"
+#include "web/server_limits.h"
 
 namespace kelvo {
 

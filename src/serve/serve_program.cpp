@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QStandardPaths>
 
-#include "game/text_utils.h"
 #include "files/location.h"
+#include "game/text_utils.h"
 #include "live/lookup_file.h"
 
 namespace kelvo {

@@ -27,10 +27,18 @@ bool isStorableName(std::string_view name, char closing) {
 }
 
 // "<settings file>.tmp<pid>", as replaceFile names them.
+bool isNumber(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// "<prefix><pid>", as earlier versions named them, or "<prefix><pid>-<random>".
 bool isTemporaryOf(const std::filesystem::path& file, const std::string& prefix) {
     const std::string name = file.string();
-    return name.size() > prefix.size() && name.starts_with(prefix) &&
-           name.find_first_not_of("0123456789", prefix.size()) == std::string::npos;
+    if (!name.starts_with(prefix)) return false;
+    const std::string_view rest = std::string_view(name).substr(prefix.size());
+    const std::size_t dash = rest.find('-');
+    return isNumber(rest.substr(0, dash)) &&
+           (dash == std::string_view::npos || isNumber(rest.substr(dash + 1)));
 }
 
 bool storable(std::string_view section, std::string_view key, std::string_view value) {

@@ -61,6 +61,8 @@ void EventStream::run() {
     momentsSentTo_ = std::min(current->sequence, lastSeenSequence(lastEventId_, current->sequence));
     if (current->sequence != 0 && lastEventId_ != std::to_string(current->sequence))
         pending_ = current;
+    // A newer snapshot is already here and may never be pushed again: take it when its time comes.
+    if (delay_.count() > 0 && current != hub_.content()) takeLater();
     watchForClose();
     armHeartbeat();
 }
