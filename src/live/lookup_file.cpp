@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "files/file_checks.h"
-#include "files/location.h"
 #include "files/file_system.h"
+#include "files/location.h"
 #include "game/text_utils.h"
 
 namespace kelvo {

@@ -1,5 +1,3 @@
-#include "live/termination_signals.h"
-
 #include <pthread.h>
 #include <signal.h>
 
@@ -7,6 +5,8 @@
 #include <QObject>
 #include <cstdlib>
 #include <ctime>
+
+#include "live/termination_signals.h"
 
 namespace kelvo {
 
