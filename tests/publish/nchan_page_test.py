@@ -8,6 +8,7 @@ nchan_page_test.py SERVE_EXE SOURCE_DIR OUT_DIR. Exits 77 when nginx, nchan, Chr
 or Selenium is missing.
 """
 import os
+import re
 import sys
 import time
 
@@ -51,6 +52,9 @@ def main(serve_exe, source_dir, out_dir, cleanup):
     work = scratch(cleanup, "nchan-page")
     game = GameFile(os.path.join(source_dir, "samples", "sogame.xml"),
                     os.path.join(work, "game.xml"))
+    # Without its list of goals the game is a hand-kept box score: a score that changes alone is
+    # shown at once, not held until the file settles as a scoring program's would be.
+    game.template = re.sub(rb"<scores>.*?</scores>", b"", game.template, flags=re.S)
     game.write()
     publish_dir = os.path.join(work, "publish")
     node = NchanNode(source_dir, publish_dir, cleanup)
