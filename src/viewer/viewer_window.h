@@ -161,8 +161,6 @@ private:
     QWidget* schemeWidget(std::string_view name) const;
 
     const GameModel& shownModel() const;
-    // The shown game's texts with the Play-by-play page at the selected period.
-    ViewerTexts shownTexts() const;
 
     SnapshotPtr shown_;
     SettingsStore& settings_;

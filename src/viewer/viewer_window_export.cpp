@@ -22,12 +22,6 @@ void ViewerWindow::createCopyMenu() {
             [copy, menu](const QPoint& at) { menu->popup(copy->mapToGlobal(at)); });
 }
 
-ViewerTexts ViewerWindow::shownTexts() const {
-    ViewerTexts texts = shown_->texts;
-    texts.plays = kelvo::composePeriodButtons(shown_->model, selectedPeriod_);
-    return texts;
-}
-
 void ViewerWindow::saveGamePdf() {
     if (!shown_) return;  // no complete game yet: nothing to save
     const QString path = chooseSaveFile(this, QStringLiteral("Save the game as PDF"),
