@@ -12,7 +12,8 @@ import socket
 import subprocess
 import time
 
-from publish_rig import Nginx, Skip, check, free_port, get, scratch, wait_for_port
+from publish_rig import (Nginx, Skip, check, end_process, free_port, get, scratch,
+                         wait_for_port)
 
 NCHAN_MODULE = "/usr/lib/nginx/modules/ngx_nchan_module.so"
 REDIS_SERVER = "/usr/bin/redis-server"
@@ -87,13 +88,7 @@ class Redis:
         wait_for_port(self.port, self.process)
 
     def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        end_process(self.process)
 
 
 def channel_messages(node, channel=CHANNEL):

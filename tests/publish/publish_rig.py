@@ -32,6 +32,17 @@ _GAME_LINE = b'line="2,5" score="7"'
 _SECOND_PERIOD = b'<lineprd prd="2" score="5"'
 
 
+def end_process(process, timeout=10):
+    """Ends a server the test started: asked first, killed if it does not go in time."""
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
 class Skip(Exception):
     pass
 
@@ -226,13 +237,7 @@ class Nginx:
         return ""
 
     def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        end_process(self.process)
 
 
 def get(port, path, headers=None, method="GET", timeout=10):
