@@ -149,7 +149,8 @@ ServeOptions parseServeOptions(const std::vector<std::string_view>& args) {
                 return options;
             }
             if (!takeOption(arg, args[++i], options)) return options;
-        } else {
+        } else if (!arg.empty()) {
+            // An empty one is no game: a service's empty KELVO_GAME beside --games.
             options.games.emplace_back(arg);
         }
     }

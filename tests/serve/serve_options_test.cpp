@@ -38,6 +38,8 @@ const Case kCases[] = {
     {{"a.xml", "b.xml", "a.xml"}, "the same game twice: a.xml", "", 0, "", ""},
     {{"--games", "/srv/games"}, "", "127.0.0.1", 8080, "", ""},
     {{"--games"}, "--games needs a value", "", 0, "", ""},
+    {{"--games", "/srv/games", ""}, "", "127.0.0.1", 8080, "", ""},
+    {{""}, "no game file", "", 0, "", ""},
     {{"--season-v", "v.xml", "a.xml", "b.xml"},
      "season and career files go with a single game",
      "",
