@@ -14,6 +14,7 @@ window.kelvoFollow = function (draw, options) {
   const name = view ? "view.json" : "pages.json";
   const delay = new URLSearchParams(location.search).get("delay");
   const query = !published && delay !== null ? "delay=" + encodeURIComponent(delay) : "";
+  // Relative: a game served under "/g/<id>/" asks for its own documents.
   const source = published ? name : "api/" + name + (query ? "?" + query : "");
   let pollTimer = null;
   let etag = null;
