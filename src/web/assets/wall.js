@@ -10,7 +10,8 @@
   const kFilters = { show: ["live", "final", "all"], sport: ["soccer", "fieldHockey", "all"] };
   const published = document.documentElement.dataset.follow === "files";
 
-  // id -> { entry, tile, order }; order: where the server lists the game.
+  // id -> { entry, tile, order, at }; order: where the server lists the game; at: the wall's
+  // sequence number of the event that brought the entry (0 for a polled one).
   const games = new Map();
   let nextOrder = 0;
   const chosen = { show: "all", sport: "all" };
@@ -203,15 +204,16 @@
     setText(empty, total === 0 ? "No games yet." : "No game matches the choice.");
   }
 
-  function draw(entry) {
+  function draw(entry, at) {
     if (!entry || typeof entry.id !== "string") return;
     let game = games.get(entry.id);
     if (!game) {
-      game = { entry, tile: makeTile(), order: nextOrder++, flashTimer: null };
+      game = { entry, tile: makeTile(), order: nextOrder++, at, flashTimer: null };
       games.set(entry.id, game);
     } else {
       noticeChanges(game, game.entry, entry);
       game.entry = entry;
+      game.at = at;
     }
     drawTile(game.tile, entry);
   }
@@ -221,18 +223,20 @@
     setText(el("updated"), "Updated " + two(at.getHours()) + ":" + two(at.getMinutes()) + ":" + two(at.getSeconds()));
   }
 
-  // The whole list: its order is the server's, and a game it no longer lists goes.
+  // The whole list: its order is the server's, and a game it no longer lists goes. A game an
+  // event brought after the list was made keeps what the event said.
   function drawList(list) {
     if (!list || !Array.isArray(list.games)) return;
+    const newer = (game) => game && game.at > list.seq;
     const listed = new Set();
     list.games.forEach((entry, i) => {
-      draw(entry);
+      if (!newer(games.get(entry.id))) draw(entry, 0);
       const game = games.get(entry.id);
       if (game) game.order = i;
       listed.add(entry.id);
     });
     for (const [id, game] of games) {
-      if (listed.has(id)) continue;
+      if (listed.has(id) || newer(game)) continue;
       game.tile.remove();
       games.delete(id);
     }
@@ -243,7 +247,7 @@
   }
 
   function drawEvent(e) {
-    draw(JSON.parse(e.data));
+    draw(JSON.parse(e.data), Number(e.lastEventId) || 0);
     arrange();
     drawUpdated();
     document.body.dataset.seq = e.lastEventId;
@@ -305,11 +309,10 @@
     pollTimer = null;
   }
 
+  // The list first, for the server's order; the stream's opening ends the polling.
   function follow() {
-    if (published || !window.EventSource) {
-      startPolling();
-      return;
-    }
+    startPolling();
+    if (published || !window.EventSource) return;
     const events = new EventSource("api/events");
     events.addEventListener("game", drawEvent);
     events.addEventListener("open", () => {
@@ -319,6 +322,8 @@
     // The browser reconnects the stream by itself, sending the last event's id.
     events.addEventListener("error", () => {
       setDown(true);
+      // A restarted server counts afresh: the polled list is the news now.
+      for (const game of games.values()) game.at = 0;
       startPolling();
     });
   }
