@@ -72,7 +72,8 @@
     state.append(make("span", "period"), make("span", "minute"));
     const visitor = band.appendChild(make("p", "team visitor"));
     visitor.append(make("span", "score"), make("span", "id"));
-    link.appendChild(make("p", "note"));
+    const foot = link.appendChild(make("div", "foot"));
+    foot.append(make("p", "note"), make("p", "sport"));
     return tile;
   }
 
@@ -105,6 +106,10 @@
     return entry.lastGoal ? "Last goal: " + goalText(entry.lastGoal) : "No goals yet";
   }
 
+  function sportName(entry) {
+    return entry.sport === "fieldHockey" ? "Field hockey" : "Soccer";
+  }
+
   function teamOf(entry, side) {
     return entry[side] || { code: "", name: "", score: "" };
   }
@@ -129,9 +134,9 @@
     setText(part(tile, ".period"), stateText(entry));
     const running = entry.state === "live" && (!entry.status || entry.status === "In progress");
     setText(part(tile, ".minute"), running ? entry.minute || "" : "");
-    const note = part(tile, ".note");
-    setText(note, (entry.gone ? "Gone: last shown. " : "") + noteText(entry));
-    note.className = "note" + (entry.lastGoal ? " team-" + entry.lastGoal.team : "");
+    setText(part(tile, ".note"), (entry.gone ? "Gone: last shown. " : "") + noteText(entry));
+    setText(part(tile, ".sport"), waiting ? "" : sportName(entry));
+    part(tile, ".foot").className = "foot" + (entry.lastGoal ? " team-" + entry.lastGoal.team : "");
   }
 
   // ---- Goals and finals, shown and announced -------------------------------------------------
@@ -282,6 +287,7 @@
   const listSource = published ? "games.json" : "api/games.json";
   let pollTimer = null;
   let etag = null;
+  let events = null;
 
   function poll() {
     const headers = etag ? { "If-None-Match": etag } : {};
@@ -313,7 +319,7 @@
   function follow() {
     startPolling();
     if (published || !window.EventSource) return;
-    const events = new EventSource("api/events");
+    events = new EventSource("api/events");
     events.addEventListener("game", drawEvent);
     events.addEventListener("open", () => {
       setDown(false);
@@ -328,7 +334,17 @@
     });
   }
 
+  function unfollow() {
+    stopPolling();
+    if (events) events.close();
+    events = null;
+  }
+
   readChoice();
   arrange();
   follow();
+  // A page the browser keeps for its Back button holds no connection: the few it opens to a
+  // server are for the pages shown.
+  window.addEventListener("pagehide", unfollow);
+  window.addEventListener("pageshow", (e) => e.persisted && follow());
 })();
