@@ -7,17 +7,20 @@ every game without sideways scrolling, one column on a phone and a grid on a wid
 written into one file flashes only its tile within a second and is announced; the filters choose
 by state and by sport, by mouse and keyboard, and the choice stays in the address; a tile opens
 its game's page; axe-core finds nothing in either colour scheme (when tools/install-deps.sh
-installed it); screenshots in both schemes at both sizes are left in OUT_DIR. Exits 77 when
+installed it); the published wall, served as files, follows a goal too; screenshots in both
+schemes at both sizes are left in OUT_DIR. Exits 77 when
 Chromium, its driver or Selenium is missing.
 """
 import os
 import shutil
+import subprocess
 import sys
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "publish"))
-from publish_rig import GameFile, Serve, Skip, check, run, scratch, wait_for  # noqa: E402
+from publish_rig import (SAMPLE_HOME_SCORE, GameFile, Serve, Skip, check, end_process,  # noqa: E402
+                         run, scratch, wait_for)
 
 try:
     from browser_test import (AXE, CHROMIUM, DRIVER, set_scheme, set_viewport,  # noqa: E402
@@ -36,9 +39,10 @@ LIVE_TEAMS = ((b"HOL", b"ASH"), (b"Hollin Larks", b"Ashby Wrens"), (b"RVB", b"DU
               (b"Riverbend Otters", b"Dunmore Foxes"), (b'complete="Y"', b'complete="N"'))
 # Home code of each game: live soccer, final soccer, final field hockey.
 LIVE, FINAL, HOCKEY = "ASH", "HOL", "EAS"
-# The live game's eighth goal, in its list of goals as a scoring program writes it, so that the
-# figures agree and the game is shown at once.
-EIGHTH_GOAL = b'<score vh="H" prd="2" time="92:30" name="Ann Lee" number="8" id="G8">\n  </score>\n'
+# The live game's goals after its seventh, in its list of goals as a scoring program writes them,
+# so that the figures agree and the game is shown at once.
+LATER_GOAL = b'<score vh="H" prd="2" time="92:30" name="Ann Lee" number="%d" id="G%d">\n  </score>\n'
+PUBLISHED_WITHIN = 4.0  # seconds: the published wall polls games.json every 2 s
 
 
 def write_games(source_dir, folder):
@@ -128,11 +132,13 @@ def check_tiles(browser, base):
         check(shown[code].find_element(By.CSS_SELECTOR, ".minute").text == "", f"{code} minute")
 
 
-def score_eighth_goal(game):
-    """Writes the live game with its eighth goal: a new file renamed over the old one."""
-    data = game.bytes_with(8)
+def score_goals(game, score):
+    """Writes the live game with the home team's goals up to score: a new file renamed over the
+    old one."""
+    data = game.bytes_with(score)
     check(data.count(b" </scores>") == 1, "the sample's list of goals changed")
-    data = data.replace(b" </scores>", b"  " + EIGHTH_GOAL + b" </scores>")
+    later = b"".join(b"  " + LATER_GOAL % (n, n) for n in range(SAMPLE_HOME_SCORE + 1, score + 1))
+    data = data.replace(b" </scores>", later + b" </scores>")
     temp = game.path + ".new"
     with open(temp, "wb") as f:
         f.write(data)
@@ -153,7 +159,7 @@ def check_goal(browser, base, game, out):
     check(not flashing(browser), f"no tile flashes at first: {flashing(browser)}")
     browser.execute_script("window.kelvoNotReloaded = true;")
     started = time.monotonic()
-    score_eighth_goal(game)
+    score_goals(game, 8)
     lit = wait_for(lambda: flashing(browser), 5, "a flashing tile")
     took = time.monotonic() - started
     print(f"rename to flashing tile: {took * 1000:.0f} ms")
@@ -231,6 +237,41 @@ def check_link(browser, base):
     check(browser.find_element(By.ID, "homeScore").text == "8", "the game page's score")
 
 
+def static_server(folder, cleanup):
+    """Python's file server on a loopback port the system chooses, serving folder: its address."""
+    process = subprocess.Popen([sys.executable, "-u", "-m", "http.server", "--bind", "127.0.0.1",
+                                "--directory", folder, "0"], stdin=subprocess.DEVNULL,
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    cleanup.callback(end_process, process)
+    # "Serving HTTP on 127.0.0.1 port 40123 (http://127.0.0.1:40123/) ..."
+    words = process.stdout.readline().split()
+    check("port" in words, f"the file server said {' '.join(words)!r}")
+    return f"http://127.0.0.1:{words[words.index('port') + 1]}/"
+
+
+def check_published(browser, publish_dir, game, cleanup):
+    """The published wall, as files on a web server: every game, and a goal flashed from the
+    games.json it polls."""
+    wait_for(lambda: os.path.exists(os.path.join(publish_dir, "index.html")), 10, "the published wall")
+    base = static_server(publish_dir, cleanup)
+    set_viewport(browser, 360, 740)
+    open_wall(browser, base)
+    check(browser.execute_script("return document.documentElement.dataset.follow;") == "files",
+          "the published wall follows files")
+    started = time.monotonic()
+    score_goals(game, 9)
+    lit = wait_for(lambda: flashing(browser), 10, "a flashing tile on the published wall")
+    took = time.monotonic() - started
+    print(f"rename to flashing tile on the published wall: {took * 1000:.0f} ms")
+    check(took < PUBLISHED_WITHIN, f"the published tile flashed after {took:.2f} s")
+    check(len(lit) == 1 and lit[0].startswith(LIVE + " "), f"the published wall's flash: {lit}")
+    link = tiles(browser)[LIVE].find_element(By.CSS_SELECTOR, "a")
+    link.click()
+    wait_for(lambda: browser.find_element(By.TAG_NAME, "body").get_attribute("data-seq"), 10,
+             "the published game's page")
+    check(browser.find_element(By.ID, "homeScore").text == "9", "the published game's score")
+
+
 def check_axe(browser, base):
     """Nothing axe-core finds, in either scheme, also with a filter chosen."""
     if not os.path.exists(AXE):
@@ -260,7 +301,8 @@ def main(serve_exe, source_dir, out_dir, cleanup):
     folder = os.path.join(work, "games")
     os.makedirs(folder)
     game = write_games(source_dir, folder)
-    serve = Serve(serve_exe, ["--games", folder], cleanup)
+    publish_dir = os.path.join(work, "publish")
+    serve = Serve(serve_exe, ["--games", folder, "--publish", publish_dir], cleanup)
     base = f"http://127.0.0.1:{serve.port}/"
     browser = start_browser(os.path.join(work, "profile"))
     cleanup.callback(browser.quit)
@@ -271,9 +313,19 @@ def main(serve_exe, source_dir, out_dir, cleanup):
     check_filters(browser, base)
     check_link(browser, base)
     check_axe(browser, base)
-    errors = [entry for entry in browser.get_log("browser")
-              if entry["level"] == "SEVERE" and "favicon.ico" not in entry["message"]]
+    errors = console_errors(browser)
     check(not errors, f"browser console errors: {errors}")
+    check_published(browser, publish_dir, game, cleanup)
+    # A published game's page looks for a stream beside its files, which a plain file server has
+    # not.
+    errors = [e for e in console_errors(browser) if "/api/events?view" not in e["message"]]
+    check(not errors, f"browser console errors on the published wall: {errors}")
+
+
+def console_errors(browser):
+    """The errors since the last call."""
+    return [entry for entry in browser.get_log("browser")
+            if entry["level"] == "SEVERE" and "favicon.ico" not in entry["message"]]
 
 
 if __name__ == "__main__":
