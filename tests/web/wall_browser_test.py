@@ -4,7 +4,8 @@
 wall_browser_test.py SERVE_EXE SOURCE_DIR OUT_DIR: kelvo-serve --games on a folder of three games
 (a live soccer game, a final one, a field-hockey game); the wall at 360x740 and 1920x1080 shows
 every game without sideways scrolling, one column on a phone and a grid on a wide screen; a goal
-written into one file flashes only its tile within a second and is announced; the filters choose
+written into one file flashes only its tile within a second and is announced, and the game's end
+moves its tile among the finals and is announced too; the filters choose
 by state and by sport, by mouse and keyboard, and the choice stays in the address; a tile opens
 its game's page; axe-core finds nothing in either colour scheme (when tools/install-deps.sh
 installed it); the published wall, served as files, follows a goal too; screenshots in both
@@ -132,10 +133,12 @@ def check_tiles(browser, base):
         check(shown[code].find_element(By.CSS_SELECTOR, ".minute").text == "", f"{code} minute")
 
 
-def score_goals(game, score):
-    """Writes the live game with the home team's goals up to score: a new file renamed over the
-    old one."""
+def score_goals(game, score, final=False):
+    """Writes the live game with the home team's goals up to score, and over when final: a new
+    file renamed over the old one."""
     data = game.bytes_with(score)
+    if final:
+        data = data.replace(b'complete="N"', b'complete="Y"')
     check(data.count(b" </scores>") == 1, "the sample's list of goals changed")
     later = b"".join(b"  " + LATER_GOAL % (n, n) for n in range(SAMPLE_HOME_SCORE + 1, score + 1))
     data = data.replace(b" </scores>", later + b" </scores>")
@@ -316,10 +319,27 @@ def main(serve_exe, source_dir, out_dir, cleanup):
     errors = console_errors(browser)
     check(not errors, f"browser console errors: {errors}")
     check_published(browser, publish_dir, game, cleanup)
+    check_final(browser, base, game)
     # A published game's page looks for a stream beside its files, which a plain file server has
     # not.
     errors = [e for e in console_errors(browser) if "/api/events?view" not in e["message"]]
     check(not errors, f"browser console errors on the published wall: {errors}")
+
+
+def check_final(browser, base, game):
+    """The live game ends: its tile goes among the finals, in the server's order, and the final
+    is announced."""
+    set_viewport(browser, 360, 740)
+    open_wall(browser, base)
+    score_goals(game, 9, final=True)
+    wait_for(lambda: tiles(browser)[LIVE].get_attribute("data-state") == "final", 5,
+             "the live game final")
+    order = [t.find_element(By.CSS_SELECTOR, ".home .id").text
+             for t in browser.find_elements(By.CSS_SELECTOR, "#tiles .tile")]
+    check(order == [FINAL, LIVE, HOCKEY], f"the order with three finals: {order}")
+    said = browser.find_element(By.ID, "announce").get_attribute("textContent")
+    check(said == "Final: ASH 9, DUN 0", f"announced: {said!r}")
+    check(not flashing(browser), "a final without a goal flashes no tile")
 
 
 def console_errors(browser):
