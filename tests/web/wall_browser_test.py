@@ -5,12 +5,11 @@ wall_browser_test.py SERVE_EXE SOURCE_DIR OUT_DIR: kelvo-serve --games on a fold
 (a live soccer game, a final one, a field-hockey game); the wall at 360x740 and 1920x1080 shows
 every game without sideways scrolling, one column on a phone and a grid on a wide screen; a goal
 written into one file flashes only its tile within a second and is announced, and the game's end
-moves its tile among the finals and is announced too; the filters choose
-by state and by sport, by mouse and keyboard, and the choice stays in the address; a tile opens
-its game's page; axe-core finds nothing in either colour scheme (when tools/install-deps.sh
-installed it); the published wall, served as files, follows a goal too; screenshots in both
-schemes at both sizes are left in OUT_DIR. Exits 77 when
-Chromium, its driver or Selenium is missing.
+moves its tile among the finals and is announced too; the filters choose by state and by sport, by
+mouse and keyboard, and the choice stays in the address; a tile opens its game's page; axe-core
+finds nothing in either colour scheme (when tools/install-deps.sh installed it); the published
+wall, served as files, follows a goal too; screenshots in both schemes at both sizes are left in
+OUT_DIR. Exits 77 when Chromium, its driver or Selenium is missing.
 """
 import os
 import shutil
