@@ -154,6 +154,9 @@ TEST_F(ManyGamesTest, APublishedWallHoldsEveryGameInAFolderOfItsOwn) {
                list.find(R"("id":"b")") != std::string::npos;
     }));
     program.stop();
+    std::string page;
+    ASSERT_TRUE(readWholeFile(published + "/index.html", page));
+    EXPECT_NE(page.find("<html data-follow=\"files\""), std::string::npos) << page;
     for (const char* file : {"/index.html", "/wall.js", "/live.css", "/g/a/index.html",
                              "/g/a/view.json", "/g/b/overlay.html"})
         EXPECT_TRUE(std::filesystem::exists(published + file)) << file;
