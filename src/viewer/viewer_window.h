@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QRect>
 #include <array>
 #include <functional>
 #include <string>
@@ -61,8 +62,9 @@ public:
     void showStatus(const QString& text);
     // The band's colour, the Pause button's caption and the notice follow the paused state.
     void showPaused(bool paused);
-    // The freshness indicator beside the buttons: its colour, and when the game last changed
-    // (or why the newest file is not shown) as its tooltip.
+    // The freshness indicator left of the buttons: a coloured dot and its state in words ("Live ·
+    // 14:02", "Final", "No change for 5 min", "File unreadable"), with when the game last changed
+    // (or why the newest file is not shown) as their tooltip. The status text beside it gives way.
     void showHealth(const GameHealth& health);
 
     // Handlers and operations of the window.
@@ -107,6 +109,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The status text's place in the bottom bar while no freshness indicator is shown.
+    static constexpr QRect kInfoRect{4, 3, 216, 15};
+
     struct HeadedList {
         QListView* list;
         QLabel* heading;  // nullptr: the list's top is scaled instead
@@ -138,6 +143,8 @@ private:
     void selectPeriod(int period);
     bool playerListKeyPressed(QObject* watched, const QKeyEvent* event);
     void placePausedNotice();
+    // The dot and its words end where the status text ended; the status text takes what is left.
+    void placeFreshness(const QString& words);
     void noteOtherWindowActivated(QObject* watched);
 
     void showBoard(const ScoreboardTexts& board);
