@@ -2,7 +2,9 @@
 
 #include <QDialog>
 #include <QRect>
+#include <QTimer>
 #include <array>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -66,6 +68,14 @@ public:
     // 14:02", "Final", "No change for 5 min", "File unreadable"), with when the game last changed
     // (or why the newest file is not shown) as their tooltip. The status text beside it gives way.
     void showHealth(const GameHealth& health);
+
+    // A goal lights the scoring team's side of the band in the team's colour for this long.
+    static constexpr std::chrono::milliseconds kGoalFlash{3000};
+    // Lights the side of team (kVisitor, kHome) for kGoalFlash; the band's texts stay as they are.
+    void flashGoal(int team);
+    // The end of every goal flash; the flash's timer calls it, tests call it directly.
+    void endGoalFlash();
+    const QTimer& goalFlashTimer() const { return goalFlashTimer_; }
 
     // Handlers and operations of the window.
     void onActivated();
@@ -192,6 +202,9 @@ private:
     };
     std::vector<PlayerList> playerLists_;
 
+    // Behind each team's name and score in the band, shown while a goal of the team is lit.
+    std::array<QWidget*, 2> goalFlash_{};
+    QTimer goalFlashTimer_;
     QWidget* pnlTop_ = nullptr;
     QWidget* pnlBot_ = nullptr;
     QTabWidget* pageControl_ = nullptr;

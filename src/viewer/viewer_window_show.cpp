@@ -29,6 +29,8 @@ void ViewerWindow::showTexts(const ViewerTexts& texts, const PlaysPageTexts& pla
 void ViewerWindow::showGame(SnapshotPtr game) {
     shown_ = std::move(game);
     showTexts(shown_->texts, kelvo::composePeriodButtons(shown_->model, selectedPeriod_));
+    for (const Moment& moment : shown_->moments)
+        if (moment.type == MomentType::Goal) flashGoal(moment.team);
 }
 
 // Before the first complete load the period buttons compose from a game with nothing in it.
