@@ -41,6 +41,8 @@ const GameModel& ViewerWindow::shownModel() const {
 void ViewerWindow::prepareForGame() {
     // The band's design texts are no game: until a first one is shown the band stays empty.
     if (!shown_) clearBand();
+    // A goal of the game left behind is no news for the one opened.
+    endGoalFlash();
     setPeriodButtonCaptions();
     // The Summary page is the box score's own page.
     pageControl_->setCurrentWidget(memoStatsSummary_->parentWidget());

@@ -125,7 +125,8 @@ TEST_F(GoalFlash, TheFlashEndsAfterThreeSecondsAndStaysClearOfTheOtherTexts) {
         const QRect label = viewer_.findChild<QLabel*>(other)->geometry();
         EXPECT_FALSE(flash("pnlGoalHome")->geometry().intersects(label)) << other;
     }
-    viewer_.endGoalFlash();
+    // Opening another game ends the flash at once.
+    viewer_.prepareForGame();
     EXPECT_FALSE(lit("pnlGoalHome"));
     EXPECT_FALSE(viewer_.goalFlashTimer().isActive());
     EXPECT_EQ(bandPicture("band-goal-over").pixelColor(10, 2), QColor(0, 0, 128));
