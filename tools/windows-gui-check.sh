@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The whole Windows program under Wine in an X server (Xvfb), against the Linux build:
-#   - Kelvo.exe on the sample and on a field-hockey game: window captions, scoreboard and the lines
+#   - Kelvo.exe on the sample and on a field-hockey game (tests/data/four_quarters.xml): window captions, scoreboard and the lines
 #     of every page equal the Linux program's (through the test probe, KELVO_TEST_PROBE);
 #   - a screenshot of the viewer (viewer-windows.png in the check folder);
 #   - the viewer follows a rewrite of the game file within 2 s;
@@ -54,12 +54,12 @@ export DISPLAY
 fail() { echo "windows-gui-check: FAIL: $*" >&2; exit 1; }
 stop() { kill "$1" 2>/dev/null || true; wait "$1" 2>/dev/null || true; }
 
-# A start directory like an installed folder's: icon, help, samples, and the game files.
+# A start directory like an installed folder's: icon, help, samples, and a field-hockey game.
 make_start_dir() { # folder
     mkdir -p "$1/samples"
     cp "$source_dir"/data/{soccer.ico,hsetup.rtf,hviewer.rtf} "$1/"
     cp "$source_dir"/samples/*.xml "$1/samples/"
-    sed 's/fhk="0"/fhk="1"/' "$source_dir/samples/sogame.xml" >"$1/field-hockey.xml"
+    cp "$source_dir/tests/data/four_quarters.xml" "$1/field-hockey.xml"
 }
 
 # Waits until the probe holds a scoreboard and page lines and has not changed for half a second;
