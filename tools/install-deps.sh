@@ -8,7 +8,8 @@ packages=(g++ cmake make pkg-config googletest libgtest-dev libbenchmark-dev lib
           qt6-base-dev libgl-dev xvfb xauth xdotool fonts-dejavu-core clang clang-format
           libcairo2-dev libpango1.0-dev poppler-utils qpdf time
           libboost-dev libqrencode-dev zlib1g-dev chromium chromium-driver python3-selenium nginx-light
-          libnginx-mod-nchan redis-server)
+          libnginx-mod-nchan redis-server
+          qt6-multimedia-dev dbus-daemon python3-dbus python3-gi)
 windows_packages=(g++-mingw-w64-x86-64-posix wine64)
 windows_gui_packages=(ninja-build dpkg-dev nsis curl python3-pil libz-mingw-w64-dev)
 

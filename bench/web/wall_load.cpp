@@ -158,13 +158,15 @@ int main(int argc, char** argv) {
     const auto onClose = [&](int) { ++closed; };
     const auto connected = SteadyClock::now();
     while (SteadyClock::now() - connected < 3s) loop.poll(100ms, onRead, onClose);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::printf("%d games, %d wall clients, %d clients on each game's stream, %zu closed\n", games,
                 kWallClients, gameClients, closed);
     if (SteadyClock::now() - connected > kConnectLimit) return 1;
 
     const double cpuBefore = cpuSeconds(server);
     const auto start = SteadyClock::now();
-    const auto spacing = kRewriteEvery / games;
+    const auto spacing =
+        std::chrono::duration_cast<std::chrono::microseconds>(kRewriteEvery) / games;
     int rewrites = 0;
     for (auto next = start; next - start < seconds; next += spacing) {
         while (SteadyClock::now() < next) loop.poll(1ms, onRead, onClose);

@@ -270,9 +270,12 @@ GameHealth GameSource::health(GameSnapshot::Clock::time_point now) const {
     GameHealth health;
     if (!shown_) return health;
     health.changedAt = shown_->changedAt;
+    health.unchangedFor = std::chrono::duration_cast<std::chrono::minutes>(now - shown_->changedAt);
     if (failingSince_ && now - *failingSince_ > kFailingShownAfter) {
         health.state = GameHealth::State::kFailing;
         health.failure = lastLoad_.description();
+    } else if (shown_->state.phase == GamePhase::Final) {
+        health.state = GameHealth::State::kFinal;
     } else if (now - shown_->changedAt > kStaleAfter) {
         health.state = GameHealth::State::kStale;
     } else {

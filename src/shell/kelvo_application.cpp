@@ -5,14 +5,17 @@
 
 #include "live/game_source.h"
 #include "live/http_fetcher.h"
+#include "settings/announce_setting.h"
 #include "shell/help_window.h"
 #include "shell/main_window.h"
 #include "shell/options_dialog.h"
 #include "shell/run_start.h"
 #include "shell/test_probe.h"
 #include "shell/web_publisher.h"
+#include "viewer/desktop_announcements.h"
 #include "viewer/desktop_feedback.h"
 #include "viewer/display_colors.h"
+#include "viewer/goal_announcer.h"
 #include "viewer/live_views.h"
 #include "viewer/message.h"
 #include "viewer/player_window.h"
@@ -41,6 +44,11 @@ void KelvoApplication::createServices() {
     source_->setStartupValues(values_.aliveFile, values_.gameFile);
     source_->writeHeartbeat();
     publisher_ = std::make_unique<WebPublisher>();
+    announcements_ = std::make_unique<DesktopAnnouncements>();
+    announcer_ = std::make_unique<GoalAnnouncer>(*announcements_);
+    announcer_->setEnabled(readAnnounceGoals(settings_));
+    QObject::connect(source_.get(), &GameSource::gameChanged, announcer_.get(),
+                     &GoalAnnouncer::showGame);
 }
 
 void KelvoApplication::connectMainWindow() {
@@ -84,6 +92,8 @@ OptionsDialog& KelvoApplication::formOptions() {
         formOptions_->setViewOnly(values_.viewOnly);
         QObject::connect(formOptions_.get(), &OptionsDialog::webSettingsChanged, publisher_.get(),
                          [this](const WebSettings& web) { publisher_->apply(web); });
+        QObject::connect(formOptions_.get(), &OptionsDialog::announceGoalsChanged, announcer_.get(),
+                         &GoalAnnouncer::setEnabled);
     }
     return *formOptions_;
 }

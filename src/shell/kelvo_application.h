@@ -14,7 +14,9 @@
 
 namespace kelvo {
 
+class DesktopAnnouncements;
 class GameSource;
+class GoalAnnouncer;
 class HttpFetcher;
 class HelpWindow;
 class MainWindow;
@@ -82,6 +84,8 @@ private:
     std::unique_ptr<HttpFetcher> fetcher_;
     std::unique_ptr<GameSource> source_;
     std::unique_ptr<WebPublisher> publisher_;
+    std::unique_ptr<DesktopAnnouncements> announcements_;
+    std::unique_ptr<GoalAnnouncer> announcer_;
     std::optional<std::pair<std::string, int>> servedFromCommandLine_;
 };
 

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include "settings/announce_setting.h"
 #include "settings/settings_store.h"
 #include "shell/window_placement.h"
 #include "viewer/save_dialog.h"
@@ -33,6 +34,7 @@ OptionsDialog::OptionsDialog(SettingsStore& settings, QWidget* parent)
     createControls();
     connectSignals();
     showWebSettings(readWebSettings(settings_));
+    chkAnnounce_->setChecked(readAnnounceGoals(settings_));
 }
 
 void OptionsDialog::createControls() {
@@ -50,6 +52,11 @@ void OptionsDialog::createControls() {
     chkNetwork_->setToolTip("Otherwise only this computer can open the live game");
     chkNetwork_->setGeometry(36, 76, 420, 22);
     createPublishControls();
+    chkAnnounce_ = new QCheckBox("Announce goals and the final whistle", this);
+    chkAnnounce_->setObjectName("chkAnnounce");
+    chkAnnounce_->setToolTip(
+        "A desktop notification with the scorer, the minute and the new score, and a short sound");
+    chkAnnounce_->setGeometry(16, 160, 400, 22);
 }
 
 void OptionsDialog::createPublishControls() {
@@ -73,6 +80,7 @@ void OptionsDialog::connectSignals() {
     connect(spnPort_, &QSpinBox::editingFinished, this, &OptionsDialog::storeWebSettings);
     connect(edtPublish_, &QLineEdit::editingFinished, this, &OptionsDialog::storeWebSettings);
     connect(btnPublishBrowse_, &QPushButton::clicked, this, &OptionsDialog::browseForPublishFolder);
+    connect(chkAnnounce_, &QCheckBox::toggled, this, &OptionsDialog::storeAnnounceGoals);
 }
 
 void OptionsDialog::showWebSettings(const WebSettings& web) {
@@ -103,6 +111,11 @@ void OptionsDialog::storeWebSettings() {
     shown_ = web;
     if (!viewOnly_) writeWebSettings(settings_, web);
     emit webSettingsChanged(web);
+}
+
+void OptionsDialog::storeAnnounceGoals(bool announce) {
+    if (!viewOnly_) writeAnnounceGoals(settings_, announce);
+    emit announceGoalsChanged(announce);
 }
 
 // The stored placement wins at every activation; moves made meanwhile count only when the window

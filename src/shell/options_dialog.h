@@ -30,6 +30,8 @@ public:
 
 signals:
     void webSettingsChanged(const kelvo::WebSettings& settings);
+    // "Announce goals and the final whistle" turned on or off.
+    void announceGoalsChanged(bool announce);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -42,6 +44,7 @@ private:
     void connectSignals();
     void showWebSettings(const WebSettings& web);
     void storeWebSettings();
+    void storeAnnounceGoals(bool announce);
 
     SettingsStore& settings_;
     bool viewOnly_ = false;
@@ -51,6 +54,7 @@ private:
     QCheckBox* chkNetwork_ = nullptr;
     QLineEdit* edtPublish_ = nullptr;
     QPushButton* btnPublishBrowse_ = nullptr;
+    QCheckBox* chkAnnounce_ = nullptr;
 };
 
 }  // namespace kelvo

@@ -139,9 +139,11 @@ void ViewerWindow::createBottomBar() {
     setBackground(pnlBot_, palette().color(QPalette::Button));
     // Neither is zoomed: the bottom bar keeps its size.
     labels_["lblInfo"] =
-        makeLabel(pnlBot_, "lblInfo", {4, 3, 216, 15}, sansFont(11), QStringLiteral("No data"));
+        makeLabel(pnlBot_, "lblInfo", kInfoRect, sansFont(11), QStringLiteral("No data"));
     labels_["lblFreshness"] = makeLabel(pnlBot_, "lblFreshness", {629, 5, 9, 9}, sansFont(11));
     label("lblFreshness")->hide();
+    labels_["lblFreshnessWords"] = makeLabel(pnlBot_, "lblFreshnessWords", {}, sansFont(11));
+    label("lblFreshnessWords")->hide();
     for (const BottomButton& entry : kBottomButtons)
         addButton(pnlBot_, entry.name, QString::fromLatin1(entry.caption),
                   {entry.x, 2, entry.width, 18}, entry.fontSize);

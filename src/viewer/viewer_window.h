@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QDialog>
+#include <QRect>
+#include <QTimer>
 #include <array>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -61,9 +64,18 @@ public:
     void showStatus(const QString& text);
     // The band's colour, the Pause button's caption and the notice follow the paused state.
     void showPaused(bool paused);
-    // The freshness indicator beside the buttons: its colour, and when the game last changed
-    // (or why the newest file is not shown) as its tooltip.
+    // The freshness indicator left of the buttons: a coloured dot and its state in words ("Live ·
+    // 14:02", "Final", "No change for 5 min", "File unreadable"), with when the game last changed
+    // (or why the newest file is not shown) as their tooltip. The status text beside it gives way.
     void showHealth(const GameHealth& health);
+
+    // A goal lights the scoring team's side of the band in the team's colour for this long.
+    static constexpr std::chrono::milliseconds kGoalFlash{3000};
+    // Lights the side of team (kVisitor, kHome) for kGoalFlash; the band's texts stay as they are.
+    void flashGoal(int team);
+    // The end of every goal flash; the flash's timer calls it, tests call it directly.
+    void endGoalFlash();
+    const QTimer& goalFlashTimer() const { return goalFlashTimer_; }
 
     // Handlers and operations of the window.
     void onActivated();
@@ -107,6 +119,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The status text's place in the bottom bar while no freshness indicator is shown.
+    static constexpr QRect kInfoRect{4, 3, 216, 15};
+
     struct HeadedList {
         QListView* list;
         QLabel* heading;  // nullptr: the list's top is scaled instead
@@ -138,6 +153,8 @@ private:
     void selectPeriod(int period);
     bool playerListKeyPressed(QObject* watched, const QKeyEvent* event);
     void placePausedNotice();
+    // The dot and its words end where the status text ended; the status text takes what is left.
+    void placeFreshness(const QString& words);
     void noteOtherWindowActivated(QObject* watched);
 
     void showBoard(const ScoreboardTexts& board);
@@ -185,6 +202,9 @@ private:
     };
     std::vector<PlayerList> playerLists_;
 
+    // Behind each team's name and score in the band, shown while a goal of the team is lit.
+    std::array<QWidget*, 2> goalFlash_{};
+    QTimer goalFlashTimer_;
     QWidget* pnlTop_ = nullptr;
     QWidget* pnlBot_ = nullptr;
     QTabWidget* pageControl_ = nullptr;

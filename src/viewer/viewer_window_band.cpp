@@ -1,5 +1,7 @@
 #include <QLabel>
 #include <QPushButton>
+#include <array>
+#include <cstdlib>
 #include <vector>
 
 #include "viewer/viewer_widgets.h"
@@ -52,6 +54,30 @@ std::vector<BandLabel> bandLabels() {
     };
 }
 
+struct TeamSide {
+    const char* flashName;
+    const char* idLabel;
+    const char* scoreLabel;
+};
+
+// By team (kVisitor, kHome): the home team is on the band's left.
+constexpr std::array<TeamSide, 2> kTeamSides{{
+    {"pnlGoalVisitor", "lblBoardVisid", "lblBoardVscore"},
+    {"pnlGoalHome", "lblBoardHomeid", "lblBoardHscore"},
+}};
+
+// Around the team's name and score, on every side but the top, which the flash reaches.
+constexpr int kFlashMargin = 5;
+
+// The team's colour, lightened where it would hardly show on the band (the visitor's default
+// navy on the navy band).
+QColor flashColour(const QColor& team, const QColor& band) {
+    const int distance = std::abs(team.red() - band.red()) + std::abs(team.green() - band.green()) +
+                         std::abs(team.blue() - band.blue());
+    constexpr int kHardlyShows = 120;
+    return distance < kHardlyShows ? team.lighter(300) : team;
+}
+
 }  // namespace
 
 void ViewerWindow::createBand() {
@@ -59,6 +85,16 @@ void ViewerWindow::createBand() {
     pnlTop_->setObjectName(QStringLiteral("pnlTop"));
     pnlTop_->setFixedHeight(77);
     setBackground(pnlTop_, kNavy);
+    // Made before the labels, so that the labels are drawn over them.
+    for (std::size_t team = 0; team < kTeamSides.size(); ++team) {
+        goalFlash_[team] = new QWidget(pnlTop_);
+        goalFlash_[team]->setObjectName(QString::fromLatin1(kTeamSides[team].flashName));
+        goalFlash_[team]->setAutoFillBackground(true);
+        goalFlash_[team]->hide();
+    }
+    goalFlashTimer_.setSingleShot(true);
+    goalFlashTimer_.setInterval(kGoalFlash);
+    connect(&goalFlashTimer_, &QTimer::timeout, this, &ViewerWindow::endGoalFlash);
     for (const BandLabel& entry : bandLabels()) {
         QLabel* made = addLabel(pnlTop_, entry.name, entry.rect, entry.font, entry.design);
         made->setAlignment(entry.align);
@@ -88,6 +124,26 @@ void ViewerWindow::showPaused(bool paused) {
     setBackground(label("lblBoardTmInfo"), band);
     button("btnPause")->setText(paused ? QStringLiteral("Resume") : QStringLiteral("Pause"));
     label("lblPaused")->setVisible(paused);
+}
+
+// The place follows the labels, so that it fits the band at every zoom step.
+void ViewerWindow::flashGoal(int team) {
+    if (team != kVisitor && team != kHome) return;
+    const TeamSide& side = kTeamSides[static_cast<std::size_t>(team)];
+    const QRect texts = label(side.idLabel)->geometry() | label(side.scoreLabel)->geometry();
+    const int bottom = std::min(texts.bottom() + kFlashMargin, label("lblBoardLastPlay")->y() - 1);
+    QWidget* flash = goalFlash_[static_cast<std::size_t>(team)];
+    flash->setGeometry(QRect(QPoint(texts.left() - kFlashMargin, 0),
+                             QPoint(texts.right() + kFlashMargin, bottom)));
+    const QColor& colour = team == kHome ? colors_.ColorHtext : colors_.ColorVtext;
+    setBackground(flash, flashColour(colour, pnlTop_->palette().color(QPalette::Window)));
+    flash->show();
+    goalFlashTimer_.start();
+}
+
+void ViewerWindow::endGoalFlash() {
+    goalFlashTimer_.stop();
+    for (QWidget* flash : goalFlash_) flash->hide();
 }
 
 void ViewerWindow::clearBand() {

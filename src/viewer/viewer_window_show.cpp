@@ -29,6 +29,8 @@ void ViewerWindow::showTexts(const ViewerTexts& texts, const PlaysPageTexts& pla
 void ViewerWindow::showGame(SnapshotPtr game) {
     shown_ = std::move(game);
     showTexts(shown_->texts, kelvo::composePeriodButtons(shown_->model, selectedPeriod_));
+    for (const Moment& moment : shown_->moments)
+        if (moment.type == MomentType::Goal) flashGoal(moment.team);
 }
 
 // Before the first complete load the period buttons compose from a game with nothing in it.
@@ -39,6 +41,8 @@ const GameModel& ViewerWindow::shownModel() const {
 void ViewerWindow::prepareForGame() {
     // The band's design texts are no game: until a first one is shown the band stays empty.
     if (!shown_) clearBand();
+    // A goal of the game left behind is no news for the one opened.
+    endGoalFlash();
     setPeriodButtonCaptions();
     // The Summary page is the box score's own page.
     pageControl_->setCurrentWidget(memoStatsSummary_->parentWidget());

@@ -8,6 +8,7 @@ namespace kelvo::web {
 namespace {
 
 constexpr std::string_view kHeartbeat = ": heartbeat\n\n";
+constexpr std::size_t kKeptWallText = 16 * 1024;
 
 std::string streamHeader() {
     return "HTTP/1.1 200 OK\r\n"
@@ -173,6 +174,8 @@ void EventStream::write(std::string_view text) {
 void EventStream::onWrite(beast::error_code ec) {
     busy_ = false;
     writing_.reset();
+    // A wall's first message names every game: no need to hold its room for good.
+    if (gamesText_.capacity() > kKeptWallText) std::string().swap(gamesText_);
     if (ec) {
         close();
         return;

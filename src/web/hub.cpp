@@ -7,6 +7,10 @@
 namespace kelvo::web {
 
 ContentPtr GameChannel::contentAt(std::chrono::seconds delay) {
+    if (delay.count() > 0 && onDemand_) {
+        keepingHistory_ = true;
+        lastDelayedAt_ = std::chrono::steady_clock::now();
+    }
     if (delay.count() == 0 || history_.empty()) return content_;
     const auto then = std::chrono::steady_clock::now() - delay;
     const Kept* shown = &history_.front();
@@ -34,6 +38,8 @@ void GameChannel::setContent(ContentPtr content) {
     const auto now = std::chrono::steady_clock::now();
     const bool sameGame = !history_.empty() && history_.back().snapshot == content_->snapshot &&
                           history_.back().moments == content_->moments;
+    if (onDemand_ && keepingHistory_ && now - lastDelayedAt_ > kMaxDelay) keepingHistory_ = false;
+    if (!keepingHistory_ && !sameGame) history_.clear();
     if (!sameGame) history_.push_back({now, content_->snapshot, content_->moments});
     // Keep one snapshot older than the window: it is what was current at its start.
     while (history_.size() > kDelayHistory ||
@@ -97,7 +103,10 @@ GameChannel* Hub::game(std::string_view id) {
 
 GameChannel& Hub::addGame(const std::string& id) {
     auto& channel = games_[id];
-    if (!channel) channel = std::make_unique<GameChannel>();
+    if (!channel) {
+        channel = std::make_unique<GameChannel>();
+        channel->keepHistoryOnDemand();
+    }
     return *channel;
 }
 

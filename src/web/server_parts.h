@@ -43,6 +43,12 @@ public:
     void setContent(ContentPtr content);
     using Renderer = std::function<ContentPtr(const SnapshotPtr&, const MomentLogPtr&)>;
     void setRenderer(Renderer renderer) { renderer_ = std::move(renderer); }
+    // One of many games keeps its history only while delayed clients ask for it: hundreds of
+    // games rewritten every few seconds would otherwise hold gigabytes of snapshots.
+    void keepHistoryOnDemand() {
+        onDemand_ = true;
+        keepingHistory_ = false;
+    }
     void addStream(const std::shared_ptr<EventStream>& stream);
     // Whether the stream was one of this game's.
     bool removeStream(const EventStream* stream);
@@ -61,6 +67,9 @@ private:
     std::deque<Kept> history_;
     std::deque<ContentPtr> rendered_;
     Renderer renderer_;
+    bool keepingHistory_ = true;
+    bool onDemand_ = false;
+    std::chrono::steady_clock::time_point lastDelayedAt_;
 };
 
 // The wall of a server that follows several games: each game's entry of /api/games.json, and the

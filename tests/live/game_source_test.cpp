@@ -241,6 +241,35 @@ TEST_P(HealthTest, TheIndicatorSaysHowCurrentTheShownGameIs) {
 INSTANTIATE_TEST_SUITE_P(States, HealthTest, ::testing::ValuesIn(kHealthCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A finished game is expected to stay as it is: however long it has not changed, it is final,
+// never stale; an unreadable file still says so.
+TEST_F(GameSourceTest, AFinalGameIsNeverStale) {
+    std::string xml = gameXml({.version = 1});
+    xml.replace(xml.find("<status "), 8, "<status complete=\"Y\" ");
+    writeText(gamePath(), xml);
+    monitor_->open(gamePath());
+    ASSERT_TRUE(monitor_->shownGame());
+    const Clock::time_point changedAt = monitor_->shownGame()->changedAt;
+    for (const auto later : {std::chrono::seconds(30), std::chrono::seconds(3 * 3600)}) {
+        const GameHealth health = monitor_->health(changedAt + later);
+        EXPECT_EQ(health.state, GameHealth::State::kFinal);
+    }
+    cutOff({.version = 2});
+    tick();
+    EXPECT_EQ(monitor_->health(Clock::now() + std::chrono::seconds(11)).state,
+              GameHealth::State::kFailing);
+}
+
+// The stale state counts whole minutes since the last change, for its words.
+TEST_F(GameSourceTest, StaleHealthCountsTheMinutesWithoutAChange) {
+    writeGame({.version = 1});
+    monitor_->open(gamePath());
+    const Clock::time_point changedAt = monitor_->shownGame()->changedAt;
+    const GameHealth health = monitor_->health(changedAt + std::chrono::seconds(5 * 60 + 59));
+    EXPECT_EQ(health.state, GameHealth::State::kStale);
+    EXPECT_EQ(health.unchangedFor, std::chrono::minutes(5));
+}
+
 class HttpSourceTest : public LiveRig {
 protected:
     LocalHttpServer server_;

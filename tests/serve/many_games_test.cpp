@@ -1,30 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 
 #include "files/file_system.h"
 #include "game_xml.h"
 #include "loopback_client.h"
 #include "serve/serve_program.h"
 #include "temp_dir.h"
+#include "wait_until.h"
 
 namespace kelvo {
 namespace {
 
 using test::GameXml;
 using test::TempDir;
-
-bool runUntil(const std::function<bool()>& done, int limitMs = 5000) {
-    const QDeadlineTimer deadline(limitMs);
-    while (!done() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return done();
-}
+using test::waitUntil;
 
 std::string gameText(int homeScore, const std::string& homeName = "Hosts") {
     GameXml game;
@@ -104,16 +96,16 @@ TEST_F(ManyGamesTest, FilesComeChangeBreakAndGoWhileTheOthersGoOn) {
     const unsigned short port = program.port();
 
     writeGame("c.xml", gameText(3, "Gamma"));
-    EXPECT_TRUE(runUntil([&] { return lists(port, R"("name":"Gamma","score":"3")"); }));
+    EXPECT_TRUE(waitUntil([&] { return lists(port, R"("name":"Gamma","score":"3")"); }));
 
     // A half-written file keeps its last game; a goal in another shows at once.
     writeGame("a.xml", "<sogame><venue homeid=\"CUT\"");
     writeGame("b.xml", gameText(1, "Beta"));
-    EXPECT_TRUE(runUntil([&] { return lists(port, R"("name":"Beta","score":"1")"); }));
+    EXPECT_TRUE(waitUntil([&] { return lists(port, R"("name":"Beta","score":"1")"); }));
     EXPECT_TRUE(lists(port, R"("name":"Alpha","score":"0")"));
 
     std::filesystem::remove(folder_ + "/b.xml");
-    EXPECT_TRUE(runUntil([&] {
+    EXPECT_TRUE(waitUntil([&] {
         return lists(port, R"("id":"b","href":"g/b/","seq":2,)"
                            R"("state":"live","status":"In progress",)"
                            R"("gone":true)");
@@ -147,13 +139,16 @@ TEST_F(ManyGamesTest, APublishedWallHoldsEveryGameInAFolderOfItsOwn) {
     ASSERT_EQ(program.start(), "");
     writeGame("b.xml", gameText(1));
     const std::string published = dir_.file("published");
-    EXPECT_TRUE(runUntil([&] {
+    EXPECT_TRUE(waitUntil([&] {
         std::string list;
         return std::filesystem::exists(published + "/g/b/scoreboard.json") &&
                readWholeFile(published + "/games.json", list) &&
                list.find(R"("id":"b")") != std::string::npos;
     }));
     program.stop();
+    std::string page;
+    ASSERT_TRUE(readWholeFile(published + "/index.html", page));
+    EXPECT_NE(page.find("<html data-follow=\"files\""), std::string::npos) << page;
     for (const char* file : {"/index.html", "/wall.js", "/live.css", "/g/a/index.html",
                              "/g/a/view.json", "/g/b/overlay.html"})
         EXPECT_TRUE(std::filesystem::exists(published + file)) << file;

@@ -3,33 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 
 #include "load_snapshot.h"
 #include "local_http_server.h"
 #include "loopback_client.h"
 #include "temp_dir.h"
+#include "wait_until.h"
 
 namespace kelvo {
 namespace {
 
 using test::TempDir;
+using test::waitUntil;
 using test_support::HttpAnswer;
 using test_support::LocalHttpServer;
-
-// Runs the event loop until done() or the limit.
-bool runUntil(const std::function<bool()>& done, int limitMs = 5000) {
-    const QDeadlineTimer deadline(limitMs);
-    while (!done() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return done();
-}
 
 class ServeProgramTest : public ::testing::Test {
 protected:
@@ -63,7 +54,7 @@ TEST_F(ServeProgramTest, AMissingGameServesThePagesAndTheGameOnceItComes) {
     EXPECT_EQ(test::get(port, "/").status, 200);
     EXPECT_EQ(test::get(port, "/api/scoreboard.json").status, 503);
     std::filesystem::copy_file(test::sampleGame(), game);
-    ASSERT_TRUE(runUntil([&] { return program.source().shownGame() != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return program.source().shownGame() != nullptr; }));
     const test::Reply feed = test::get(port, "/api/scoreboard.json");
     EXPECT_EQ(feed.status, 200);
     EXPECT_NE(feed.body.find(R"("HomeScore":"7")"), std::string::npos);
@@ -86,7 +77,7 @@ TEST_F(ServeProgramTest, ACutOffRewriteIsLoggedAndTheLastGameStays) {
     ASSERT_EQ(program.start(), "");
     ASSERT_NE(program.source().shownGame(), nullptr);
     dir_.write("game.xml", "<sogame><venue homeid=\"CUT\"");
-    ASSERT_TRUE(runUntil([&] {
+    ASSERT_TRUE(waitUntil([&] {
         return logged().find("could not load " + game + ": incomplete") != std::string::npos;
     }));
     EXPECT_NE(test::get(program.port(), "/api/scoreboard.json").body.find(R"("HomeShort":"HOL")"),
@@ -108,7 +99,7 @@ TEST_F(ServeProgramTest, AnHttpGameIsFetchedIntoAFolderOfItsOwnAndLoggedByItsAdd
     o.fetchFolder = dir_.file("fetch");
     ServeProgram program(o, log_);
     ASSERT_EQ(program.start(), "");
-    const bool shown = runUntil([&] { return program.source().shownGame() != nullptr; });
+    const bool shown = waitUntil([&] { return program.source().shownGame() != nullptr; });
     const std::filesystem::path fetched(program.source().gamePath());
     const bool fetchedThere = std::filesystem::exists(fetched) &&
                               fetched.parent_path().parent_path() == dir_.path() / "fetch";
@@ -226,11 +217,11 @@ TEST_F(ServeProgramTest, OnlyLastingLoadFailuresAreLogged) {
     constexpr int kRewrites = 20;
     for (int i = 0; i < kRewrites; ++i) {
         dir_.write("game.xml", whole.substr(0, whole.size() / 2));
-        runUntil([] { return false; }, 30);
+        waitUntil([] { return false; }, 30);
         dir_.write("game.xml", whole);
-        runUntil([] { return false; }, 30);
+        waitUntil([] { return false; }, 30);
     }
-    runUntil([] { return false; }, 1500);
+    waitUntil([] { return false; }, 1500);
     auto count = [&](const std::string& what) {
         const std::string log = logged();
         int n = 0;
@@ -239,9 +230,9 @@ TEST_F(ServeProgramTest, OnlyLastingLoadFailuresAreLogged) {
     };
     EXPECT_EQ(count("could not load"), 0) << logged();
     dir_.write("game.xml", whole.substr(0, whole.size() / 2));
-    EXPECT_TRUE(runUntil([&] { return count("could not load") == 1; }, 5000)) << logged();
+    EXPECT_TRUE(waitUntil([&] { return count("could not load") == 1; }, 5000)) << logged();
     dir_.write("game.xml", whole);
-    EXPECT_TRUE(runUntil([&] { return count("loads again") == 1; }, 5000)) << logged();
+    EXPECT_TRUE(waitUntil([&] { return count("loads again") == 1; }, 5000)) << logged();
     program.stop();
     EXPECT_EQ(count("could not load"), 1) << logged();
 }

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QDir>
 #include <QImage>
+#include <vector>
 
 #include "settings/settings_store.h"
 #include "start_dir.h"
@@ -23,13 +25,13 @@ protected:
 TEST_F(OptionsWindow, StartsEmptyAtItsDesignSize) {
     EXPECT_EQ(form_.windowTitle(), "Options");
     EXPECT_EQ(form_.size(), QSize(870, 640));
-    // The web view's settings are the window's only controls.
+    // The web view's settings and the announcements are the window's only controls.
     EXPECT_NE(form_.findChild<QWidget*>("chkServe"), nullptr);
     for (const QWidget* control : form_.findChildren<QWidget*>()) {
         const QString name = control->objectName();
         if (name.isEmpty() || name.startsWith("qt_")) continue;
         EXPECT_TRUE(name == "chkServe" || name == "spnPort" || name == "chkNetwork" ||
-                    name == "edtPublish" || name == "btnPublishBrowse")
+                    name == "edtPublish" || name == "btnPublishBrowse" || name == "chkAnnounce")
             << name.toStdString();
     }
     EXPECT_EQ(form_.palette().color(QPalette::Window), QColor(Qt::white));
@@ -40,10 +42,34 @@ TEST_F(OptionsWindow, PictureWithEveryWebChoice) {
     const QString folder = qEnvironmentVariableIsSet("KELVO_PICTURES")
                                ? qEnvironmentVariable("KELVO_PICTURES")
                                : QString::fromStdString(dir_.path());
-    form_.resize(700, 170);
+    form_.resize(700, 200);
     const QImage image = form_.grab().toImage();
     ASSERT_FALSE(image.isNull());
     EXPECT_TRUE(image.save(QDir(folder).filePath("options.png")));
+}
+
+// Off by default; a choice is stored under a key of its own at once and told, and a view-only run
+// keeps it for the run only.
+TEST_F(OptionsWindow, AnnounceGoalsIsOffByDefaultAndStoredUnderItsOwnKey) {
+    auto* announce = form_.findChild<QCheckBox*>("chkAnnounce");
+    ASSERT_NE(announce, nullptr);
+    EXPECT_EQ(announce->text(), "Announce goals and the final whistle");
+    EXPECT_FALSE(announce->isChecked());
+    std::vector<bool> told;
+    QObject::connect(&form_, &OptionsDialog::announceGoalsChanged,
+                     [&told](bool on) { told.push_back(on); });
+    announce->setChecked(true);
+    EXPECT_EQ(settings_.readSetting("Options", "AnnounceGoals", "(none)"), "1");
+    EXPECT_EQ(settings_.readSetting("Web", "Serve", "(none)"), "(none)");
+    OptionsDialog reopened(settings_);
+    EXPECT_TRUE(reopened.findChild<QCheckBox*>("chkAnnounce")->isChecked());
+    announce->setChecked(false);
+    EXPECT_EQ(settings_.readSetting("Options", "AnnounceGoals", "(none)"), "0");
+
+    form_.setViewOnly(true);
+    announce->setChecked(true);
+    EXPECT_EQ(settings_.readSetting("Options", "AnnounceGoals", "(none)"), "0");
+    EXPECT_EQ(told, (std::vector<bool>{true, false, true}));
 }
 
 // A side stored as 0 is as small as the toolkit lets a window be.

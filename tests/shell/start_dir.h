@@ -7,9 +7,9 @@
 #include <QImage>
 #include <QString>
 #include <QTemporaryDir>
-#include <QThread>
-#include <functional>
 #include <string>
+
+#include "wait_until.h"
 
 namespace kelvo {
 
@@ -44,15 +44,6 @@ private:
     QTemporaryDir dir_;
 };
 
-// Runs the event loop until done answers true or the time is up; answers done's last word.
-inline bool waitUntil(const std::function<bool()>& done, int milliseconds = 5000) {
-    const QDeadlineTimer deadline(milliseconds);
-    while (!done()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return true;
-}
+using test::waitUntil;
 
 }  // namespace kelvo

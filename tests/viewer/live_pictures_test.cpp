@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QImage>
 #include <QPlainTextEdit>
@@ -97,6 +98,69 @@ TEST_F(LivePictures, FreshnessIndicatorInEachState) {
         EXPECT_EQ(image.pixelColor(dot->geometry().center()), c.colour);
     }
     save(viewer_.get(), "viewer-failing");
+}
+
+// Each state in words beside the dot, not by colour alone. The words end where the status text
+// ended, left of the Help button, and the status text gives way: nothing overlaps or is cut, at
+// the design width too. The tooltip keeps when the game changed and why a file is not shown.
+TEST_F(LivePictures, FreshnessIndicatorSaysItsStateInWords) {
+    const GameSnapshot::Clock::time_point changedAt = monitor_->shownGame()->changedAt;
+    const QString hhmm =
+        QDateTime::fromMSecsSinceEpoch(
+            std::chrono::duration_cast<std::chrono::milliseconds>(changedAt.time_since_epoch())
+                .count())
+            .toString("HH:mm");
+    struct Case {
+        const char* name;
+        GameHealth health;
+        QString words;
+        const char* tipHolds;
+    } const cases[] = {
+        {"live", {GameHealth::State::kFresh, changedAt, ""}, "Live · " + hhmm, "Updated "},
+        {"final", {GameHealth::State::kFinal, changedAt, ""}, "Final", "Updated "},
+        {"stale",
+         {GameHealth::State::kStale, changedAt, "", std::chrono::minutes(5)},
+         "No change for 5 min",
+         "no change"},
+        {"stale-long",
+         {GameHealth::State::kStale, changedAt, "", std::chrono::minutes(1440)},
+         "No change for 1440 min",
+         "no change"},
+        {"unreadable",
+         {GameHealth::State::kFailing, changedAt, "incomplete: the file ends early"},
+         "File unreadable",
+         "the file ends early"},
+    };
+    viewer_->resize(640, 480);
+    QApplication::processEvents();
+    auto* bar = viewer_->findChild<QWidget*>("pnlBot");
+    auto* info = viewer_->findChild<QLabel*>("lblInfo");
+    auto* dot = viewer_->findChild<QLabel*>("lblFreshness");
+    auto* words = viewer_->findChild<QLabel*>("lblFreshnessWords");
+    auto* help = viewer_->findChild<QWidget*>("btnHelp");
+    const QString infoText = info->text();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        viewer_->showHealth(c.health);
+        QApplication::processEvents();
+        save(bar, (std::string("freshness-words-") + c.name).c_str());
+        EXPECT_EQ(words->text(), c.words);
+        EXPECT_FALSE(words->isHidden());
+        EXPECT_TRUE(words->toolTip().contains(c.tipHolds)) << words->toolTip().toStdString();
+        EXPECT_EQ(dot->toolTip(), words->toolTip());
+        EXPECT_GE(words->width(), words->fontMetrics().horizontalAdvance(c.words));
+        EXPECT_LT(info->geometry().right(), dot->geometry().left());
+        EXPECT_LT(dot->geometry().right(), words->geometry().left());
+        EXPECT_LT(words->geometry().right(), help->geometry().left());
+        EXPECT_GE(info->width(), 40);
+        EXPECT_EQ(info->text(), infoText);
+    }
+    save(viewer_.get(), "viewer-freshness-words");
+    // No game: the status text has its whole place again.
+    viewer_->showHealth({});
+    EXPECT_TRUE(words->isHidden());
+    EXPECT_TRUE(dot->isHidden());
+    EXPECT_EQ(info->geometry(), QRect(4, 3, 216, 15));
 }
 
 }  // namespace

@@ -126,5 +126,16 @@ TEST_F(Wall, EachGameHasItsOwnStream) {
     EXPECT_EQ(semi->readUntil("event:", 300ms).find("event:"), std::string::npos);
 }
 
+// Many games keep their history only once a delayed client asks; then a delay works as for one.
+TEST_F(Wall, ADelayedClientOfOneGameGetsTheGameAsItWas) {
+    EXPECT_EQ(get(port_, "/g/cup-final/api/scoreboard.json?delay=2").header("ETag"), "\"1\"");
+    server_.publishGame("cup-final", test::loadSnapshot(test::sampleGame(), sample_.get()));
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (std::chrono::steady_clock::now() < deadline &&
+           get(port_, "/g/cup-final/api/scoreboard.json").header("ETag") != "\"2\"")
+        std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(get(port_, "/g/cup-final/api/scoreboard.json?delay=2").header("ETag"), "\"1\"");
+}
+
 }  // namespace
 }  // namespace kelvo
