@@ -235,7 +235,7 @@ void FolderPublisher::publish(SnapshotPtr snapshot) {
     if (snapshot && snapshot != latest_)
         moments_ = appendMoments(moments_, latest_.get(), *snapshot);
     latest_ = snapshot;
-    queue(Work{std::move(snapshot), colors_, moments_, statFiles_});
+    queue(Work{std::move(snapshot), colors_, moments_, statFiles_, nullptr});
 }
 
 // Written next, or once the delay has passed.
