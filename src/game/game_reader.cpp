@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "files/file_checks.h"
+#include "files/file_system.h"
 #include "game/attribute_values.h"
 #include "game/large_vector.h"
 #include "game/name_match.h"
@@ -566,21 +567,38 @@ LoadResult GameReader::loadGame(const std::string& path) {
         result.status = tooLarge ? LoadResult::Status::kTooLarge : LoadResult::Status::kUnreadable;
         return result;
     }
-    std::string lines;
+    // Taken before the scan, which gives the bytes back as it passes them.
+    result.contentHash = std::hash<std::string_view>{}(bytes);
+    result.offset = bytes.size();
+    const bool endsWell = endsWithRootEndTag(bytes);
+    scanGame(bytes);
+    result.status = complete_ ? LoadResult::Status::kComplete : LoadResult::Status::kIncomplete;
+    // A file overwritten in place can hold the head of one version and the tail of the other,
+    // which ends with the root's end tag too: only a file well formed to its end is complete.
+    if (complete_ && (malformed_ || !endsWell)) result.status = LoadResult::Status::kMalformed;
+    return result;
+}
+
+// The file is scanned as it stands: values are read as if every line ended with CR LF, the form
+// the model holds, without a second copy of the file in that form.
+void GameReader::scanGame(std::string& bytes) {
     open_.clear();
     rootEnded_ = false;
     malformed_ = false;
     goalList_ = false;
-    const std::string_view text = asCrLfLines(bytes, lines);
-    scanXml(text, *this);
-    result.contentHash = std::hash<std::string_view>{}(bytes);
-    result.offset = bytes.size();
-    result.status = complete_ ? LoadResult::Status::kComplete : LoadResult::Status::kIncomplete;
-    // A file overwritten in place can hold the head of one version and the tail of the other,
-    // which ends with the root's end tag too: only a file well formed to its end is complete.
-    if (complete_ && (malformed_ || !endsWithRootEndTag(text)))
-        result.status = LoadResult::Status::kMalformed;
-    return result;
+    mendLineEnds_ = loneLineEnds(bytes) > 0;
+    scanned_ = &bytes;
+    keptFrom_ = 0;
+    scanXml(bytes, *this);
+    scanned_ = nullptr;
+}
+
+void GameReader::passed(const char* position) {
+    if (scanned_ == nullptr) return;
+    const auto at = static_cast<std::size_t>(position - scanned_->data());
+    if (at <= keptFrom_) return;
+    releaseBufferPages(scanned_->data() + keptFrom_, at - keptFrom_);
+    keptFrom_ = at;
 }
 
 std::string LoadResult::description() const {
@@ -616,7 +634,7 @@ void GameReader::noteGoalList(std::string_view name) {
 void GameReader::beginElement(std::string_view name, XmlAttributes attributes) {
     noteTagAfterRoot();
     noteGoalList(name);
-    open_.push_back(name);
+    open_.emplace_back(name);
     readElement(name, attributes);
 }
 
@@ -627,11 +645,23 @@ void GameReader::readElement(std::string_view name, XmlAttributes attributes) {
     if (rule->start != nullptr) rule->start(c);
     if (c.s.dropped) return;
     if (rule->attr != nullptr) {
-        forEachAttribute(attributes, [&](std::string_view attributeName, std::string_view value) {
-            rule->attr(c, attributeName, value);
-        });
+        forEachAttribute(withCrLfLineEnds(attributes),
+                         [&](std::string_view attributeName, std::string_view value) {
+                             rule->attr(c, attributeName, value);
+                         });
     }
     if (rule->finish != nullptr) rule->finish(c);
+}
+
+XmlAttributes GameReader::withCrLfLineEnds(XmlAttributes attributes) {
+    if (!mendLineEnds_) return attributes;
+    const auto lone = [](const XmlAttribute& a) { return loneLineEnds(a.value) > 0; };
+    if (std::none_of(attributes.begin(), attributes.end(), lone)) return attributes;
+    mendedAttributes_.assign(attributes.begin(), attributes.end());
+    mendedValues_.resize(attributes.size());
+    for (std::size_t i = 0; i < attributes.size(); ++i)
+        mendedAttributes_[i].value = asCrLfLines(attributes[i].value, mendedValues_[i]);
+    return mendedAttributes_;
 }
 
 void GameReader::emptyElement(std::string_view name, XmlAttributes attributes) {

@@ -59,9 +59,14 @@ public:
     void beginElement(std::string_view name, XmlAttributes attributes) override;
     void emptyElement(std::string_view name, XmlAttributes attributes) override;
     void endElement(std::string_view name) override;
+    // The bytes read go back to the system as the scan passes them: a large game then never
+    // holds both its whole file and its whole model.
+    void passed(const char* position) override;
 
 private:
+    void scanGame(std::string& bytes);
     void readElement(std::string_view name, XmlAttributes attributes);
+    XmlAttributes withCrLfLineEnds(XmlAttributes attributes);
     // Any tag after the root element ends, as the tail of an older version leaves.
     void noteTagAfterRoot();
     void noteGoalList(std::string_view name);
@@ -71,11 +76,20 @@ private:
     std::string sourcePath_;
     bool complete_ = false;
     // The elements open at this point of the file; a mix of two versions unbalances them.
-    std::vector<std::string_view> open_;
+    // Copies: the file's bytes before the tag in hand may be given back.
+    std::vector<std::string> open_;
     bool rootEnded_ = false;
     bool malformed_ = false;
     bool goalList_ = false;
     GameReadState state_;
+    // During a scan: the file's bytes, kept from this offset on.
+    std::string* scanned_ = nullptr;
+    std::size_t keptFrom_ = 0;
+    // The file has lone CRs or LFs: values written over several lines need their line ends
+    // mended, into these.
+    bool mendLineEnds_ = false;
+    std::vector<XmlAttribute> mendedAttributes_;
+    std::vector<std::string> mendedValues_;
 };
 
 }  // namespace kelvo

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -369,6 +370,10 @@ TEST_F(GameReaderTest, LineEndsInsideValuesArriveAsCrLf) {
         {"<sogame>\r<plays><play text=\"one\rtwo\"/></plays>\r</sogame>", "-      one\r\ntwo"},
         {"<sogame>\r\n<plays><play text=\"one\r\ntwo\"/></plays></sogame>", "-      one\r\ntwo"},
         {"<sogame><plays><play text=\"one\n\rtwo\"/></plays></sogame>", "-      one\r\n\r\ntwo"},
+        {"<sogame>\n<plays><play clock='1\n2' text=\"a\nb\"/></plays></sogame>", "1\r\n2   a\r\nb"},
+        {"<sogame>\n<plays><play text=\"one&#13;&#10;two\r\"/></plays></sogame>",
+         "-      one\r\ntwo\r\n"},
+        {"<sogame>\n<plays><play text=\"one&#10;two\"/></plays></sogame>", "-      one\ntwo"},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(load(c.file)) << c.file;
@@ -376,6 +381,28 @@ TEST_F(GameReaderTest, LineEndsInsideValuesArriveAsCrLf) {
         EXPECT_EQ(lineOf(model.periodPlays[0][0]), c.line) << c.file;
         EXPECT_EQ(test::readBytes(dir.file("1.xml")), c.file);  // the copy keeps the file's bytes
     }
+}
+
+// A file of megabytes, given back as it is scanned, reads as a small one does: values that reach
+// across the points where bytes are given back, lone line ends, the tail that makes it complete.
+TEST_F(GameReaderTest, LargeFileReadsWhole) {
+    std::string body = "<plays><period number=\"1\">\n";
+    const int plays = 40000;
+    for (int i = 0; i < plays; ++i)
+        body += "<play clock=\"" + std::to_string(i) + "\" text=\"Play " + std::to_string(i) +
+                (i % 1000 == 0 ? std::string(50000, '.') + "\nmore" : std::string()) + "\"/>\n";
+    const std::string xml = "<sogame>\n" + body + "</period></plays>\n</sogame>\n";
+    ASSERT_GT(xml.size(), 3 * XmlEventHandler::kPassedStep);
+    const LoadResult result = reader.loadGame(dir.write("game.xml", xml));
+    EXPECT_EQ(result.status, LoadResult::Status::kComplete);
+    EXPECT_EQ(result.offset, xml.size());
+    EXPECT_EQ(result.contentHash, std::hash<std::string_view>{}(xml));
+    EXPECT_EQ(test::readBytes(dir.file("1.xml")), xml);
+    ASSERT_EQ(model.periodPlays[1].size(), static_cast<std::size_t>(plays));
+    EXPECT_EQ(lineOf(model.periodPlays[1][1]), "1      Play 1");
+    EXPECT_EQ(lineOf(model.periodPlays[1][39000]),
+              "39000  Play 39000" + std::string(50000, '.') + "\r\nmore");
+    EXPECT_EQ(lineOf(model.periodPlays[1][plays - 1]), "39999  Play 39999");
 }
 
 TEST_F(GameReaderTest, PeriodsWithoutAListAreIgnored) {
