@@ -7,7 +7,6 @@
 #include "files/file_checks.h"
 #include "files/file_system.h"
 #include "game/attribute_values.h"
-#include "game/large_vector.h"
 #include "game/name_match.h"
 #include "game/text_utils.h"
 #include "game/xml_elements.h"
@@ -459,7 +458,7 @@ void playAttr(Ctx& c, std::string_view n, std::string_view v) {
 }
 
 void entryFinish(Ctx& c) {
-    appendLarge(c.model.periodPlays[c.st.curPeriod], c.s.play);
+    c.model.periodPlays[c.st.curPeriod].push_back(c.s.play);
 }
 
 void commentStart(Ctx& c) {

@@ -24,7 +24,7 @@ public:
     // owner of the text may give those bytes back. Told at most once in kPassedStep bytes.
     virtual void passed(const char* position) { (void)position; }
 
-    static constexpr std::size_t kPassedStep = 1024 * 1024;
+    static constexpr std::size_t kPassedStep = 256 * 1024;
 };
 
 // Scans an 8-bit XML text and reports its start, end and empty-element tags. It never stops at an

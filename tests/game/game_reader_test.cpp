@@ -390,7 +390,7 @@ TEST_F(GameReaderTest, LargeFileReadsWhole) {
     const int plays = 40000;
     for (int i = 0; i < plays; ++i)
         body += "<play clock=\"" + std::to_string(i) + "\" text=\"Play " + std::to_string(i) +
-                (i % 1000 == 0 ? std::string(50000, '.') + "\nmore" : std::string()) + "\"/>\n";
+                (i % 1000 == 0 ? std::string(10000, '.') + "\nmore" : std::string()) + "\"/>\n";
     const std::string xml = "<sogame>\n" + body + "</period></plays>\n</sogame>\n";
     ASSERT_GT(xml.size(), 3 * XmlEventHandler::kPassedStep);
     const LoadResult result = reader.loadGame(dir.write("game.xml", xml));
@@ -401,7 +401,7 @@ TEST_F(GameReaderTest, LargeFileReadsWhole) {
     ASSERT_EQ(model.periodPlays[1].size(), static_cast<std::size_t>(plays));
     EXPECT_EQ(lineOf(model.periodPlays[1][1]), "1      Play 1");
     EXPECT_EQ(lineOf(model.periodPlays[1][39000]),
-              "39000  Play 39000" + std::string(50000, '.') + "\r\nmore");
+              "39000  Play 39000" + std::string(10000, '.') + "\r\nmore");
     EXPECT_EQ(lineOf(model.periodPlays[1][plays - 1]), "39999  Play 39999");
 }
 
