@@ -644,7 +644,7 @@ void GameReader::readElement(std::string_view name, XmlAttributes attributes) {
     if (rule->start != nullptr) rule->start(c);
     if (c.s.dropped) return;
     if (rule->attr != nullptr) {
-        forEachAttribute(withCrLfLineEnds(attributes),
+        forEachAttribute(readableAttributes(attributes),
                          [&](std::string_view attributeName, std::string_view value) {
                              rule->attr(c, attributeName, value);
                          });
@@ -652,14 +652,20 @@ void GameReader::readElement(std::string_view name, XmlAttributes attributes) {
     if (rule->finish != nullptr) rule->finish(c);
 }
 
-XmlAttributes GameReader::withCrLfLineEnds(XmlAttributes attributes) {
-    if (!mendLineEnds_) return attributes;
+// Values over several lines have their line ends mended to CR LF, then go through the rewriter
+// when there is one.
+XmlAttributes GameReader::readableAttributes(XmlAttributes attributes) {
     const auto lone = [](const XmlAttribute& a) { return loneLineEnds(a.value) > 0; };
-    if (std::none_of(attributes.begin(), attributes.end(), lone)) return attributes;
+    const bool mend = mendLineEnds_ && std::any_of(attributes.begin(), attributes.end(), lone);
+    if (!mend && rewriter_ == nullptr) return attributes;
     mendedAttributes_.assign(attributes.begin(), attributes.end());
     mendedValues_.resize(attributes.size());
-    for (std::size_t i = 0; i < attributes.size(); ++i)
-        mendedAttributes_[i].value = asCrLfLines(attributes[i].value, mendedValues_[i]);
+    rewrittenValues_.resize(attributes.size());
+    for (std::size_t i = 0; i < attributes.size(); ++i) {
+        std::string_view& value = mendedAttributes_[i].value;
+        if (mend) value = asCrLfLines(value, mendedValues_[i]);
+        if (rewriter_ != nullptr) value = rewriter_->rewrite(value, rewrittenValues_[i]);
+    }
     return mendedAttributes_;
 }
 

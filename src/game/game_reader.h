@@ -39,6 +39,14 @@ struct LoadResult {
 // The message shown for a game file refused for its size.
 std::string tooLargeMessage(const std::string& path);
 
+// Rewrites each attribute value of a game file before it is read: the value as written, its line
+// ends mended, its references not yet decoded. The result may live in storage.
+class ValueRewriter {
+public:
+    virtual ~ValueRewriter() = default;
+    virtual std::string_view rewrite(std::string_view value, std::string& storage) = 0;
+};
+
 // Reads a game file (root "sogame") into the game model. Every load resets the model and rebuilds
 // it from the file, leaving a work copy of what it read.
 // Not an ElementReader: an empty element counts in the balance of open elements, apart from a
@@ -55,6 +63,8 @@ public:
     bool hasGoalList() const { return goalList_; }
     const std::string& workCopyPath() const { return workCopyPath_; }
     void setWorkCopyPath(std::string path) { workCopyPath_ = std::move(path); }
+    // Values are read through the rewriter from the next load on; null reads them as written.
+    void setValueRewriter(ValueRewriter* rewriter) { rewriter_ = rewriter; }
 
     void beginElement(std::string_view name, XmlAttributes attributes) override;
     void emptyElement(std::string_view name, XmlAttributes attributes) override;
@@ -66,7 +76,7 @@ public:
 private:
     void scanGame(std::string& bytes);
     void readElement(std::string_view name, XmlAttributes attributes);
-    XmlAttributes withCrLfLineEnds(XmlAttributes attributes);
+    XmlAttributes readableAttributes(XmlAttributes attributes);
     // Any tag after the root element ends, as the tail of an older version leaves.
     void noteTagAfterRoot();
     void noteGoalList(std::string_view name);
@@ -86,10 +96,12 @@ private:
     std::string* scanned_ = nullptr;
     std::size_t keptFrom_ = 0;
     // The file has lone CRs or LFs: values written over several lines need their line ends
-    // mended, into these.
+    // mended. Mended and rewritten values are held in these.
     bool mendLineEnds_ = false;
+    ValueRewriter* rewriter_ = nullptr;
     std::vector<XmlAttribute> mendedAttributes_;
     std::vector<std::string> mendedValues_;
+    std::vector<std::string> rewrittenValues_;
 };
 
 }  // namespace kelvo
