@@ -28,6 +28,7 @@ struct ElementScratch {
     PenEntry* pen = nullptr;
     GoalieChangeEntry* change = nullptr;
     int changeNumber = 0;
+    std::string longName;  // a player's name beyond the roster's field
 };
 
 struct Ctx {
@@ -246,6 +247,15 @@ void playerAttr(Ctx& c, std::string_view n, std::string_view v) {
         slot->name = v;
     else if (n == "gp")
         slot->gp = static_cast<uint8_t>(readInt(v));
+    if (n == "name") c.s.longName = v.size() > decltype(StatLine::name)::capacity ? v : "";
+}
+
+// A name cut to the roster's field is kept whole beside it, found by the uniform and the name as
+// cut, which the pages may reorder.
+void playerFinish(Ctx& c) {
+    const StatLine* slot = rosterSlot(c);
+    if (slot == nullptr || c.s.longName.empty()) return;
+    c.model.longNames[c.st.curTeam].push_back({slot->uni, slot->name, std::move(c.s.longName)});
 }
 
 // --- statistics elements ---------------------------------------------------------------------
@@ -510,7 +520,7 @@ constexpr ElementRule kElements[] = {
     {"penalty", nullptr, statAttr<kPenaltyAttrs>, nullptr},
     {"period", periodStart, periodAttr, nullptr},
     {"play", playStart, playAttr, entryFinish},
-    {"player", playerStart, playerAttr, nullptr},
+    {"player", playerStart, playerAttr, playerFinish},
     {"plays", playsStart, nullptr, nullptr},
     {"rules", nullptr, rulesAttr, nullptr},
     {"score", goalStart, goalAttr, nullptr},

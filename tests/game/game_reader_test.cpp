@@ -405,6 +405,24 @@ TEST_F(GameReaderTest, LargeFileReadsWhole) {
     EXPECT_EQ(lineOf(model.periodPlays[1][plays - 1]), "39999  Play 39999");
 }
 
+// A name cut to the roster's field stays whole beside it, found by uniform and name as cut
+// wherever the player's line moves; two different whole names for one such pair give the cut.
+TEST_F(GameReaderTest, LongNamesKeptWholeBesideTheRoster) {
+    ASSERT_TRUE(
+        load(sogame("<team vh=\"H\"><player uni=\"9\" name=\"Oyelaran-Stroud, Temitope\"></player>"
+                    "<player uni=\"3\" name=\"Ann Lee\"></player>"
+                    "<player uni=\"5\" name=\"Vanderhoeven-Bakke, Marit\"></player>"
+                    "<player uni=\"5\" name=\"Vanderhoeven-Bakke, Maria\"></player></team>")));
+    EXPECT_EQ(player(kHome, 0).name, "Oyelaran-Stroud, Tem");
+    std::swap(model.players[kHome][0], model.players[kHome][1]);
+    EXPECT_EQ(model.fullName(kHome, player(kHome, 1)), "Oyelaran-Stroud, Temitope");
+    EXPECT_EQ(model.fullName(kHome, player(kHome, 0)), "Ann Lee");
+    EXPECT_EQ(model.fullName(kHome, player(kHome, 2)), "Vanderhoeven-Bakke, ");
+    EXPECT_EQ(model.fullName(kVisitor, player(kHome, 1)), "Oyelaran-Stroud, Tem");
+    ASSERT_TRUE(load(sogame(kTwoTeams)));
+    EXPECT_TRUE(model.longNames[kHome].empty());
+}
+
 TEST_F(GameReaderTest, PeriodsWithoutAListAreIgnored) {
     ASSERT_TRUE(
         load(sogame("<plays><period number=\"7\"><play text=\"seven\"/>"
