@@ -8,6 +8,7 @@
 #   lib/systemd/system/kelvo-serve.service, lib/sysusers.d/kelvo-serve.conf: its service and user
 #   share/kelvo/nginx/kelvo.conf   the nginx server block in front of it
 #   share/kelvo/nginx/kelvo-nchan.conf  the same with nchan pushing the live events to the fans
+#   share/kelvo/nginx/kelvo-games.conf  the same for a wall of many games (kelvo-serve --games)
 include(GNUInstallDirs)
 
 set(KELVO_SHARE_DIR ${CMAKE_INSTALL_DATADIR}/kelvo)
@@ -29,6 +30,7 @@ if(TARGET kelvo-serve)
             DESTINATION lib/sysusers.d RENAME kelvo-serve.conf)
     install(FILES ${PROJECT_SOURCE_DIR}/packaging/nginx/kelvo.conf
                   ${PROJECT_SOURCE_DIR}/packaging/nginx/kelvo-nchan.conf
+                  ${PROJECT_SOURCE_DIR}/packaging/nginx/kelvo-games.conf
             DESTINATION ${KELVO_SHARE_DIR}/nginx)
     # The package creates kelvo-serve's user.
     set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/debian/postinst)

@@ -32,6 +32,9 @@ public:
     JsonWriter& value(std::int64_t number);
     JsonWriter& value(int number) { return value(static_cast<std::int64_t>(number)); }
     JsonWriter& value(bool flag);
+    JsonWriter& null();
+    // A value that is already JSON, such as another writer's document.
+    JsonWriter& raw(std::string_view json);
     template <typename T>
     JsonWriter& field(std::string_view name, const T& v) {
         return key(name).value(v);

@@ -96,7 +96,8 @@ std::string GameSource::fetchedGamePath() const {
 
 // The file and its folder: the folder sees a write-then-rename, which drops the file's watch.
 void GameSource::watchGameFile() {
-    if (!gameUrl_.empty() || gamePath_.empty() || gamePath_.starts_with("ftp://")) return;
+    if (!watchesFile_ || !gameUrl_.empty() || gamePath_.empty() || gamePath_.starts_with("ftp://"))
+        return;
     const QFileInfo info(fileName(gamePath_));
     const QString folder = info.absolutePath();
     if (!watch_.directories().contains(folder)) watch_.addPath(folder);

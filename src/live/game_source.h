@@ -49,6 +49,9 @@ public:
     void writeHeartbeat() const;
     // The folder a fetched game is written to; empty: the current folder.
     void setFetchFolder(const std::string& folder) { fetchFolder_ = folder; }
+    // Off: the source watches no file of its own, for a watch on the whole folder runs its
+    // change check (many games in one folder); the tick still checks every second.
+    void setWatchesFile(bool on) { watchesFile_ = on; }
     // Starts the one-second timer, which runs until the program ends.
     void startMonitoring() { timerMonitor_.start(kTick); }
     // Stops every check and load for good, and writes no work copy from now on.
@@ -138,6 +141,7 @@ private:
     int fetchTicks_ = 0;
     int notFoundCount_ = 0;
     bool tooLargeReported_ = false;
+    bool watchesFile_ = true;
 };
 
 }  // namespace kelvo

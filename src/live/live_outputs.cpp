@@ -1,9 +1,12 @@
 #include "live/live_outputs.h"
 
+#include "feeds/game_list.h"
+
 namespace kelvo {
 
 LiveOutputs::LiveOutputs(const WebColors& colors, web::ServerLimits limits)
-    : server_(std::make_unique<web::WebServer>(colors, limits)),
+    : colors_(colors),
+      server_(std::make_unique<web::WebServer>(colors, limits)),
       folder_(std::make_unique<web::FolderPublisher>(colors)) {}
 
 LiveOutputs::~LiveOutputs() = default;
@@ -22,7 +25,13 @@ bool LiveOutputs::serving() const {
 
 std::string LiveOutputs::startPublishing(const std::string& folder,
                                          web::FolderPublisher::Claim claim) {
-    return folder_->start(folder, claim);
+    folderPath_ = folder;
+    claim_ = claim;
+    if (wall_) folder_->publishFiles(web::publishedWallFiles(wallJson_));
+    // The wall's folder first: the games' folders inside it would make it look taken.
+    if (std::string why = folder_->start(folder, claim); !why.empty() || !wall_) return why;
+    for (const std::string& id : order_) startGameFolder(games_[id], id);
+    return {};
 }
 
 bool LiveOutputs::publishingRefusedForeignFiles() const {
@@ -30,6 +39,9 @@ bool LiveOutputs::publishingRefusedForeignFiles() const {
 }
 
 void LiveOutputs::stopPublishing() {
+    for (auto& [id, game] : games_) {
+        if (game.folder) game.folder->stop();
+    }
     folder_->stop();
 }
 
@@ -38,15 +50,29 @@ bool LiveOutputs::publishing() const {
 }
 
 void LiveOutputs::setPublishErrorSink(web::FolderPublisher::ErrorSink sink) {
+    errors_ = sink;
+    for (auto& [id, game] : games_) {
+        if (game.folder) game.folder->setErrorSink(sink);
+    }
     folder_->setErrorSink(std::move(sink));
 }
 
 void LiveOutputs::setPublishDelay(std::chrono::seconds delay) {
+    delay_ = delay;
+    for (auto& [id, game] : games_) {
+        if (game.folder) game.folder->setDelay(delay);
+    }
     folder_->setDelay(delay);
 }
 
 void LiveOutputs::setColors(const WebColors& colors) {
-    folder_->setColors(colors);
+    colors_ = colors;
+    for (auto& [id, game] : games_) {
+        if (game.folder) game.folder->setColors(colors);
+    }
+    // Every entry names its teams' colours.
+    for (const std::string& id : order_) publishWall(games_[id], id);
+    if (!wall_) folder_->setColors(colors);
     server_->setColors(colors);
 }
 
@@ -62,6 +88,57 @@ void LiveOutputs::setStatFiles(PlayerStatFilesPtr files) {
 void LiveOutputs::publish(SnapshotPtr game) {
     folder_->publish(game);
     server_->publish(std::move(game));
+}
+
+void LiveOutputs::enableWall() {
+    wall_ = true;
+    server_->enableWall();
+    wallJson_ = gameListJson(0, {});
+}
+
+void LiveOutputs::publishGame(const std::string& id, SnapshotPtr game) {
+    auto [found, added] = games_.try_emplace(id);
+    WallGame& listed = found->second;
+    if (added) order_.push_back(id);
+    if (game && !game->moments.empty()) listed.lastMoment = game->moments.back();
+    // Another game in the same file: the last moment was the other game's.
+    if (game && listed.game && !sameGame(listed.game->model, game->model))
+        listed.lastMoment.reset();
+    if (game) listed.game = game;
+    if (added && folder_->running()) startGameFolder(listed, id);
+    if (listed.folder && game) listed.folder->publish(game);
+    publishWall(listed, id);
+    server_->publishGame(id, std::move(game));
+}
+
+void LiveOutputs::setGameGone(const std::string& id, bool gone) {
+    const auto found = games_.find(id);
+    if (found == games_.end() || found->second.gone == gone) return;
+    found->second.gone = gone;
+    publishWall(found->second, id);
+    server_->setGameGone(id, gone);
+}
+
+// The changed game's line of games.json, and the wall's files when a folder is published.
+void LiveOutputs::publishWall(WallGame& changed, const std::string& id) {
+    const Moment* last = changed.lastMoment ? &*changed.lastMoment : nullptr;
+    changed.entry = gameListEntryJson({id, changed.game, last, changed.gone}, colors_);
+    ++wallSequence_;
+    std::vector<std::string> entries;
+    entries.reserve(order_.size());
+    for (const std::string& listed : order_) entries.push_back(games_[listed].entry);
+    wallJson_ = gameListJson(wallSequence_, entries);
+    if (folder_->running()) folder_->publishFiles(web::publishedWallFiles(wallJson_));
+}
+
+void LiveOutputs::startGameFolder(WallGame& game, const std::string& id) {
+    game.folder = std::make_unique<web::FolderPublisher>(colors_);
+    game.folder->setDelay(delay_);
+    if (errors_) game.folder->setErrorSink(errors_);
+    if (game.game) game.folder->publish(game.game);
+    const std::string folder = folderPath_ + "/g/" + id;
+    if (std::string why = game.folder->start(folder, claim_); !why.empty() && errors_)
+        errors_("cannot publish " + id + " to " + folder + ": " + why);
 }
 
 }  // namespace kelvo

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <chrono>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "feeds/feeds.h"
+#include "game/moments.h"
 #include "pages/game_snapshot.h"
 #include "stats/player_stat_files.h"
 #include "web/folder_publisher.h"
@@ -47,9 +51,38 @@ public:
     // Both keep the newest game even while stopped, so a later start shows it at once.
     void publish(SnapshotPtr game);
 
+    // Several games instead of one, before the starts: the server shows a wall of them and each
+    // game under "/g/<id>/"; the publish folder holds the wall, and each game in "g/<id>/".
+    void enableWall();
+    // game may be null before the game's first complete load.
+    void publishGame(const std::string& id, SnapshotPtr game);
+    // The game's file disappeared (or came back); its last game stays shown.
+    void setGameGone(const std::string& id, bool gone);
+
 private:
+    struct WallGame {
+        SnapshotPtr game;
+        std::optional<Moment> lastMoment;
+        bool gone = false;
+        std::string entry;  // its line of games.json
+        std::unique_ptr<web::FolderPublisher> folder;
+    };
+    void publishWall(WallGame& changed, const std::string& id);
+    void startGameFolder(WallGame& game, const std::string& id);
+
+    WebColors colors_;
     std::unique_ptr<web::WebServer> server_;
+    // The one game's, or the wall's.
     std::unique_ptr<web::FolderPublisher> folder_;
+    bool wall_ = false;
+    std::map<std::string, WallGame> games_;
+    std::vector<std::string> order_;
+    std::uint64_t wallSequence_ = 0;
+    std::string wallJson_;  // games.json as the wall's folder shows it
+    std::string folderPath_;
+    web::FolderPublisher::Claim claim_ = web::FolderPublisher::Claim::kEmptyOrOwnFolder;
+    web::FolderPublisher::ErrorSink errors_;
+    std::chrono::seconds delay_{0};
 };
 
 }  // namespace kelvo

@@ -13,6 +13,7 @@ namespace {
 std::string* valueSlot(std::string_view option, ServeOptions& options) {
     if (option == "--publish") return &options.publishFolder;
     if (option == "--fetch-dir") return &options.fetchFolder;
+    if (option == "--games") return &options.gamesFolder;
     if (option == "--season-v") return &options.seasonFile[kVisitor];
     if (option == "--season-h") return &options.seasonFile[kHome];
     if (option == "--career-v") return &options.careerFile[kVisitor];
@@ -107,6 +108,25 @@ bool takeOption(std::string_view option, std::string_view value, ServeOptions& o
     return true;
 }
 
+// Empty, or why the games named cannot be followed together.
+std::string manyGamesProblem(const ServeOptions& options) {
+    if (options.games.empty() && options.gamesFolder.empty()) return "no game file";
+    if (!options.followsSeveralGames()) return {};
+    const auto named = [](const auto& files) {
+        return std::any_of(files.begin(), files.end(), [](const auto& f) { return !f.empty(); });
+    };
+    // The season and career files are one game's teams', and the fan-out server takes one game.
+    if (named(options.seasonFile) || named(options.careerFile))
+        return "season and career files go with a single game";
+    if (options.push) return "--push goes with a single game";
+    for (std::size_t i = 0; i < options.games.size(); ++i) {
+        if (std::find(options.games.begin(), options.games.begin() + static_cast<long>(i),
+                      options.games[i]) != options.games.begin() + static_cast<long>(i))
+            return "the same game twice: " + options.games[i];
+    }
+    return {};
+}
+
 }  // namespace
 
 ServeOptions parseServeOptions(const std::vector<std::string_view>& args) {
@@ -129,14 +149,13 @@ ServeOptions parseServeOptions(const std::vector<std::string_view>& args) {
                 return options;
             }
             if (!takeOption(arg, args[++i], options)) return options;
-        } else if (options.game.empty()) {
-            options.game = std::string(arg);
-        } else {
-            options.error = "more than one game: " + std::string(arg);
-            return options;
+        } else if (!arg.empty()) {
+            // An empty one is no game: a service's empty KELVO_GAME beside --games.
+            options.games.emplace_back(arg);
         }
     }
-    if (options.game.empty()) options.error = "no game file";
+    if (!options.games.empty()) options.game = options.games.front();
+    options.error = manyGamesProblem(options);
     return options;
 }
 

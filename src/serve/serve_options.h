@@ -21,7 +21,7 @@ struct ServeOptions {
         "[--publish-delay SECONDS] [--push URL] [--fetch-dir DIR] [--streams-per-address N] "
         "[--connections-per-address N] "
         "[--season-v FILE] [--season-h FILE] [--career-v FILE] [--career-h FILE] "
-        "[--colors V=#rrggbb,H=#rrggbb] GAME";
+        "[--colors V=#rrggbb,H=#rrggbb] [--games DIR] GAME...";
 
     web::ListenAddress listen{"127.0.0.1", kDefaultPort};
     std::string publishFolder;  // empty: nothing is published
@@ -33,11 +33,16 @@ struct ServeOptions {
     std::array<std::string, 2> seasonFile;  // visitor, home
     std::array<std::string, 2> careerFile;
     WebColors colors;  // the teams' colours of --colors; the viewer's defaults otherwise
-    std::string game;  // a path, an "http" address or "@" and a lookup file
+    std::string game;  // the first of games
+    // Each a path, an "http" address or "@" and a lookup file, in the order given.
+    std::vector<std::string> games;
+    std::string gamesFolder;  // --games: every game file in it, as files come and go
     bool help = false;
     std::string error;  // one line; the program then ends with status 2
 
     bool ok() const { return error.empty(); }
+    // Several games, or a folder of them: the server shows a wall of games.
+    bool followsSeveralGames() const { return games.size() > 1 || !gamesFolder.empty(); }
 };
 
 ServeOptions parseServeOptions(const std::vector<std::string_view>& args);

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QStandardPaths>
+#include <algorithm>
 
 #include "files/location.h"
 #include "game/text_utils.h"
@@ -18,12 +19,22 @@ ServeProgram::ServeProgram(ServeOptions options, ServeLog& log)
       outputs_(options_.colors, options_.limits) {}
 
 std::string ServeProgram::start() {
+    if (options_.followsSeveralGames()) return startManyGames();
     std::string error;
     const std::string location = gameLocation(error);
     if (!error.empty()) return error;
     if (std::string why = prepareFetchFolder(location); !why.empty()) return why;
     readStatFiles();
     startPushing();
+    if (std::string why = startOutputs(); !why.empty()) return why;
+    connectSource();
+    source_.open(location);
+    source_.startMonitoring();
+    return {};
+}
+
+// The server, then the publishing; the log says where each runs.
+std::string ServeProgram::startOutputs() {
     const web::StartResult started = outputs_.startServer(
         options_.listen.address, static_cast<unsigned short>(options_.listen.port));
     if (!started) return started.reason;
@@ -38,14 +49,31 @@ std::string ServeProgram::start() {
               ":" + std::to_string(port_) + "/");
     if (outputs_.publishing()) log_.line("publishing to " + options_.publishFolder);
     if (pusher_) log_.line("pushing to " + options_.push->text);
-    connectSource();
-    source_.open(location);
-    source_.startMonitoring();
+    return {};
+}
+
+// Several games: a wall of them at "/", each game under "/g/<id>/".
+std::string ServeProgram::startManyGames() {
+    const auto fetched = std::find_if(options_.games.begin(), options_.games.end(),
+                                      [](const std::string& game) { return isHttpAddress(game); });
+    if (fetched != options_.games.end()) {
+        if (std::string why = prepareFetchFolder(*fetched); !why.empty()) return why;
+    }
+    outputs_.enableWall();
+    if (std::string why = startOutputs(); !why.empty()) return why;
+    manyGames_ = std::make_unique<ManyGames>(outputs_, log_);
+    const std::string fetchFolder = fetchFolder_ ? fetchFolder_->path().toStdString() : "";
+    if (std::string why = manyGames_->start(options_.games, options_.gamesFolder, fetchFolder);
+        !why.empty()) {
+        stop();
+        return why;
+    }
     return {};
 }
 
 void ServeProgram::stop() {
     source_.timer().stop();
+    if (manyGames_) manyGames_->stop();
     outputs_.stopServer();
     outputs_.stopPublishing();
     if (pusher_) pusher_->stop();

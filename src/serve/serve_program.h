@@ -8,6 +8,7 @@
 #include "live/http_fetcher.h"
 #include "live/live_outputs.h"
 #include "serve/load_failure_log.h"
+#include "serve/many_games.h"
 #include "serve/serve_log.h"
 #include "serve/serve_options.h"
 #include "web/event_pusher.h"
@@ -16,7 +17,8 @@ namespace kelvo {
 
 // kelvo-serve: follows one game with the viewer's live game source and hands every snapshot to
 // the web server and, when asked, to the publish folder; the server's events may also be pushed
-// to a fan-out server.
+// to a fan-out server. Given several games, or a folder of them, it follows each and shows a
+// wall of them.
 class ServeProgram {
 public:
     explicit ServeProgram(ServeOptions options, ServeLog& log);
@@ -29,8 +31,12 @@ public:
 
     unsigned short port() const { return port_; }
     const GameSource& source() const { return source_; }
+    // The games followed when there are several; null with one.
+    const ManyGames* manyGames() const { return manyGames_.get(); }
 
 private:
+    std::string startOutputs();
+    std::string startManyGames();
     void readStatFiles();
     std::string gameLocation(std::string& error) const;
     void connectSource();
@@ -47,6 +53,8 @@ private:
     std::unique_ptr<web::EventPusher> pusher_;  // with --push only
     LiveOutputs outputs_;
     std::unique_ptr<QTemporaryDir> fetchFolder_;
+    // After the outputs, which it hands its games to.
+    std::unique_ptr<ManyGames> manyGames_;
     unsigned short port_ = 0;
 };
 

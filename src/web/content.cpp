@@ -33,6 +33,17 @@ constexpr AssetRoute kAssetRoutes[] = {
     {"/favicon.svg", "favicon.svg", "image/svg+xml"},
 };
 
+constexpr AssetRoute kWallRoutes[] = {
+    {"/", "wall.html", kHtml},
+    {"/wall.js", "wall.js", "text/javascript; charset=utf-8"},
+    // The games' pages under "/g/<id>/" load these from the top.
+    {"/live.css", "live.css", "text/css; charset=utf-8"},
+    {"/live.js", "live.js", "text/javascript; charset=utf-8"},
+    {"/overlay.js", "overlay.js", "text/javascript; charset=utf-8"},
+    {"/follow.js", "follow.js", "text/javascript; charset=utf-8"},
+    {"/favicon.svg", "favicon.svg", "image/svg+xml"},
+};
+
 constexpr std::string_view kFeedRoutes[] = {
     "/api/scoreboard.json", "/api/vmix.json",  "/api/scoreboard.xml", "/api/scoreboard.csv",
     "/api/game.json",       "/api/pages.json", kPlayerRoute,          "/api/moments.json"};
@@ -220,6 +231,27 @@ ContentPtr renderContent(const SnapshotPtr& snapshot, const WebColors& colors,
     content->viewEvent = eventStreamText(viewEvent(*content));
     compressTexts(*content);
     return content;
+}
+
+ContentPtr renderWallPage() {
+    auto content = std::make_shared<Content>();
+    content->moments = noMoments();
+    for (const AssetRoute& asset : kWallRoutes) {
+        content->routes[std::string(asset.route)] =
+            Resource{std::string(asset.type), std::string(assetBytes(asset.asset))};
+    }
+    compressTexts(*content);
+    return content;
+}
+
+Resource jsonResource(std::string body) {
+    Resource resource{std::string(kJson), std::move(body), true};
+    if (resource.body.size() >= kCompressFrom) {
+        std::string packed = gzipped(resource.body);
+        if (!packed.empty() && packed.size() < resource.body.size())
+            resource.gzipped = std::move(packed);
+    }
+    return resource;
 }
 
 std::string eventStreamText(const StreamEvent& event) {

@@ -87,6 +87,15 @@ std::optional<std::chrono::seconds> requestedDelay(std::string_view query);
 std::vector<StreamEvent> streamEvents(const Content& content);
 
 inline constexpr std::string_view kPlayerRoute = "/api/player.json";
+// A server that follows several games: the list of them, and the path each is served under
+// ("/g/<id>/").
+inline constexpr std::string_view kGamesRoute = "/api/games.json";
+inline constexpr std::string_view kGamePathPrefix = "/g/";
+
+// The wall's page and its files, without the list of games.
+ContentPtr renderWallPage();
+// A JSON document for every client, compressed once when that is worth it.
+Resource jsonResource(std::string body);
 inline constexpr std::string_view kViewRoute = "/api/view.json";
 // Followed by a page's id and ".json".
 inline constexpr std::string_view kPageRoutePrefix = "/api/page/";

@@ -8,6 +8,7 @@ namespace kelvo::web {
 namespace {
 
 constexpr std::string_view kHeartbeat = ": heartbeat\n\n";
+constexpr std::size_t kKeptWallText = 16 * 1024;
 
 std::string streamHeader() {
     return "HTTP/1.1 200 OK\r\n"
@@ -34,10 +35,12 @@ std::uint64_t lastSeenSequence(const std::string& lastEventId, std::uint64_t fal
 
 }  // namespace
 
-EventStream::EventStream(beast::tcp_stream&& stream, Hub& hub, net::ip::address address,
-                         std::string lastEventId, EventKind kind, std::chrono::seconds delay)
+EventStream::EventStream(beast::tcp_stream&& stream, Hub& hub, GameChannel* channel,
+                         net::ip::address address, std::string lastEventId, EventKind kind,
+                         std::chrono::seconds delay)
     : stream_(std::move(stream)),
       hub_(hub),
+      channel_(channel),
       lastEventId_(std::move(lastEventId)),
       kind_(kind),
       delay_(delay),
@@ -49,22 +52,34 @@ void EventStream::run() {
     hub_.track(weak, [weak] {
         if (auto self = weak.lock()) self->close();
     });
-    hub_.addStream(shared_from_this());
+    hub_.addStream(channel_, shared_from_this());
     beast::error_code ignored;
     stream_.socket().set_option(net::socket_base::send_buffer_size(kStreamSendBuffer), ignored);
     header_ = streamHeader();
     busy_ = true;
     write(header_);
+    watchForClose();
+    armHeartbeat();
+    if (channel_) {
+        takeCurrent();
+        return;
+    }
+    // A new wall client hears of every game, a reconnecting one of those changed since.
+    const std::uint64_t seen = lastSeenSequence(lastEventId_, 0);
+    for (const std::string& id : hub_.wall().ids()) {
+        if (hub_.wall().entry(id)->changedAt > seen) changedGames_.insert(id);
+    }
+}
+
+void EventStream::takeCurrent() {
     // A reconnecting page that already shows this snapshot gets only what comes after it, and the
     // moments it missed; a new one gets no moments from before it came.
-    const ContentPtr current = hub_.contentAt(delay_);
+    const ContentPtr current = channel_->contentAt(delay_);
     momentsSentTo_ = std::min(current->sequence, lastSeenSequence(lastEventId_, current->sequence));
     if (current->sequence != 0 && lastEventId_ != std::to_string(current->sequence))
         pending_ = current;
     // A newer snapshot is already here and may never be pushed again: take it when its time comes.
-    if (delay_.count() > 0 && current != hub_.content()) takeLater();
-    watchForClose();
-    armHeartbeat();
+    if (delay_.count() > 0 && current != channel_->content()) takeLater();
 }
 
 void EventStream::push(ContentPtr content) {
@@ -74,6 +89,14 @@ void EventStream::push(ContentPtr content) {
             self->takeLater();
         else
             self->take(content);
+    });
+}
+
+void EventStream::pushGame(const std::string& id) {
+    net::post(stream_.get_executor(), [self = shared_from_this(), id] {
+        if (self->closed_) return;
+        self->changedGames_.insert(id);
+        if (!self->busy_) self->writeNext();
     });
 }
 
@@ -91,7 +114,7 @@ void EventStream::takeLater() {
     timer->async_wait([self = shared_from_this(), timer](beast::error_code ec) {
         --self->waiting_;
         if (ec || self->closed_) return;
-        self->take(self->hub_.contentAt(self->delay_));
+        self->take(self->channel_->contentAt(self->delay_));
     });
 }
 
@@ -102,6 +125,9 @@ void EventStream::writeNext() {
         pending_.reset();
         busy_ = true;
         writeContent();
+    } else if (!changedGames_.empty()) {
+        busy_ = true;
+        writeGames();
     } else if (heartbeatDue_) {
         heartbeatDue_ = false;
         busy_ = true;
@@ -127,6 +153,17 @@ void EventStream::writeContent() {
         [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onWrite(ec); });
 }
 
+// Each changed game's entry as it is now: a slow client skips the entries it had no time for.
+void EventStream::writeGames() {
+    gamesText_.clear();
+    for (const std::string& id : changedGames_) {
+        const Wall::Entry* entry = hub_.wall().entry(id);
+        if (entry) gamesText_ += eventStreamText({entry->changedAt, "game", entry->json});
+    }
+    changedGames_.clear();
+    write(gamesText_);
+}
+
 void EventStream::write(std::string_view text) {
     stream_.expires_after(hub_.limits().pushWriteTimeout);
     net::async_write(
@@ -137,6 +174,8 @@ void EventStream::write(std::string_view text) {
 void EventStream::onWrite(beast::error_code ec) {
     busy_ = false;
     writing_.reset();
+    // A wall's first message names every game: no need to hold its room for good.
+    if (gamesText_.capacity() > kKeptWallText) std::string().swap(gamesText_);
     if (ec) {
         close();
         return;
@@ -175,7 +214,7 @@ void EventStream::close() {
     if (closed_) return;
     closed_ = true;
     // Dropped now, not at the next snapshot: a finished game may never have one.
-    hub_.removeStream(this);
+    hub_.removeStream(channel_, this);
     pending_.reset();
     heartbeat_.cancel();
     beast::error_code ignored;

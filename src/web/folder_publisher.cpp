@@ -153,6 +153,20 @@ std::vector<PublishedFile> publishedFiles(const SnapshotPtr& snapshot, const Web
     return files;
 }
 
+std::vector<PublishedFile> publishedWallFiles(const std::string& gamesJson) {
+    // The page's files never change while the program runs.
+    static const ContentPtr page = renderWallPage();
+    std::vector<PublishedFile> files;
+    for (const auto& [route, resource] : page->routes) {
+        if (route == "/") continue;
+        files.push_back({route.substr(1), resource.body});
+    }
+    files.push_back({"games.json", gamesJson});
+    // The page last: a page that polls finds its files in place.
+    files.push_back({"index.html", publishedPage(page->routes.find("/")->second.body)});
+    return files;
+}
+
 FolderPublisher::FolderPublisher(WebColors colors) : colors_(std::move(colors)) {}
 
 FolderPublisher::~FolderPublisher() {
@@ -167,7 +181,7 @@ std::string FolderPublisher::start(const std::string& folder, Claim claim) {
     std::string failure;
     {
         std::lock_guard lock(mutex_);
-        failure = writeChanged(publishedFiles(latest_, colors_, moments_, statFiles_));
+        failure = writeChanged(filesOf(Work{latest_, colors_, moments_, statFiles_, latestFiles_}));
         noteWritten();
         stopping_ = false;
     }
@@ -231,17 +245,35 @@ void FolderPublisher::publish(SnapshotPtr snapshot) {
     wake_.notify_all();
 }
 
+void FolderPublisher::publishFiles(std::vector<PublishedFile> files) {
+    std::lock_guard lock(mutex_);
+    latestFiles_ = std::make_shared<const std::vector<PublishedFile>>(std::move(files));
+    Work work{nullptr, colors_, nullptr, nullptr, latestFiles_};
+    if (delay_.count() == 0) {
+        pending_ = std::move(work);
+    } else {
+        if (delayed_.size() >= kDelayHistory) delayed_.pop_front();
+        delayed_.emplace_back(std::chrono::steady_clock::now() + delay_, std::move(work));
+    }
+    wake_.notify_all();
+}
+
+std::vector<PublishedFile> FolderPublisher::filesOf(const Work& work) const {
+    if (work.files) return *work.files;
+    return publishedFiles(work.snapshot, work.colors, work.moments, work.statFiles);
+}
+
 void FolderPublisher::setColors(WebColors colors) {
     std::lock_guard lock(mutex_);
     colors_ = std::move(colors);
-    pending_ = Work{latest_, colors_, moments_, statFiles_};
+    pending_ = Work{latest_, colors_, moments_, statFiles_, latestFiles_};
     wake_.notify_all();
 }
 
 void FolderPublisher::setStatFiles(PlayerStatFilesPtr files) {
     std::lock_guard lock(mutex_);
     statFiles_ = std::move(files);
-    pending_ = Work{latest_, colors_, moments_, statFiles_};
+    pending_ = Work{latest_, colors_, moments_, statFiles_, latestFiles_};
     wake_.notify_all();
 }
 
@@ -271,8 +303,7 @@ void FolderPublisher::run() {
         pending_.reset();
         writing_ = true;
         lock.unlock();
-        const std::string failure =
-            writeChanged(publishedFiles(work.snapshot, work.colors, work.moments, work.statFiles));
+        const std::string failure = writeChanged(filesOf(work));
         lock.lock();
         noteWritten();
         writing_ = false;

@@ -32,6 +32,10 @@ std::vector<PublishedFile> publishedFiles(const SnapshotPtr& snapshot, const Web
                                           MomentLogPtr moments = nullptr,
                                           const PlayerStatFilesPtr& statFiles = nullptr);
 
+// The files of a published wall of games (see WebServer::enableWall): the wall's page, which polls
+// games.json beside it, its script and styles, and the list; each game goes to "g/<id>/" beside.
+std::vector<PublishedFile> publishedWallFiles(const std::string& gamesJson);
+
 // Publishes the live game as files in a folder that any web server can serve to many readers.
 // After each snapshot every file whose bytes changed is replaced atomically (a temporary file in
 // the folder, then a rename), so a reader sees the old file or the new one, never a part. The
@@ -68,6 +72,8 @@ public:
     const std::string& folder() const { return folder_; }
 
     void publish(SnapshotPtr snapshot);
+    // Publishes these files instead of a game's, such as a wall's; before the start too.
+    void publishFiles(std::vector<PublishedFile> files);
     void setColors(WebColors colors);
     // Each snapshot is written this long after it was published, for a video that runs behind.
     void setDelay(std::chrono::seconds delay);
@@ -85,7 +91,10 @@ private:
         WebColors colors;
         MomentLogPtr moments;
         PlayerStatFilesPtr statFiles;
+        // Set: these files rather than the game's.
+        std::shared_ptr<const std::vector<PublishedFile>> files;
     };
+    std::vector<PublishedFile> filesOf(const Work& work) const;
     void run();
     // Until a stop, or work to write: the pending one, or a delayed one whose time came.
     void waitForWork(std::unique_lock<std::mutex>& lock);
@@ -113,6 +122,7 @@ private:
     std::chrono::seconds delay_{0};
     std::deque<std::pair<std::chrono::steady_clock::time_point, Work>> delayed_;
     SnapshotPtr latest_;
+    std::shared_ptr<const std::vector<PublishedFile>> latestFiles_;
     MomentLogPtr moments_;
     WebColors colors_;
     PlayerStatFilesPtr statFiles_;

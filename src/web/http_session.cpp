@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "web/game_ids.h"
 #include "web/server_limits.h"
 #include "web/server_parts.h"
 
@@ -117,12 +118,36 @@ void HttpSession::answer(const http::request<http::empty_body>& request) {
         answerStatus(http::status::uri_too_long, false);
         return;
     }
-    const std::string_view route = routeOf(request.target());
+    std::string_view route = routeOf(request.target());
+    GameChannel* channel = &hub_.single();
+    if (hub_.hasWall()) {
+        if (!route.starts_with(kGamePathPrefix)) {
+            answerWall(request, route);
+            return;
+        }
+        // "/g/<id>/overlay" is the game's "/overlay".
+        route.remove_prefix(kGamePathPrefix.size());
+        const std::size_t slash = route.find('/');
+        const std::string_view id = route.substr(0, slash);
+        channel = isGameId(id) ? hub_.game(id) : nullptr;
+        if (!channel) {
+            answerStatus(http::status::not_found, keepAlive, "Not found\n");
+            return;
+        }
+        if (slash == std::string_view::npos) {
+            // The game's page links to its files relative to the folder it stands in.
+            answerRedirect(
+                request,
+                std::string(request.target()).insert(routeOf(request.target()).size(), "/"));
+            return;
+        }
+        route.remove_prefix(slash);
+    }
     const std::string_view target = request.target();
     const std::size_t mark = target.find('?');
     const std::optional<std::chrono::seconds> delay =
         requestedDelay(mark == std::string_view::npos ? "" : target.substr(mark + 1));
-    answering_ = hub_.content();
+    answering_ = channel->content();
     const auto found = answering_->routes.find(route);
     const bool known = found != answering_->routes.end() || isFeedRoute(route);
     if (!known) {
@@ -130,14 +155,45 @@ void HttpSession::answer(const http::request<http::empty_body>& request) {
     } else if (!delay) {
         answerStatus(http::status::bad_request, keepAlive, "delay is 0 to 600 seconds\n");
     } else {
-        answerContent(request, route, *delay);
+        answerContent(request, *channel, route, *delay);
     }
 }
 
-void HttpSession::answerContent(const http::request<http::empty_body>& request,
-                                std::string_view route, std::chrono::seconds delay) {
+void HttpSession::answerWall(const http::request<http::empty_body>& request,
+                             std::string_view route) {
     const bool keepAlive = request.keep_alive();
-    answering_ = hub_.contentAt(delay);
+    answering_ = hub_.wall().content();
+    const auto found = answering_->routes.find(route);
+    if (found == answering_->routes.end() && route != "/api/events") {
+        answerStatus(http::status::not_found, keepAlive, "Not found\n");
+    } else if (request.method() != http::verb::get && request.method() != http::verb::head) {
+        answerStatus(http::status::method_not_allowed, keepAlive, "Only GET and HEAD\n");
+    } else if (route == "/api/events" && request.method() == http::verb::head) {
+        answerStreamHead(request);
+    } else if (route == "/api/events") {
+        startEventStream(request, nullptr, std::chrono::seconds(0));
+    } else {
+        answerResource(request, found->second);
+    }
+}
+
+void HttpSession::answerRedirect(const http::request<http::empty_body>& request,
+                                 const std::string& location) {
+    http::response<http::string_body> response{http::status::moved_permanently, 11};
+    response.set(http::field::server, kServerName);
+    response.set(http::field::content_type, "text/plain; charset=utf-8");
+    response.set(http::field::location, location);
+    response.body() = "Moved to " + location + "\n";
+    response.keep_alive(request.keep_alive());
+    response.prepare_payload();
+    send(std::move(response));
+}
+
+void HttpSession::answerContent(const http::request<http::empty_body>& request,
+                                GameChannel& channel, std::string_view route,
+                                std::chrono::seconds delay) {
+    const bool keepAlive = request.keep_alive();
+    answering_ = channel.contentAt(delay);
     const auto found = answering_->routes.find(route);
     if (request.method() != http::verb::get && request.method() != http::verb::head) {
         answerStatus(http::status::method_not_allowed, keepAlive, "Only GET and HEAD\n");
@@ -147,7 +203,7 @@ void HttpSession::answerContent(const http::request<http::empty_body>& request,
         answerPlayer(request);
     } else if (route == "/api/events") {
         // Before the first game the stream stays open and brings the game when it comes.
-        startEventStream(request, delay);
+        startEventStream(request, &channel, delay);
     } else if (found == answering_->routes.end()) {
         answerStatus(http::status::service_unavailable, keepAlive, "No game loaded yet\n");
     } else {
@@ -237,7 +293,7 @@ void HttpSession::answerStreamHead(const http::request<http::empty_body>& reques
 }
 
 void HttpSession::startEventStream(const http::request<http::empty_body>& request,
-                                   std::chrono::seconds delay) {
+                                   GameChannel* channel, std::chrono::seconds delay) {
     if (!hub_.mayStream(count_.address())) {
         answerStatus(http::status::service_unavailable, false,
                      "Too many event streams from one address\n");
@@ -245,8 +301,10 @@ void HttpSession::startEventStream(const http::request<http::empty_body>& reques
     }
     std::string lastEventId(request["Last-Event-ID"]);
     stream_.expires_never();
-    const EventKind kind = wantsView(request.target()) ? EventKind::kView : EventKind::kGame;
-    auto stream = std::make_shared<EventStream>(std::move(stream_), hub_, count_.address(),
+    const EventKind kind = !channel                      ? EventKind::kWall
+                           : wantsView(request.target()) ? EventKind::kView
+                                                         : EventKind::kGame;
+    auto stream = std::make_shared<EventStream>(std::move(stream_), hub_, channel, count_.address(),
                                                 std::move(lastEventId), kind, delay);
     stream->run();
 }

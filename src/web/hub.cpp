@@ -1,11 +1,16 @@
 #include <algorithm>
 
+#include "feeds/game_list.h"
 #include "web/server_limits.h"
 #include "web/server_parts.h"
 
 namespace kelvo::web {
 
-ContentPtr Hub::contentAt(std::chrono::seconds delay) {
+ContentPtr GameChannel::contentAt(std::chrono::seconds delay) {
+    if (delay.count() > 0 && onDemand_) {
+        keepingHistory_ = true;
+        lastDelayedAt_ = std::chrono::steady_clock::now();
+    }
     if (delay.count() == 0 || history_.empty()) return content_;
     const auto then = std::chrono::steady_clock::now() - delay;
     const Kept* shown = &history_.front();
@@ -24,7 +29,7 @@ ContentPtr Hub::contentAt(std::chrono::seconds delay) {
     return rendered_.back();
 }
 
-void Hub::setContent(ContentPtr content) {
+void GameChannel::setContent(ContentPtr content) {
     // One snapshot rendered twice, as when two loads land close together, is sent once.
     const bool sameEvent = content_ && content && content_->sequence == content->sequence &&
                            content_->event == content->event &&
@@ -33,6 +38,8 @@ void Hub::setContent(ContentPtr content) {
     const auto now = std::chrono::steady_clock::now();
     const bool sameGame = !history_.empty() && history_.back().snapshot == content_->snapshot &&
                           history_.back().moments == content_->moments;
+    if (onDemand_ && keepingHistory_ && now - lastDelayedAt_ > kMaxDelay) keepingHistory_ = false;
+    if (!keepingHistory_ && !sameGame) history_.clear();
     if (!sameGame) history_.push_back({now, content_->snapshot, content_->moments});
     // Keep one snapshot older than the window: it is what was current at its start.
     while (history_.size() > kDelayHistory ||
@@ -44,14 +51,82 @@ void Hub::setContent(ContentPtr content) {
     }
 }
 
-void Hub::addStream(const std::shared_ptr<EventStream>& stream) {
+void GameChannel::addStream(const std::shared_ptr<EventStream>& stream) {
     streams_.emplace(stream.get(), stream);
-    streamCount_ = streams_.size();
 }
 
-void Hub::removeStream(const EventStream* stream) {
-    streams_.erase(stream);
-    streamCount_ = streams_.size();
+bool GameChannel::removeStream(const EventStream* stream) {
+    return streams_.erase(stream) != 0;
+}
+
+std::size_t GameChannel::clearStreams() {
+    const std::size_t count = streams_.size();
+    streams_.clear();
+    return count;
+}
+
+ContentPtr Wall::content() {
+    if (content_) return content_;
+    auto content = std::make_shared<Content>(*page_);
+    content->sequence = sequence_;
+    content->etag.assign(1, '"').append("w").append(std::to_string(sequence_)).append(1, '"');
+    std::vector<std::string> entries;
+    entries.reserve(ids_.size());
+    for (const std::string& id : ids_) entries.push_back(entries_.find(id)->second.json);
+    content->routes[std::string(kGamesRoute)] = jsonResource(gameListJson(sequence_, entries));
+    content_ = std::move(content);
+    return content_;
+}
+
+bool Wall::setEntry(const std::string& id, std::string json) {
+    auto found = entries_.find(id);
+    if (found == entries_.end()) {
+        found = entries_.emplace(id, Entry{}).first;
+        ids_.push_back(id);
+    } else if (found->second.json == json) {
+        return false;
+    }
+    found->second = Entry{std::move(json), ++sequence_};
+    content_.reset();
+    return true;
+}
+
+const Wall::Entry* Wall::entry(std::string_view id) const {
+    const auto found = entries_.find(id);
+    return found == entries_.end() ? nullptr : &found->second;
+}
+
+GameChannel* Hub::game(std::string_view id) {
+    const auto found = games_.find(id);
+    return found == games_.end() ? nullptr : found->second.get();
+}
+
+GameChannel& Hub::addGame(const std::string& id) {
+    auto& channel = games_[id];
+    if (!channel) {
+        channel = std::make_unique<GameChannel>();
+        channel->keepHistoryOnDemand();
+    }
+    return *channel;
+}
+
+void Hub::wallEntryChanged(const std::string& id) {
+    for (const auto& [key, weak] : wallStreams_) {
+        if (auto stream = weak.lock()) stream->pushGame(id);
+    }
+}
+
+void Hub::addStream(GameChannel* channel, const std::shared_ptr<EventStream>& stream) {
+    if (channel)
+        channel->addStream(stream);
+    else
+        wallStreams_.emplace(stream.get(), stream);
+    ++streamCount_;
+}
+
+void Hub::removeStream(GameChannel* channel, const EventStream* stream) {
+    const bool removed = channel ? channel->removeStream(stream) : wallStreams_.erase(stream) != 0;
+    if (removed) --streamCount_;
 }
 
 bool Hub::admit(const net::ip::address& address) {
@@ -122,7 +197,9 @@ void Hub::closeAll() {
     for (const auto& [connection, close] : tracked) {
         if (!connection.expired()) close();
     }
-    streams_.clear();
+    single_.clearStreams();
+    for (auto& [id, channel] : games_) channel->clearStreams();
+    wallStreams_.clear();
     streamCount_ = 0;
     idle_.clear();
 }

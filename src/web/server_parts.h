@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -31,13 +32,10 @@ using tcp = net::ip::tcp;
 class EventStream;
 class HttpSession;
 
-// What every connection shares, on the server's thread only: the current content, the pushing
-// clients, the open connections by client address and the connections waiting for a request.
-class Hub {
+// One followed game on the server's thread: its current content, the contents of the last
+// kMaxDelay for delayed clients, and the event streams that follow it.
+class GameChannel {
 public:
-    Hub(net::io_context& io, const ServerLimits& limits) : io_(io), limits_(limits) {}
-    net::io_context& io() { return io_; }
-    const ServerLimits& limits() const { return limits_; }
     const ContentPtr& content() const { return content_; }
     // The content that was current delay ago (the oldest kept when the server is younger),
     // rendered again from its snapshot when it is not the current one.
@@ -45,8 +43,83 @@ public:
     void setContent(ContentPtr content);
     using Renderer = std::function<ContentPtr(const SnapshotPtr&, const MomentLogPtr&)>;
     void setRenderer(Renderer renderer) { renderer_ = std::move(renderer); }
+    // One of many games keeps its history only while delayed clients ask for it: hundreds of
+    // games rewritten every few seconds would otherwise hold gigabytes of snapshots.
+    void keepHistoryOnDemand() {
+        onDemand_ = true;
+        keepingHistory_ = false;
+    }
     void addStream(const std::shared_ptr<EventStream>& stream);
-    void removeStream(const EventStream* stream);
+    // Whether the stream was one of this game's.
+    bool removeStream(const EventStream* stream);
+    std::size_t clearStreams();
+
+private:
+    ContentPtr content_;
+    std::unordered_map<const EventStream*, std::weak_ptr<EventStream>> streams_;
+    // The snapshots of the last kMaxDelay, oldest first, for delayed clients: snapshots are far
+    // smaller than their rendered contents, and a few rendered ones serve every delayed client.
+    struct Kept {
+        std::chrono::steady_clock::time_point at;
+        SnapshotPtr snapshot;
+        MomentLogPtr moments;
+    };
+    std::deque<Kept> history_;
+    std::deque<ContentPtr> rendered_;
+    Renderer renderer_;
+    bool keepingHistory_ = true;
+    bool onDemand_ = false;
+    std::chrono::steady_clock::time_point lastDelayedAt_;
+};
+
+// The wall of a server that follows several games: each game's entry of /api/games.json, and the
+// streams that hear of every changed entry.
+class Wall {
+public:
+    struct Entry {
+        std::string json;
+        std::uint64_t changedAt = 0;  // the wall's sequence when it last changed
+    };
+    // The page and its files; the list of games is added on request.
+    void setPage(ContentPtr page) { page_ = std::move(page); }
+    // The page and /api/games.json as they are now, rendered once for every change.
+    ContentPtr content();
+    // Adds the game at the end when it is new; false when its entry did not change.
+    bool setEntry(const std::string& id, std::string json);
+    const Entry* entry(std::string_view id) const;
+    const std::vector<std::string>& ids() const { return ids_; }
+    std::uint64_t sequence() const { return sequence_; }
+
+private:
+    ContentPtr page_;
+    ContentPtr content_;  // null when an entry changed since it was rendered
+    std::map<std::string, Entry, std::less<>> entries_;
+    std::vector<std::string> ids_;  // in the order the games came
+    std::uint64_t sequence_ = 0;
+};
+
+// What every connection shares, on the server's thread only: the followed games (one, or several
+// with their wall), the pushing clients, the open connections by client address and the
+// connections waiting for a request.
+class Hub {
+public:
+    Hub(net::io_context& io, const ServerLimits& limits) : io_(io), limits_(limits) {}
+    net::io_context& io() { return io_; }
+    const ServerLimits& limits() const { return limits_; }
+    // The one game of a single-game server.
+    GameChannel& single() { return single_; }
+    // With several games: "/" is the wall and each game is served under "/g/<id>/".
+    bool hasWall() const { return hasWall_; }
+    void enableWall() { hasWall_ = true; }
+    Wall& wall() { return wall_; }
+    // The game of that id on a server with a wall; null when there is none.
+    GameChannel* game(std::string_view id);
+    GameChannel& addGame(const std::string& id);
+    // A changed wall entry goes to every wall stream.
+    void wallEntryChanged(const std::string& id);
+
+    void addStream(GameChannel* channel, const std::shared_ptr<EventStream>& stream);
+    void removeStream(GameChannel* channel, const EventStream* stream);
     void closeAll();
     std::atomic<std::size_t>& connections() { return connections_; }
     const std::atomic<std::size_t>& streamCount() const { return streamCount_; }
@@ -75,22 +148,16 @@ private:
 
     net::io_context& io_;
     ServerLimits limits_;
-    ContentPtr content_;
-    std::unordered_map<const EventStream*, std::weak_ptr<EventStream>> streams_;
+    GameChannel single_;
+    bool hasWall_ = false;
+    Wall wall_;
+    std::map<std::string, std::unique_ptr<GameChannel>, std::less<>> games_;
+    // The wall's streams (held by no game).
+    std::unordered_map<const EventStream*, std::weak_ptr<EventStream>> wallStreams_;
     std::map<net::ip::address, Held> byAddress_;
     // Oldest first: the keys grow.
     std::map<std::uint64_t, std::weak_ptr<HttpSession>> idle_;
     std::uint64_t nextIdleKey_ = 1;
-    // The snapshots of the last kMaxDelay, oldest first, for delayed clients: snapshots are far
-    // smaller than their rendered contents, and a few rendered ones serve every delayed client.
-    struct Kept {
-        std::chrono::steady_clock::time_point at;
-        SnapshotPtr snapshot;
-        MomentLogPtr moments;
-    };
-    std::deque<Kept> history_;
-    std::deque<ContentPtr> rendered_;
-    Renderer renderer_;
     std::vector<std::pair<std::weak_ptr<void>, std::function<void()>>> tracked_;
     std::size_t pruneAt_ = 64;
     std::atomic<std::size_t> connections_{0};
@@ -128,13 +195,16 @@ private:
     void answerParseError(beast::error_code ec);
     void answer(const http::request<http::empty_body>& request);
     void answerResource(const http::request<http::empty_body>& request, const Resource& resource);
-    void answerContent(const http::request<http::empty_body>& request, std::string_view route,
-                       std::chrono::seconds delay);
+    void answerContent(const http::request<http::empty_body>& request, GameChannel& channel,
+                       std::string_view route, std::chrono::seconds delay);
+    void answerWall(const http::request<http::empty_body>& request, std::string_view route);
+    void answerRedirect(const http::request<http::empty_body>& request,
+                        const std::string& location);
     void answerStatus(http::status status, bool keepAlive, std::string_view text = {},
                       std::string_view type = "text/plain; charset=utf-8");
     void answerStreamHead(const http::request<http::empty_body>& request);
     void answerPlayer(const http::request<http::empty_body>& request);
-    void startEventStream(const http::request<http::empty_body>& request,
+    void startEventStream(const http::request<http::empty_body>& request, GameChannel* channel,
                           std::chrono::seconds delay);
     template <class Body>
     void send(http::response<Body>&& response);
@@ -154,23 +224,30 @@ private:
 
 // One Server-Sent Events client: it holds at most the newest snapshot it has not taken yet.
 // The whole game in each message, or the live page's small messages; the moments follow each
-// snapshot. A delayed client takes each snapshot that much later.
-enum class EventKind { kGame, kView };
+// snapshot. A delayed client takes each snapshot that much later. A wall client follows the
+// wall instead of a game: one message for each changed game, the newest entry only.
+enum class EventKind { kGame, kView, kWall };
 
 class EventStream : public std::enable_shared_from_this<EventStream> {
 public:
-    EventStream(beast::tcp_stream&& stream, Hub& hub, net::ip::address address,
-                std::string lastEventId, EventKind kind = EventKind::kGame,
-                std::chrono::seconds delay = {});
+    // channel: the game followed; null for the wall.
+    EventStream(beast::tcp_stream&& stream, Hub& hub, GameChannel* channel,
+                net::ip::address address, std::string lastEventId,
+                EventKind kind = EventKind::kGame, std::chrono::seconds delay = {});
     void run();
     void push(ContentPtr content);
+    // The wall's entry of this game changed.
+    void pushGame(const std::string& id);
     void close();
 
 private:
+    // The game's content as the client should see it now.
+    void takeCurrent();
     void take(ContentPtr content);
     void takeLater();
     void writeNext();
     void writeContent();
+    void writeGames();
     void write(std::string_view text);
     void onWrite(beast::error_code ec);
     void watchForClose();
@@ -178,6 +255,7 @@ private:
 
     beast::tcp_stream stream_;
     Hub& hub_;
+    GameChannel* channel_;
     std::string lastEventId_;
     EventKind kind_;
     std::chrono::seconds delay_;
@@ -188,6 +266,9 @@ private:
     std::string header_;
     ContentPtr writing_;
     ContentPtr pending_;
+    // The wall's games changed since they were last written, and the text being written.
+    std::set<std::string, std::less<>> changedGames_;
+    std::string gamesText_;
     bool busy_ = false;
     bool heartbeatDue_ = false;
     bool closed_ = false;

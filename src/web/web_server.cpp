@@ -4,16 +4,26 @@
 #include <sys/resource.h>
 #endif
 
+#include "feeds/game_list.h"
 #include "web/server_limits.h"
 #include "web/server_parts.h"
 
 namespace kelvo::web {
 
 struct WebServer::Impl {
-    // Guards latest, colors, statFiles and io: publish() may come from any thread.
+    // Guards latest, games, colors, statFiles and io: publish() may come from any thread.
     std::mutex mutex;
     SnapshotPtr latest;
     MomentLogPtr moments;
+    // With a wall: every game followed, in the order they came.
+    struct FollowedGame {
+        SnapshotPtr latest;
+        MomentLogPtr moments;
+        bool gone = false;
+    };
+    bool wall = false;
+    std::map<std::string, FollowedGame, std::less<>> games;
+    std::vector<std::string> order;
     WebColors colors;
     PlayerStatFilesPtr statFiles;
     ContentSink sink;
@@ -31,10 +41,46 @@ struct WebServer::Impl {
     // Renders the newest snapshot on the server's thread and pushes it to every stream.
     void refresh() {
         std::lock_guard lock(mutex);
-        if (io) net::post(*io, [this] { setContent(render()); });
+        if (!io) return;
+        if (!wall) {
+            net::post(*io, [this] { setContent(render()); });
+            return;
+        }
+        for (const std::string& id : order) net::post(*io, [this, id] { renderGame(id); });
+    }
+    ContentPtr renderWith(const SnapshotPtr& snapshot, const MomentLogPtr& log) {
+        std::lock_guard lock(mutex);
+        return renderContent(snapshot, colors, statFiles, log);
+    }
+    // The game's content and its wall entry, on the server's thread.
+    void renderGame(const std::string& id) {
+        FollowedGame game;
+        WebColors shownColors;
+        {
+            std::lock_guard lock(mutex);
+            game = games.find(id)->second;
+            shownColors = colors;
+        }
+        GameChannel* channel = hub->game(id);
+        if (!channel) {
+            channel = &hub->addGame(id);
+            channel->setRenderer([this](const SnapshotPtr& snapshot, const MomentLogPtr& log) {
+                return renderWith(snapshot, log);
+            });
+        }
+        channel->setContent(renderWith(game.latest, game.moments));
+        const Moment* last = game.moments && !game.moments->moments.empty()
+                                 ? &game.moments->moments.back()
+                                 : nullptr;
+        if (hub->wall().setEntry(
+                id, gameListEntryJson({id, game.latest, last, game.gone}, shownColors)))
+            hub->wallEntryChanged(id);
+    }
+    void postGame(const std::string& id) {
+        if (io) net::post(*io, [this, id] { renderGame(id); });
     }
     void setContent(const ContentPtr& content) {
-        hub->setContent(content);
+        hub->single().setContent(content);
         ContentSink hear;
         {
             std::lock_guard lock(mutex);
@@ -102,12 +148,22 @@ StartResult WebServer::start(const std::string& address, unsigned short port) {
     result.address = address;
     result.port = acceptor.local_endpoint().port();
     impl_->hub = std::make_unique<Hub>(*io, impl_->limits);
-    impl_->hub->setRenderer(
+    impl_->hub->single().setRenderer(
         [impl = impl_.get()](const SnapshotPtr& snapshot, const MomentLogPtr& moments) {
-            std::lock_guard lock(impl->mutex);
-            return renderContent(snapshot, impl->colors, impl->statFiles, moments);
+            return impl->renderWith(snapshot, moments);
         });
-    impl_->setContent(impl_->render());
+    if (impl_->wall) {
+        impl_->hub->enableWall();
+        impl_->hub->wall().setPage(renderWallPage());
+        std::vector<std::string> order;
+        {
+            std::lock_guard lock(impl_->mutex);
+            order = impl_->order;
+        }
+        for (const std::string& id : order) impl_->renderGame(id);
+    } else {
+        impl_->setContent(impl_->render());
+    }
     {
         std::lock_guard lock(impl_->mutex);
         impl_->io = std::move(io);
@@ -148,6 +204,30 @@ void WebServer::publish(SnapshotPtr snapshot) {
         impl_->latest = std::move(snapshot);
     }
     impl_->refresh();
+}
+
+void WebServer::enableWall() {
+    std::lock_guard lock(impl_->mutex);
+    impl_->wall = true;
+}
+
+void WebServer::publishGame(const std::string& id, SnapshotPtr snapshot) {
+    std::lock_guard lock(impl_->mutex);
+    auto [found, added] = impl_->games.try_emplace(id);
+    if (added) impl_->order.push_back(id);
+    Impl::FollowedGame& game = found->second;
+    if (snapshot && snapshot != game.latest)
+        game.moments = appendMoments(game.moments, game.latest.get(), *snapshot);
+    if (snapshot) game.latest = std::move(snapshot);
+    impl_->postGame(id);
+}
+
+void WebServer::setGameGone(const std::string& id, bool gone) {
+    std::lock_guard lock(impl_->mutex);
+    const auto found = impl_->games.find(id);
+    if (found == impl_->games.end() || found->second.gone == gone) return;
+    found->second.gone = gone;
+    impl_->postGame(id);
 }
 
 void WebServer::setContentSink(ContentSink sink) {

@@ -37,6 +37,15 @@ public:
     bool running() const;
 
     void publish(SnapshotPtr snapshot);
+
+    // Follows several games instead of one: "/" becomes the wall, which lists every game, and
+    // each game is served under "/g/<id>/" as the one game is served at "/". Before the start.
+    void enableWall();
+    // The game of that id (see GameIds), added when new; snapshot may be null before its first
+    // complete load.
+    void publishGame(const std::string& id, SnapshotPtr snapshot);
+    // The game's file disappeared (or came back): the wall says so and the last game stays.
+    void setGameGone(const std::string& id, bool gone);
     // Hears each content the event stream sends, on the server's thread: it must only hand it on.
     using ContentSink = std::function<void(const ContentPtr& content)>;
     void setContentSink(ContentSink sink);

@@ -21,7 +21,7 @@ grep -qx "Exec=kelvo %f" "$prefix/share/applications/kelvo.desktop" || fail "des
 if [ -e "$build/kelvo-serve" ]; then
     for file in bin/kelvo-serve lib/systemd/system/kelvo-serve.service \
                 lib/sysusers.d/kelvo-serve.conf share/kelvo/nginx/kelvo.conf \
-                share/kelvo/nginx/kelvo-nchan.conf; do
+                share/kelvo/nginx/kelvo-nchan.conf share/kelvo/nginx/kelvo-games.conf; do
         [ -e "$prefix/$file" ] || fail "not installed: $file"
     done
 fi

@@ -183,15 +183,15 @@ class Serve:
             self.process.wait()
 
 
-def shipped_config(source_dir, listen_port, publish_dir, upstream_port):
-    """packaging/nginx/kelvo.conf with only its listen port, folder and upstream replaced."""
-    with open(os.path.join(source_dir, "packaging", "nginx", "kelvo.conf")) as f:
+def shipped_config(source_dir, listen_port, publish_dir, upstream_port, name="kelvo.conf"):
+    """packaging/nginx/NAME with only its listen port, folder and upstream replaced."""
+    with open(os.path.join(source_dir, "packaging", "nginx", name)) as f:
         text = f.read()
     for shipped, ours in (("listen 80;", f"listen 127.0.0.1:{listen_port};"),
                           ("root /var/lib/kelvo/publish;", f"root {publish_dir};"),
                           ("proxy_pass http://127.0.0.1:8080;",
                            f"proxy_pass http://127.0.0.1:{upstream_port};")):
-        check(text.count(shipped) == 1, f"kelvo.conf has {text.count(shipped)} times {shipped!r}")
+        check(text.count(shipped) == 1, f"{name} has {text.count(shipped)} times {shipped!r}")
         text = text.replace(shipped, ours)
     return text
 

@@ -34,7 +34,24 @@ const Case kCases[] = {
     {{"--publish", "", "game.xml"}, "--publish needs a value", "", 0, "", ""},
     {{"--bogus", "game.xml"}, "unknown option --bogus", "", 0, "", ""},
     {{"--bogus"}, "unknown option --bogus", "", 0, "", ""},
-    {{"a.xml", "b.xml"}, "more than one game: b.xml", "", 0, "", ""},
+    {{"a.xml", "b.xml"}, "", "127.0.0.1", 8080, "", "a.xml"},
+    {{"a.xml", "b.xml", "a.xml"}, "the same game twice: a.xml", "", 0, "", ""},
+    {{"--games", "/srv/games"}, "", "127.0.0.1", 8080, "", ""},
+    {{"--games"}, "--games needs a value", "", 0, "", ""},
+    {{"--games", "/srv/games", ""}, "", "127.0.0.1", 8080, "", ""},
+    {{""}, "no game file", "", 0, "", ""},
+    {{"--season-v", "v.xml", "a.xml", "b.xml"},
+     "season and career files go with a single game",
+     "",
+     0,
+     "",
+     ""},
+    {{"--push", "http://127.0.0.1:9/pub", "--games", "/srv/games"},
+     "--push goes with a single game",
+     "",
+     0,
+     "",
+     ""},
     {{"--push", "ftp://host/pub", "game.xml"},
      "not an http:// address to push to: ftp://host/pub",
      "",
@@ -57,6 +74,18 @@ TEST(ServeOptions, CommandLines) {
         EXPECT_EQ(options.publishFolder, c.publish);
         EXPECT_EQ(options.game, c.game);
     }
+}
+
+TEST(ServeOptions, SeveralGamesOrAFolderOfThem) {
+    const ServeOptions one = parseServeOptions({"a.xml"});
+    EXPECT_FALSE(one.followsSeveralGames());
+    const ServeOptions two = parseServeOptions({"a.xml", "@live.txt"});
+    EXPECT_EQ(two.games, (std::vector<std::string>{"a.xml", "@live.txt"}));
+    EXPECT_TRUE(two.followsSeveralGames());
+    const ServeOptions folder = parseServeOptions({"--games", "/srv/games", "extra.xml"});
+    EXPECT_EQ(folder.gamesFolder, "/srv/games");
+    EXPECT_EQ(folder.games, std::vector<std::string>{"extra.xml"});
+    EXPECT_TRUE(folder.followsSeveralGames());
 }
 
 TEST(ServeOptions, PublishDelay) {

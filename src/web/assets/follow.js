@@ -14,7 +14,8 @@ window.kelvoFollow = function (draw, options) {
   const name = view ? "view.json" : "pages.json";
   const delay = new URLSearchParams(location.search).get("delay");
   const query = !published && delay !== null ? "delay=" + encodeURIComponent(delay) : "";
-  const source = published ? name : "/api/" + name + (query ? "?" + query : "");
+  // Relative: a game served under "/g/<id>/" asks for its own documents.
+  const source = published ? name : "api/" + name + (query ? "?" + query : "");
   let pollTimer = null;
   let etag = null;
 
@@ -48,7 +49,7 @@ window.kelvoFollow = function (draw, options) {
   if (published) startPolling();
   const streamQuery = [view ? "view" : "", query].filter((part) => part !== "").join("&");
   const events = new EventSource(
-    (published ? "" : "/") + "api/events" + (streamQuery ? "?" + streamQuery : ""),
+    "api/events" + (streamQuery ? "?" + streamQuery : ""),
   );
   events.addEventListener(view ? "view" : "game", (e) => draw(JSON.parse(e.data)));
   if (options && options.onMoment) {

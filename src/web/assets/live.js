@@ -217,7 +217,7 @@
   // ---- Pages ---------------------------------------------------------------------------------
 
   function pageUrl(id) {
-    return published ? "page-" + id + ".json" : "/api/page/" + id + ".json";
+    return published ? "page-" + id + ".json" : "api/page/" + id + ".json";
   }
 
   function loadPage(id) {
@@ -425,7 +425,7 @@
     const team = encodeURIComponent(shownPlayer.team);
     const uni = encodeURIComponent(shownPlayer.uni.trim());
     // The published copy holds one file for each player.
-    const url = published ? "player-" + team + "-" + uni + ".json" : "/api/player.json?team=" + team + "&uni=" + uni;
+    const url = published ? "player-" + team + "-" + uni + ".json" : "api/player.json?team=" + team + "&uni=" + uni;
     fetch(url, { cache: "no-store" })
       .then((r) => (r.status === 200 || r.status === 404 ? r.json() : null))
       .then((player) => player && drawPlayer(player))

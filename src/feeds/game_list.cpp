@@ -1,0 +1,92 @@
+#include "feeds/game_list.h"
+
+#include "feeds/format_writers.h"
+#include "feeds/scoreboard_fields.h"
+#include "game/game_state.h"
+
+namespace kelvo {
+
+namespace {
+
+const char* stateName(const GameSnapshot* snapshot) {
+    if (!snapshot) return "waiting";
+    switch (snapshot->state.phase) {
+        case GamePhase::NotStarted:
+            return "notStarted";
+        case GamePhase::Final:
+            return "final";
+        case GamePhase::InProgress:
+        case GamePhase::EndOfPeriod:
+            break;
+    }
+    return "live";
+}
+
+void writeTeam(JsonWriter& json, const GameSnapshot* snapshot, int team, const WebColors& colors) {
+    const bool home = team == kHome;
+    const std::string& color = home
+                                   ? (colors.home.empty() ? colors.homeText : colors.home)
+                                   : (colors.visitor.empty() ? colors.visitorText : colors.visitor);
+    json.key(home ? "home" : "visitor").beginObject();
+    if (snapshot) {
+        const ScoreboardTexts& board = snapshot->texts.board;
+        json.field("code", home ? board.homeId : board.visitorId);
+        json.field("name", snapshot->model.team[team].name.str());
+        json.field("score", home ? board.homeScore : board.visitorScore);
+    } else {
+        json.field("code", "").field("name", "").field("score", "");
+    }
+    json.field("color", color).endObject();
+}
+
+// The last goal the game file lists, so that a server started late still names it.
+void writeLastGoal(JsonWriter& json, const GameSnapshot* snapshot) {
+    json.key("lastGoal");
+    if (!snapshot || snapshot->model.scores.count() == 0) {
+        json.null();
+        return;
+    }
+    const GameModel& model = snapshot->model;
+    const ScoreEntry& goal = model.scores[model.scores.count()];
+    const int team = goal.vh == kVisitor ? kVisitor : kHome;
+    json.beginObject().field("team", team == kHome ? "H" : "V");
+    json.field("player", playerNamed(model, team, goal.scorerUni.view(), goal.scorerName.view()));
+    json.field("minute", fansMinute(model, goal.prd, goal.time)).endObject();
+}
+
+}  // namespace
+
+std::string gameListEntryJson(const ListedGame& game, const WebColors& colors) {
+    const GameSnapshot* snapshot = game.snapshot.get();
+    JsonWriter json;
+    json.beginObject().field("id", game.id).field("href", "g/" + game.id + "/");
+    json.field("seq", static_cast<std::int64_t>(snapshot ? snapshot->sequence : 0));
+    json.field("state", stateName(snapshot));
+    json.field("status", snapshot ? snapshot->state.status() : std::string());
+    json.field("gone", game.gone);
+    json.field("sport", snapshot && snapshot->model.showFhk != 0 ? "fieldHockey" : "soccer");
+    json.field("caption", snapshot ? snapshot->texts.board.caption : std::string());
+    json.field("period", snapshot ? snapshot->state.periodName : std::string());
+    json.field("minute", snapshot ? snapshot->state.minute : std::string());
+    json.field("changedAt", snapshot ? utcTimestamp(snapshot->changedAt) : std::string());
+    writeTeam(json, snapshot, kVisitor, colors);
+    writeTeam(json, snapshot, kHome, colors);
+    writeLastGoal(json, snapshot);
+    json.key("lastMoment");
+    if (game.lastMoment)
+        json.raw(momentJson(*game.lastMoment));
+    else
+        json.null();
+    return json.endObject().take();
+}
+
+std::string gameListJson(std::uint64_t wallSequence, const std::vector<std::string>& entries) {
+    std::string text = "{\"seq\":" + std::to_string(wallSequence) + ",\"games\":[";
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (i) text += ',';
+        text += entries[i];
+    }
+    return text + "]}";
+}
+
+}  // namespace kelvo

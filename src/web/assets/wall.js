@@ -1,0 +1,350 @@
+"use strict";
+// The wall: one tile per game the server follows, from its wall event stream (one event per
+// changed game), or, while the stream is down, from the games list polled every 2 s. A published
+// copy is files on a web server, and polls the games list beside it.
+(function () {
+  const kPollEvery = 2000;
+  const kGoalShownFor = 3000;
+  // Live games first, then those still to come, then the finished ones.
+  const kGroupOf = { live: 0, notStarted: 1, waiting: 1, final: 2 };
+  const kFilters = { show: ["live", "final", "all"], sport: ["soccer", "fieldHockey", "all"] };
+  const published = document.documentElement.dataset.follow === "files";
+
+  // id -> { entry, tile, order, at }; order: where the server lists the game; at: the wall's
+  // sequence number of the event that brought the entry (0 for a polled one).
+  const games = new Map();
+  let nextOrder = 0;
+  const chosen = { show: "all", sport: "all" };
+
+  const el = (id) => document.getElementById(id);
+  const two = (n) => String(n).padStart(2, "0");
+
+  function make(tag, className, text) {
+    const node = document.createElement(tag);
+    if (className) node.className = className;
+    if (text !== undefined) node.textContent = text;
+    return node;
+  }
+
+  function setText(node, text) {
+    if (node.textContent !== text) node.textContent = text;
+  }
+
+  // ---- Colours, as the game page reads them ----------------------------------------------------
+
+  function luminance(hex) {
+    const channels = [1, 3, 5].map((i) => parseInt(hex.slice(i, i + 2), 16) / 255);
+    const linear = channels.map((c) => (c <= 0.03928 ? c / 12.92 : Math.pow((c + 0.055) / 1.055, 2.4)));
+    return 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2];
+  }
+
+  // Black or white, whichever reads better on the team's colour.
+  function readableOn(hex) {
+    const l = luminance(hex);
+    return (l + 0.05) / 0.05 >= 1.05 / (l + 0.05) ? "#000000" : "#ffffff";
+  }
+
+  function validColor(text, fallback) {
+    return /^#[0-9a-fA-F]{6}$/.test(text || "") ? text : fallback;
+  }
+
+  function drawColors(tile, entry) {
+    const home = validColor(entry.home && entry.home.color, "#800000");
+    const visitor = validColor(entry.visitor && entry.visitor.color, "#000080");
+    tile.style.setProperty("--home", home);
+    tile.style.setProperty("--home-text", readableOn(home));
+    tile.style.setProperty("--visitor", visitor);
+    tile.style.setProperty("--visitor-text", readableOn(visitor));
+  }
+
+  // ---- One tile ------------------------------------------------------------------------------
+
+  // The tile's parts, made once and then changed in place.
+  function makeTile() {
+    const tile = make("li", "tile");
+    const link = tile.appendChild(make("a", "tilelink"));
+    const names = link.appendChild(make("p", "names"));
+    names.append(make("span", "home"), make("span", "visitor"));
+    const band = link.appendChild(make("div", "band"));
+    const home = band.appendChild(make("p", "team home"));
+    home.append(make("span", "id"), make("span", "score"));
+    const state = band.appendChild(make("p", "state"));
+    state.append(make("span", "period"), make("span", "minute"));
+    const visitor = band.appendChild(make("p", "team visitor"));
+    visitor.append(make("span", "score"), make("span", "id"));
+    const foot = link.appendChild(make("div", "foot"));
+    foot.append(make("p", "note"), make("p", "sport"));
+    return tile;
+  }
+
+  function part(tile, selector) {
+    return tile.querySelector(selector);
+  }
+
+  // "Ann Lee" and "Lee, Ann" both as "Lee": a tile has room for the family name.
+  function familyName(name) {
+    const text = (name || "").trim();
+    if (text.includes(",")) return text.slice(0, text.indexOf(",")).trim();
+    const words = text.split(/\s+/);
+    return words[words.length - 1];
+  }
+
+  function goalText(goal) {
+    return (familyName(goal.player) + " " + (goal.minute || "")).trim();
+  }
+
+  // "Final", "End of 2nd" and "Not started" say it all; a running game shows its period.
+  function stateText(entry) {
+    if (entry.state === "waiting") return "Waiting";
+    if (entry.state === "final") return "Final";
+    if (entry.status && entry.status !== "In progress") return entry.status;
+    return entry.period || "";
+  }
+
+  function noteText(entry) {
+    if (entry.state === "waiting") return "Waiting for the game";
+    return entry.lastGoal ? "Last goal: " + goalText(entry.lastGoal) : "No goals yet";
+  }
+
+  function sportName(entry) {
+    return entry.sport === "fieldHockey" ? "Field hockey" : "Soccer";
+  }
+
+  function teamOf(entry, side) {
+    return entry[side] || { code: "", name: "", score: "" };
+  }
+
+  function drawTile(tile, entry) {
+    const home = teamOf(entry, "home");
+    const visitor = teamOf(entry, "visitor");
+    const waiting = entry.state === "waiting";
+    tile.dataset.id = entry.id;
+    tile.dataset.state = entry.state;
+    tile.dataset.sport = entry.sport;
+    tile.classList.toggle("gone", Boolean(entry.gone));
+    drawColors(tile, entry);
+    const link = part(tile, ".tilelink");
+    if (link.getAttribute("href") !== entry.href) link.setAttribute("href", entry.href);
+    setText(part(tile, ".names .home"), waiting ? entry.id : home.name);
+    setText(part(tile, ".names .visitor"), waiting ? "" : visitor.name);
+    setText(part(tile, ".home .id"), home.code);
+    setText(part(tile, ".visitor .id"), visitor.code);
+    setText(part(tile, ".home .score"), waiting ? "-" : home.score);
+    setText(part(tile, ".visitor .score"), waiting ? "-" : visitor.score);
+    setText(part(tile, ".period"), stateText(entry));
+    const running = entry.state === "live" && (!entry.status || entry.status === "In progress");
+    setText(part(tile, ".minute"), running ? entry.minute || "" : "");
+    setText(part(tile, ".note"), (entry.gone ? "Gone: last shown. " : "") + noteText(entry));
+    setText(part(tile, ".sport"), waiting ? "" : sportName(entry));
+    part(tile, ".foot").className = "foot" + (entry.lastGoal ? " team-" + entry.lastGoal.team : "");
+  }
+
+  // ---- Goals and finals, shown and announced -------------------------------------------------
+
+  function announce(text) {
+    el("announce").textContent = text;
+  }
+
+  function scoreLine(entry) {
+    const home = teamOf(entry, "home");
+    const visitor = teamOf(entry, "visitor");
+    return home.code + " " + home.score + ", " + visitor.code + " " + visitor.score;
+  }
+
+  function flash(game, side) {
+    const tile = game.tile;
+    tile.classList.remove("goal-H", "goal-V");
+    tile.classList.add("goal-" + side);
+    clearTimeout(game.flashTimer);
+    game.flashTimer = setTimeout(() => tile.classList.remove("goal-" + side), kGoalShownFor);
+  }
+
+  // A team's score that rose from what the tile showed is a goal.
+  function noticeChanges(game, before, after) {
+    if (before.state === "waiting") return;
+    for (const [side, key] of [["H", "home"], ["V", "visitor"]]) {
+      if (Number(teamOf(after, key).score) > Number(teamOf(before, key).score)) {
+        flash(game, side);
+        const goal = after.lastGoal && after.lastGoal.team === side ? " " + goalText(after.lastGoal) : "";
+        announce("Goal " + teamOf(after, key).code + goal + ". " + scoreLine(after));
+      }
+    }
+    if (after.state === "final" && before.state !== "final") announce("Final: " + scoreLine(after));
+  }
+
+  // ---- The wall: order and filters -----------------------------------------------------------
+
+  function shown(entry) {
+    const state = chosen.show === "all" || entry.state === chosen.show;
+    return state && (chosen.sport === "all" || entry.sport === chosen.sport);
+  }
+
+  function sorted() {
+    return Array.from(games.values()).sort((a, b) => {
+      const group = (kGroupOf[a.entry.state] ?? 1) - (kGroupOf[b.entry.state] ?? 1);
+      return group !== 0 ? group : a.order - b.order;
+    });
+  }
+
+  // Tiles are moved only when the order changed, and the focus stays on the tile that had it.
+  function arrange() {
+    const list = el("tiles");
+    const ordered = sorted();
+    const focused = document.activeElement;
+    const inOrder = ordered.every((game, i) => list.children[i] === game.tile);
+    if (!inOrder) {
+      for (const game of ordered) list.appendChild(game.tile);
+      if (focused && focused !== document.activeElement && list.contains(focused)) focused.focus();
+    }
+    let count = 0;
+    for (const game of ordered) {
+      const visible = shown(game.entry);
+      game.tile.hidden = !visible;
+      if (visible) count++;
+    }
+    const total = ordered.length;
+    setText(el("count"), total === count ? "Games: " + total : "Games: " + count + " of " + total + " shown");
+    const empty = el("empty");
+    empty.hidden = count > 0;
+    setText(empty, total === 0 ? "No games yet." : "No game matches the choice.");
+  }
+
+  function draw(entry, at) {
+    if (!entry || typeof entry.id !== "string") return;
+    let game = games.get(entry.id);
+    if (!game) {
+      game = { entry, tile: makeTile(), order: nextOrder++, at, flashTimer: null };
+      games.set(entry.id, game);
+    } else {
+      noticeChanges(game, game.entry, entry);
+      game.entry = entry;
+      game.at = at;
+    }
+    drawTile(game.tile, entry);
+  }
+
+  function drawUpdated() {
+    const at = new Date();
+    setText(el("updated"), "Updated " + two(at.getHours()) + ":" + two(at.getMinutes()) + ":" + two(at.getSeconds()));
+  }
+
+  // The whole list: its order is the server's, and a game it no longer lists goes. A game an
+  // event brought after the list was made keeps what the event said.
+  function drawList(list) {
+    if (!list || !Array.isArray(list.games)) return;
+    const newer = (game) => game && game.at > list.seq;
+    const listed = new Set();
+    list.games.forEach((entry, i) => {
+      if (!newer(games.get(entry.id))) draw(entry, 0);
+      const game = games.get(entry.id);
+      if (game) game.order = i;
+      listed.add(entry.id);
+    });
+    for (const [id, game] of games) {
+      if (listed.has(id) || newer(game)) continue;
+      game.tile.remove();
+      games.delete(id);
+    }
+    nextOrder = list.games.length;
+    arrange();
+    drawUpdated();
+    document.body.dataset.seq = String(list.seq);
+  }
+
+  function drawEvent(e) {
+    draw(JSON.parse(e.data), Number(e.lastEventId) || 0);
+    arrange();
+    drawUpdated();
+    document.body.dataset.seq = e.lastEventId;
+  }
+
+  // ---- The filters, kept in the address ------------------------------------------------------
+
+  function readChoice() {
+    const query = new URLSearchParams(location.search);
+    for (const name of Object.keys(kFilters)) {
+      const value = query.get(name);
+      if (kFilters[name].includes(value)) chosen[name] = value;
+      el("filters").querySelector(`input[name=${name}][value=${chosen[name]}]`).checked = true;
+    }
+  }
+
+  el("filters").addEventListener("change", (e) => {
+    const input = e.target;
+    if (!(input.name in kFilters)) return;
+    chosen[input.name] = input.value;
+    const query = new URLSearchParams(location.search);
+    if (input.value === "all") query.delete(input.name);
+    else query.set(input.name, input.value);
+    const search = query.toString();
+    history.replaceState(null, "", location.pathname + (search ? "?" + search : "") + location.hash);
+    arrange();
+  });
+  el("filters").addEventListener("submit", (e) => e.preventDefault());
+
+  // ---- Following the games -------------------------------------------------------------------
+
+  const listSource = published ? "games.json" : "api/games.json";
+  let pollTimer = null;
+  let etag = null;
+  let events = null;
+
+  function poll() {
+    const headers = etag ? { "If-None-Match": etag } : {};
+    fetch(listSource, { cache: "no-store", headers })
+      .then((r) => {
+        if (r.status !== 200) return null;
+        etag = r.headers.get("ETag");
+        return r.json();
+      })
+      .then(drawList)
+      .catch(() => {});
+  }
+
+  function setDown(down) {
+    document.body.classList.toggle("down", down);
+  }
+
+  function startPolling() {
+    if (pollTimer === null) pollTimer = setInterval(poll, kPollEvery);
+    poll();
+  }
+
+  function stopPolling() {
+    if (pollTimer !== null) clearInterval(pollTimer);
+    pollTimer = null;
+  }
+
+  // The list first, for the server's order; the stream's opening ends the polling.
+  function follow() {
+    startPolling();
+    if (published || !window.EventSource) return;
+    events = new EventSource("api/events");
+    events.addEventListener("game", drawEvent);
+    events.addEventListener("open", () => {
+      setDown(false);
+      stopPolling();
+    });
+    // The browser reconnects the stream by itself, sending the last event's id.
+    events.addEventListener("error", () => {
+      setDown(true);
+      // A restarted server counts afresh: the polled list is the news now.
+      for (const game of games.values()) game.at = 0;
+      startPolling();
+    });
+  }
+
+  function unfollow() {
+    stopPolling();
+    if (events) events.close();
+    events = null;
+  }
+
+  readChoice();
+  arrange();
+  follow();
+  // A page the browser keeps for its Back button holds no connection: the few it opens to a
+  // server are for the pages shown.
+  window.addEventListener("pagehide", unfollow);
+  window.addEventListener("pageshow", (e) => e.persisted && follow());
+})();

@@ -1,0 +1,101 @@
+#include "web/game_ids.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+
+namespace kelvo::web {
+
+namespace {
+
+constexpr std::string_view kFallbackId = "game";
+constexpr std::size_t kSuffixDigits = 6;
+
+std::string_view fileNameOf(std::string_view location) {
+    if (location.starts_with('@')) location.remove_prefix(1);
+    location = location.substr(0, location.find_first_of("?#"));
+    while (!location.empty() && (location.back() == '/' || location.back() == '\\'))
+        location.remove_suffix(1);
+    const std::size_t slash = location.find_last_of("/\\");
+    return slash == std::string_view::npos ? location : location.substr(slash + 1);
+}
+
+bool endsWithXml(std::string_view name) {
+    if (name.size() < 4) return false;
+    std::string tail(name.substr(name.size() - 4));
+    std::transform(tail.begin(), tail.end(), tail.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return tail == ".xml";
+}
+
+bool isIdCharacter(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+// FNV-1a: the same name gives the same suffix on every platform and every run.
+std::string nameSuffix(std::string_view name) {
+    std::uint32_t hash = 2166136261u;
+    for (const unsigned char c : name) hash = (hash ^ c) * 16777619u;
+    char text[16];
+    std::snprintf(text, sizeof text, "%08x", hash);
+    return std::string(text, kSuffixDigits);
+}
+
+std::string stemOf(std::string_view location) {
+    std::string_view name = fileNameOf(location);
+    if (endsWithXml(name)) name.remove_suffix(4);
+    return std::string(name);
+}
+
+}  // namespace
+
+std::string plainGameId(std::string_view location) {
+    std::string id;
+    bool dash = false;
+    for (const unsigned char c : stemOf(location)) {
+        const unsigned char lower = static_cast<unsigned char>(std::tolower(c));
+        if (c < 0x80 && isIdCharacter(lower)) {
+            if (dash && !id.empty()) id += '-';
+            dash = false;
+            id += static_cast<char>(lower);
+        } else {
+            dash = true;
+        }
+    }
+    // Room for the suffix that tells two like names apart.
+    id.resize(std::min(id.size(), kMaxGameId - kSuffixDigits - 4));
+    while (!id.empty() && id.back() == '-') id.pop_back();
+    return id.empty() ? std::string(kFallbackId) : id;
+}
+
+bool isGameId(std::string_view text) {
+    return !text.empty() && text.size() <= kMaxGameId &&
+           std::all_of(text.begin(), text.end(),
+                       [](unsigned char c) { return isIdCharacter(c) || c == '-'; });
+}
+
+std::vector<std::string> GameIds::addAll(const std::vector<std::string>& locations) {
+    std::vector<std::string> ids(locations.size());
+    // Names that are their own plain id first: "cup-final.xml" keeps "cup-final" beside
+    // "Cup Final.xml", whatever order the two come in.
+    for (const bool plainFirst : {true, false}) {
+        for (std::size_t i = 0; i < locations.size(); ++i) {
+            const bool plain = stemOf(locations[i]) == plainGameId(locations[i]);
+            if (plain == plainFirst) ids[i] = add(locations[i]);
+        }
+    }
+    return ids;
+}
+
+std::string GameIds::add(std::string_view location) {
+    const std::string plain = plainGameId(location);
+    std::string id = plain;
+    if (taken_.contains(id)) id = plain + "-" + nameSuffix(fileNameOf(location));
+    for (int n = 2; taken_.contains(id); ++n)
+        id = plain + "-" + nameSuffix(fileNameOf(location)) + "-" + std::to_string(n);
+    taken_.insert(id);
+    return id;
+}
+
+}  // namespace kelvo::web

@@ -1,0 +1,351 @@
+#!/usr/bin/env python3
+"""The wall of games in headless Chromium, served by kelvo-serve following a folder.
+
+wall_browser_test.py SERVE_EXE SOURCE_DIR OUT_DIR: kelvo-serve --games on a folder of three games
+(a live soccer game, a final one, a field-hockey game); the wall at 360x740 and 1920x1080 shows
+every game without sideways scrolling, one column on a phone and a grid on a wide screen; a goal
+written into one file flashes only its tile within a second and is announced, and the game's end
+moves its tile among the finals and is announced too; the filters choose by state and by sport, by
+mouse and keyboard, and the choice stays in the address; a tile opens its game's page; axe-core
+finds nothing in either colour scheme (when tools/install-deps.sh installed it); the published
+wall, served as files, follows a goal too; screenshots in both schemes at both sizes are left in
+OUT_DIR. Exits 77 when Chromium, its driver or Selenium is missing.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "publish"))
+from publish_rig import (SAMPLE_HOME_SCORE, GameFile, Serve, Skip, check, end_process,  # noqa: E402
+                         run, scratch, wait_for)
+
+try:
+    from browser_test import (AXE, CHROMIUM, DRIVER, set_scheme, set_viewport,  # noqa: E402
+                              start_browser)
+    from selenium.webdriver.common.by import By  # noqa: E402
+    from selenium.webdriver.common.keys import Keys  # noqa: E402
+except SystemExit:  # browser_test exits when Selenium is missing
+    print("python3-selenium is missing: skipped")
+    sys.exit(77)
+
+FLASH_WITHIN = 1.0  # seconds from the rename to the flashing tile
+SIZES = ((360, 740), (1920, 1080))
+
+# The sample with other teams and still running (not marked complete): the live game.
+LIVE_TEAMS = ((b"HOL", b"ASH"), (b"Hollin Larks", b"Ashby Wrens"), (b"RVB", b"DUN"),
+              (b"Riverbend Otters", b"Dunmore Foxes"), (b'complete="Y"', b'complete="N"'))
+# Home code of each game: live soccer, final soccer, final field hockey.
+LIVE, FINAL, HOCKEY = "ASH", "HOL", "EAS"
+# The live game's goals after its seventh, in its list of goals as a scoring program writes them,
+# so that the figures agree and the game is shown at once.
+LATER_GOAL = b'<score vh="H" prd="2" time="92:30" name="Ann Lee" number="%d" id="G%d">\n  </score>\n'
+PUBLISHED_WITHIN = 4.0  # seconds: the published wall polls games.json every 2 s
+
+
+def write_games(source_dir, folder):
+    """The three game files; the live one as a GameFile, to score in."""
+    sample = os.path.join(source_dir, "samples", "sogame.xml")
+    with open(sample, "rb") as f:
+        live = f.read()
+    for ours, theirs in LIVE_TEAMS:
+        live = live.replace(ours, theirs)
+    template = os.path.join(os.path.dirname(folder), "live-template.xml")
+    with open(template, "wb") as f:
+        f.write(live)
+    shutil.copyfile(sample, os.path.join(folder, "cup-final.xml"))
+    shutil.copyfile(os.path.join(source_dir, "tests", "data", "four_quarters.xml"),
+                    os.path.join(folder, "field-hockey.xml"))
+    game = GameFile(template, os.path.join(folder, "evening-live.xml"))
+    game.write()
+    return game
+
+
+def tiles(browser):
+    """{home code: tile} of the tiles shown."""
+    return {t.find_element(By.CSS_SELECTOR, ".home .id").text: t
+            for t in browser.find_elements(By.CSS_SELECTOR, "#tiles .tile") if t.is_displayed()}
+
+
+def open_wall(browser, base, query=""):
+    browser.get(base + query)
+    wait_for(lambda: len(browser.find_elements(By.CSS_SELECTOR, "#tiles .tile")) == 3
+             and all(t.get_attribute("data-state") != "waiting"
+                     for t in browser.find_elements(By.CSS_SELECTOR, "#tiles .tile")),
+             10, "the three games on the wall")
+
+
+def sideways(browser):
+    """What sticks out to the right of the viewport."""
+    return browser.execute_script("""
+        const width = document.documentElement.clientWidth;
+        const out = [];
+        if (document.documentElement.scrollWidth > width) out.push('the page');
+        for (const e of document.querySelectorAll('body *')) {
+          const r = e.getBoundingClientRect();
+          if (r.width && r.right > width + 0.5 && !e.closest('.sr-only, [hidden]'))
+            out.push(e.tagName + ' ' + e.className + ' ' + r.right);
+        }
+        return out.slice(0, 5);""")
+
+
+def check_layout(browser, base, out):
+    """Every game at both sizes in both schemes; one column on a phone, a row on a wide screen."""
+    for scheme in ("light", "dark"):
+        set_scheme(browser, scheme)
+        for width, height in SIZES:
+            set_viewport(browser, width, height)
+            open_wall(browser, base)
+            shown = tiles(browser)
+            check(sorted(shown) == sorted([LIVE, FINAL, HOCKEY]), f"tiles at {width}: {list(shown)}")
+            stuck = sideways(browser)
+            check(not stuck, f"sideways at {width} ({scheme}): {stuck}")
+            lefts = {t.location["x"] for t in shown.values()}
+            check(len(lefts) == (1 if width == 360 else 3), f"columns at {width}: {lefts}")
+            home = shown[LIVE].find_element(By.CSS_SELECTOR, ".home .id").location["x"]
+            visitor = shown[LIVE].find_element(By.CSS_SELECTOR, ".visitor .id").location["x"]
+            check(home < visitor, "home on the left, as the game page's band")
+            browser.save_screenshot(os.path.join(out, f"wall-{width}x{height}-{scheme}.png"))
+    set_scheme(browser, "light")
+
+
+def check_tiles(browser, base):
+    """Live first, the finals after it; each tile says where its game stands."""
+    set_viewport(browser, 1920, 1080)
+    open_wall(browser, base)
+    order = [t.find_element(By.CSS_SELECTOR, ".home .id").text
+             for t in browser.find_elements(By.CSS_SELECTOR, "#tiles .tile")]
+    # The finals in the server's order: a folder's games by id.
+    check(order == [LIVE, FINAL, HOCKEY], f"tile order {order}")
+    shown = tiles(browser)
+    live = shown[LIVE]
+    check(live.find_element(By.CSS_SELECTOR, ".home .score").text == "7", "the live home score")
+    check(live.find_element(By.CSS_SELECTOR, ".minute").text == "90+2'", "the live minute")
+    check(live.find_element(By.CSS_SELECTOR, ".note").text == "Last goal: Amsel 90+2'",
+          f"the last goal: {live.find_element(By.CSS_SELECTOR, '.note').text!r}")
+    sports = {code: tile.find_element(By.CSS_SELECTOR, ".sport").text for code, tile in shown.items()}
+    check(sports == {LIVE: "Soccer", FINAL: "Soccer", HOCKEY: "Field hockey"}, f"sports {sports}")
+    for code in (FINAL, HOCKEY):
+        check(shown[code].find_element(By.CSS_SELECTOR, ".period").text == "Final", f"{code} final")
+        check(shown[code].find_element(By.CSS_SELECTOR, ".minute").text == "", f"{code} minute")
+
+
+def score_goals(game, score, final=False):
+    """Writes the live game with the home team's goals up to score, and over when final: a new
+    file renamed over the old one."""
+    data = game.bytes_with(score)
+    if final:
+        data = data.replace(b'complete="N"', b'complete="Y"')
+    check(data.count(b" </scores>") == 1, "the sample's list of goals changed")
+    later = b"".join(b"  " + LATER_GOAL % (n, n) for n in range(SAMPLE_HOME_SCORE + 1, score + 1))
+    data = data.replace(b" </scores>", later + b" </scores>")
+    temp = game.path + ".new"
+    with open(temp, "wb") as f:
+        f.write(data)
+    os.replace(temp, game.path)
+
+
+def flashing(browser):
+    return browser.execute_script(
+        "return Array.from(document.querySelectorAll('#tiles .tile'))"
+        ".filter((t) => /\\bgoal-[HV]\\b/.test(t.className))"
+        ".map((t) => t.querySelector('.home .id').textContent + ' ' + t.className);")
+
+
+def check_goal(browser, base, game, out):
+    """A goal in one file flashes that tile alone, in the scoring team's colour, within a second."""
+    set_viewport(browser, 360, 740)
+    open_wall(browser, base)
+    check(not flashing(browser), f"no tile flashes at first: {flashing(browser)}")
+    browser.execute_script("window.kelvoNotReloaded = true;")
+    started = time.monotonic()
+    score_goals(game, 8)
+    lit = wait_for(lambda: flashing(browser), 5, "a flashing tile")
+    took = time.monotonic() - started
+    print(f"rename to flashing tile: {took * 1000:.0f} ms")
+    check(took < FLASH_WITHIN, f"the tile flashed after {took:.2f} s")
+    check(len(lit) == 1 and lit[0].startswith(LIVE + " ") and "goal-H" in lit[0],
+          f"only the live game's tile flashes, for the home team: {lit}")
+    tile = tiles(browser)[LIVE]
+    check(tile.find_element(By.CSS_SELECTOR, ".home .score").text == "8", "the new score")
+    check(tile.find_element(By.CSS_SELECTOR, ".note").text == "Last goal: Lee 90+3'",
+          f"the new last goal: {tile.find_element(By.CSS_SELECTOR, '.note').text!r}")
+    home = hex_to_rgb(browser.execute_script(
+        "return getComputedStyle(arguments[0]).getPropertyValue('--home').trim();", tile))
+    foot = tile.find_element(By.CSS_SELECTOR, ".foot")
+    # Once its short fade is over.
+    wait_for(lambda: foot.value_of_css_property("background-color") in (home, home_rgba(home)),
+             2, f"the flash in the home colour {home}")
+    browser.save_screenshot(os.path.join(out, "wall-goal-360x740-light.png"))
+    said = browser.find_element(By.ID, "announce").get_attribute("textContent")
+    check(said == "Goal ASH Lee 90+3'. ASH 8, DUN 0", f"announced: {said!r}")
+    check(browser.execute_script("return window.kelvoNotReloaded === true;"), "the wall reloaded")
+    wait_for(lambda: not flashing(browser), 6, "the flash to end")
+
+
+def hex_to_rgb(text):
+    return "rgb(%d, %d, %d)" % tuple(int(text[i:i + 2], 16) for i in (1, 3, 5))
+
+
+def home_rgba(rgb):
+    return rgb.replace("rgb(", "rgba(").replace(")", ", 1)")
+
+
+def shown_codes(browser):
+    return sorted(tiles(browser))
+
+
+def check_filters(browser, base):
+    """By state and by sport; the keyboard moves the choice; the address keeps it."""
+    set_viewport(browser, 360, 740)
+    open_wall(browser, base)
+    for group, value, expected in (("show", "live", [LIVE]), ("show", "final", [HOCKEY, FINAL]),
+                                   ("show", "all", [LIVE, HOCKEY, FINAL]),
+                                   ("sport", "fieldHockey", [HOCKEY]),
+                                   ("sport", "soccer", [LIVE, FINAL]), ("sport", "all", None)):
+        label = browser.find_element(By.XPATH, f"//input[@name='{group}'][@value='{value}']/..")
+        label.click()
+        if expected:
+            wait_for(lambda: shown_codes(browser) == sorted(expected), 5, f"{group}={value}")
+    # Keyboard: arrows move within a group of radio buttons, as everywhere.
+    radio = browser.find_element(By.CSS_SELECTOR, "input[name=show][value=all]")
+    browser.execute_script("arguments[0].focus();", radio)
+    radio.send_keys(Keys.ARROW_LEFT)
+    wait_for(lambda: shown_codes(browser) == sorted([HOCKEY, FINAL]), 5, "final by keyboard")
+    check(browser.switch_to.active_element.get_attribute("value") == "final", "the focus moved")
+    check("show=final" in browser.current_url, f"the address: {browser.current_url}")
+    check(browser.find_element(By.ID, "count").text == "Games: 2 of 3 shown", "the count")
+    # Opened again from the address, the wall makes the same choice.
+    browser.get(browser.current_url)
+    wait_for(lambda: shown_codes(browser) == sorted([HOCKEY, FINAL]), 10, "the kept choice")
+    check(browser.find_element(By.CSS_SELECTOR, "input[name=show][value=final]").is_selected(),
+          "the kept choice checked")
+
+
+def check_link(browser, base):
+    """A tile opens its game's page, which shows the game."""
+    set_viewport(browser, 360, 740)
+    open_wall(browser, base)
+    link = tiles(browser)[LIVE].find_element(By.CSS_SELECTOR, "a")
+    href = link.get_attribute("href")
+    check(href.startswith(base + "g/") and href.endswith("/"), f"the tile's link {href}")
+    link.click()
+    wait_for(lambda: browser.current_url == href, 10, "the game's page")
+    wait_for(lambda: browser.find_element(By.TAG_NAME, "body").get_attribute("data-seq"), 10,
+             "the game's page drawn")
+    check(browser.find_element(By.ID, "home").text == LIVE, "the game page's home team")
+    check(browser.find_element(By.ID, "homeScore").text == "8", "the game page's score")
+
+
+def static_server(folder, cleanup):
+    """Python's file server on a loopback port the system chooses, serving folder: its address."""
+    process = subprocess.Popen([sys.executable, "-u", "-m", "http.server", "--bind", "127.0.0.1",
+                                "--directory", folder, "0"], stdin=subprocess.DEVNULL,
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    cleanup.callback(end_process, process)
+    # "Serving HTTP on 127.0.0.1 port 40123 (http://127.0.0.1:40123/) ..."
+    words = process.stdout.readline().split()
+    check("port" in words, f"the file server said {' '.join(words)!r}")
+    return f"http://127.0.0.1:{words[words.index('port') + 1]}/"
+
+
+def check_published(browser, publish_dir, game, cleanup):
+    """The published wall, as files on a web server: every game, and a goal flashed from the
+    games.json it polls."""
+    wait_for(lambda: os.path.exists(os.path.join(publish_dir, "index.html")), 10, "the published wall")
+    base = static_server(publish_dir, cleanup)
+    set_viewport(browser, 360, 740)
+    open_wall(browser, base)
+    check(browser.execute_script("return document.documentElement.dataset.follow;") == "files",
+          "the published wall follows files")
+    started = time.monotonic()
+    score_goals(game, 9)
+    lit = wait_for(lambda: flashing(browser), 10, "a flashing tile on the published wall")
+    took = time.monotonic() - started
+    print(f"rename to flashing tile on the published wall: {took * 1000:.0f} ms")
+    check(took < PUBLISHED_WITHIN, f"the published tile flashed after {took:.2f} s")
+    check(len(lit) == 1 and lit[0].startswith(LIVE + " "), f"the published wall's flash: {lit}")
+    link = tiles(browser)[LIVE].find_element(By.CSS_SELECTOR, "a")
+    link.click()
+    wait_for(lambda: browser.find_element(By.TAG_NAME, "body").get_attribute("data-seq"), 10,
+             "the published game's page")
+    check(browser.find_element(By.ID, "homeScore").text == "9", "the published game's score")
+
+
+def check_axe(browser, base):
+    """Nothing axe-core finds, in either scheme, also with a filter chosen."""
+    if not os.path.exists(AXE):
+        print("axe-core is not installed (tools/install-deps.sh installs it): its check skipped")
+        return
+    with open(AXE, encoding="utf-8") as f:
+        engine = f.read()
+    browser.set_script_timeout(30)
+    for scheme in ("light", "dark"):
+        set_scheme(browser, scheme)
+        for query in ("", "?show=live"):
+            set_viewport(browser, 360, 740)
+            open_wall(browser, base, query)
+            browser.execute_script(engine)
+            found = browser.execute_async_script("""
+                const done = arguments[arguments.length - 1];
+                axe.run(document).then((r) => done(r.violations.map((v) => v.id + ' ' + v.impact
+                    + ': ' + v.nodes.slice(0, 2).map((n) => n.target.join(' ')).join(', '))));""")
+            check(not found, f"axe on the wall{query} ({scheme}): {found}")
+    set_scheme(browser, "light")
+
+
+def main(serve_exe, source_dir, out_dir, cleanup):
+    if not (os.access(CHROMIUM, os.X_OK) and os.access(DRIVER, os.X_OK)):
+        raise Skip("chromium or chromium-driver is missing")
+    work = scratch(cleanup, "wall")
+    folder = os.path.join(work, "games")
+    os.makedirs(folder)
+    game = write_games(source_dir, folder)
+    publish_dir = os.path.join(work, "publish")
+    serve = Serve(serve_exe, ["--games", folder, "--publish", publish_dir], cleanup)
+    base = f"http://127.0.0.1:{serve.port}/"
+    browser = start_browser(os.path.join(work, "profile"))
+    cleanup.callback(browser.quit)
+    browser.set_page_load_timeout(20)
+    check_tiles(browser, base)
+    check_layout(browser, base, out_dir)
+    check_goal(browser, base, game, out_dir)
+    check_filters(browser, base)
+    check_link(browser, base)
+    check_axe(browser, base)
+    errors = console_errors(browser)
+    check(not errors, f"browser console errors: {errors}")
+    check_published(browser, publish_dir, game, cleanup)
+    check_final(browser, base, game)
+    # A published game's page looks for a stream beside its files, which a plain file server has
+    # not.
+    errors = [e for e in console_errors(browser) if "/api/events?view" not in e["message"]]
+    check(not errors, f"browser console errors on the published wall: {errors}")
+
+
+def check_final(browser, base, game):
+    """The live game ends: its tile goes among the finals, in the server's order, and the final
+    is announced."""
+    set_viewport(browser, 360, 740)
+    open_wall(browser, base)
+    score_goals(game, 9, final=True)
+    wait_for(lambda: tiles(browser)[LIVE].get_attribute("data-state") == "final", 5,
+             "the live game final")
+    order = [t.find_element(By.CSS_SELECTOR, ".home .id").text
+             for t in browser.find_elements(By.CSS_SELECTOR, "#tiles .tile")]
+    check(order == [FINAL, LIVE, HOCKEY], f"the order with three finals: {order}")
+    said = browser.find_element(By.ID, "announce").get_attribute("textContent")
+    check(said == "Final: ASH 9, DUN 0", f"announced: {said!r}")
+    check(not flashing(browser), "a final without a goal flashes no tile")
+
+
+def console_errors(browser):
+    """The errors since the last call."""
+    return [entry for entry in browser.get_log("browser")
+            if entry["level"] == "SEVERE" and "favicon.ico" not in entry["message"]]
+
+
+if __name__ == "__main__":
+    run(main)
