@@ -232,10 +232,11 @@ TEST_F(KelvoTextBoxScoreTest, TablesRunOnWithTheirHeader) {
         EXPECT_EQ(std::find(headings.begin(), headings.end(), lastText), headings.end())
             << lastText;
         const std::string& first = lines.front();
-        if (&lines != &sheets.front())
+        if (&lines != &sheets.front()) {
             EXPECT_TRUE(first == "# Prd Time Team Goal Assists Description" ||
                         first == "Prd Time Card Team Player" || first == "Cautions and ejections")
                 << first;
+        }
     }
     EXPECT_TRUE(rowOnSheet(sheets[1], "# Prd Time Team Goal Assists Description", {}));
 }
