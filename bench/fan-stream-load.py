@@ -53,7 +53,9 @@ def main():
         for name, game in games(work):
             for stream in ("events", "view"):
                 with ExitStack() as cleanup:
-                    serve = Serve(serve_exe, [game], cleanup)
+                    # Every client comes from 127.0.0.1: lift the per-address caps.
+                    serve = Serve(serve_exe, ["--streams-per-address", "4000",
+                                              "--connections-per-address", "4000", game], cleanup)
                     print(f"== {name}")
                     sys.stdout.flush()
                     subprocess.run([load_exe, str(serve.port), game, stream], check=True)

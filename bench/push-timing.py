@@ -16,6 +16,7 @@ BYTES_PER_REWRITE / SUBSCRIBERS is measured on fewer subscribers, said in the ou
 import contextlib
 import multiprocessing
 import os
+import re
 import selectors
 import socket
 import statistics
@@ -32,11 +33,12 @@ from publish_rig import GameFile, Serve, wait_for  # noqa: E402
 
 REWRITES = 20
 READERS = 4
-OWN_STREAM_CAP = 2900  # below kelvo-serve's 3,000 connections
+OWN_STREAM_CAP = 1900  # kelvo-serve's 2,000 connections less the 100 kept for new addresses
+PER_ADDRESS = "4000"  # every subscriber comes from 127.0.0.1: lift kelvo-serve's per-address caps
+REWRITE_LIMIT = 15  # seconds a rewrite's events may take; a subscriber past it counts as missed
 BYTES_PER_REWRITE = 300_000_000  # what the readers take in one rewrite in a few seconds
 PLAYS = 20000
 SETTLE = 1.0  # seconds after the last subscriber got an event before the next rewrite
-HOME = b'<team vh="H"'
 
 
 def build(build_dir):
@@ -62,7 +64,7 @@ def reader(port, count, ready, commands, results):
         selector.register(sock, selectors.EVENT_READ)
         tails[sock] = b""
     events = {sock: [] for sock in tails}
-    answered = set()
+    answered = set()  # streams the server took (200), not refused ones
 
     def read_for(seconds, done):
         deadline = time.monotonic() + seconds
@@ -77,6 +79,10 @@ def reader(port, count, ready, commands, results):
                 if not chunk:
                     selector.unregister(sock)
                     continue
+                if not tails[sock] and not events[sock] and sock not in answered:
+                    if not chunk.startswith(b"HTTP/1.1 200") and not chunk.startswith(b"HTTP/1.0 200"):
+                        selector.unregister(sock)
+                        continue
                 answered.add(sock)
                 blocks = (tails[sock] + chunk).split(b"\n\n")
                 tails[sock] = blocks.pop()
@@ -89,7 +95,8 @@ def reader(port, count, ready, commands, results):
     ready.put(len(answered))
     while commands.get() == "go":
         wanted = {sock: len(e) + 1 for sock, e in events.items()}
-        read_for(60, lambda: all(len(events[s]) >= n for s, n in wanted.items() if s in answered))
+        read_for(REWRITE_LIMIT,
+                 lambda: all(len(events[s]) >= n for s, n in wanted.items() if s in answered))
         results.put([events[s][n - 1] for s, n in wanted.items() if len(events[s]) >= n])
     for sock in tails:
         sock.close()
@@ -147,7 +154,9 @@ def measure(name, port, subscribers, write, pids):
 def bench_game(serve_exe, source_dir, path, data_for, subscribers, cleanup):
     publish = os.path.join(os.path.dirname(path), "publish")
     node = NchanNode(source_dir, publish, cleanup, connections=subscribers + 256)
-    serve = Serve(serve_exe, ["--publish", publish, "--push", node.push_url(), path], cleanup)
+    serve = Serve(serve_exe, ["--publish", publish, "--push", node.push_url(),
+                              "--streams-per-address", PER_ADDRESS,
+                              "--connections-per-address", PER_ADDRESS, path], cleanup)
     wait_for(lambda: os.path.exists(os.path.join(publish, "view.json")), 120, "the first publish")
     event_size = os.path.getsize(os.path.join(publish, "view.json"))
     count = min(subscribers, max(100, BYTES_PER_REWRITE // event_size))
@@ -168,6 +177,14 @@ def bench_game(serve_exe, source_dir, path, data_for, subscribers, cleanup):
     node.stop()
 
 
+def sample_with_goals(sample, i):
+    """The sample with i + 1 more home goals, each in its list of goals too: a game whose figures
+    agree is shown at once (one that disagrees waits a second for its file to settle)."""
+    goals = b"".join(b'<score vh="H" prd="2" time="92:%02d" name="Ann Lee"></score>\n' % (g % 60)
+                     for g in range(i + 1))
+    return sample.bytes_with(8 + i).replace(b"</scores>", goals + b"</scores>", 1)
+
+
 def main():
     build_dir = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else
                                 os.path.join(ROOT, "build-rel-serve"))
@@ -182,7 +199,7 @@ def main():
             sample = GameFile(os.path.join(ROOT, "samples", "sogame.xml"),
                               os.path.join(work, "sample", "game.xml"))
             sample.write()
-            bench_game(serve_exe, ROOT, sample.path, lambda i: sample.bytes_with(8 + i),
+            bench_game(serve_exe, ROOT, sample.path, lambda i: sample_with_goals(sample, i),
                        subscribers, cleanup)
         with contextlib.ExitStack() as cleanup:
             print(f"{PLAYS}-play game")
@@ -192,12 +209,11 @@ def main():
                             "--large", path, "--plays", str(PLAYS)], check=True)
             with open(path, "rb") as f:
                 game = f.read()
-            visitors, home = game.split(HOME, 1)
-            last = b'<lineprd prd="4" score="5"'
+            attend = re.search(rb'attend="\d*"', game)
 
+            # Another attendance each time: the figures still agree, so each is shown at once.
             def large(i):
-                return visitors + HOME + home.replace(last, b'<lineprd prd="4" score="%d"' % (
-                    100 + i - 15), 1)
+                return game[:attend.start()] + b'attend="%d"' % (5000 + i) + game[attend.end():]
             bench_game(serve_exe, ROOT, path, large, subscribers, cleanup)
 
 

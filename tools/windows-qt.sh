@@ -107,11 +107,14 @@ fetch_source() { # package version folder
 }
 
 # Only what the program uses; the bundled third-party libraries, since nothing of the host may leak
-# into a Windows build (no pkg-config). Debian's source leaves out the tablet library.
+# into a Windows build (no pkg-config). Debian's source leaves out the tablet library. Without
+# Direct2D, Qt 6.4's DirectWrite 3 font database does not link (it needs a Direct2D-only helper):
+# the DirectWrite font engine stays, its font database goes.
 qt_features=(
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
     -DFEATURE_opengl=OFF -DFEATURE_dbus=OFF -DFEATURE_vulkan=OFF -DFEATURE_sql=OFF
     -DFEATURE_testlib=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_direct2d=OFF
+    -DFEATURE_directwrite3=OFF
     -DFEATURE_tabletevent=OFF -DFEATURE_pkg_config=OFF -DFEATURE_icu=OFF -DFEATURE_glib=OFF
     -DFEATURE_zstd=OFF -DFEATURE_brotli=OFF -DFEATURE_libproxy=OFF -DFEATURE_jpeg=OFF
     -DFEATURE_openssl=OFF -DFEATURE_schannel=ON -DFEATURE_network=ON -DFEATURE_printsupport=ON

@@ -56,14 +56,15 @@ OptionalPages optionalPagesOf(const std::vector<std::string>& pages) {
     return {asked("scoreboard"), asked("team"), asked("plays")};
 }
 
-std::vector<PageLines> composePages(GameModel& model, const GameReader& loader,
+// sourcePath: the game's file name in the form of the model's texts.
+std::vector<PageLines> composePages(GameModel& model, std::string_view sourcePath,
                                     const StatFiles& files, const Options& options,
                                     RunOutput& run) {
     std::vector<PageLines> composed;
     const std::vector<std::string> pages = pagesToPrint(options);
     if (pages.empty()) return composed;
     const ViewerTexts& texts = run.retained->texts =
-        composeViewerTexts(model, loader.sourcePath(), options.period, optionalPagesOf(pages));
+        composeViewerTexts(model, sourcePath, options.period, optionalPagesOf(pages));
     for (const std::string& name : pages) {
         std::optional<PageLines> page = name == kPlayerPage
                                             ? playerPage(model, files, options.player, run)
@@ -82,7 +83,7 @@ PdfResult writeAskedPdf(GameModel& model, const GameReader& loader, const StatFi
         return writeBoxScorePdf(boxScoreOf(model, fileEncoding(options.gameFile)), options.pdfFile,
                                 paper);
     }
-    std::vector<PageLines> pages = composePages(model, loader, files, options, run);
+    std::vector<PageLines> pages = composePages(model, loader.sourcePath(), files, options, run);
     const GameDocument document{documentTitle(model), std::move(pages)};
     return writeGamePdf(document, options.pdfFile, paper);
 }
@@ -137,6 +138,33 @@ RunOutput printMoments(const Options& options) {
     return run;
 }
 
+// Pages printed as UTF-8 text from a UTF-8 game are composed from the game read one byte per
+// character, so that their columns count characters. Not where season or career files, read as
+// they are written, join in, nor for a uniform that is not ASCII, looked up as it is written.
+bool composesByCharacters(const Options& options) {
+    const auto given = [](const std::string& path) { return !path.empty(); };
+    const auto ascii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+    return !options.bytes && !options.model && !options.json && options.pdfFile.empty() &&
+           std::none_of(options.seasonFile.begin(), options.seasonFile.end(), given) &&
+           std::none_of(options.careerFile.begin(), options.careerFile.end(), given) &&
+           std::all_of(options.player.uni.begin(), options.player.uni.end(), ascii) &&
+           fileEncoding(options.gameFile) == TextEncoding::kUtf8;
+}
+
+// The game read for the run; one byte per character through columns when that is chosen and
+// the game has few enough characters beyond ISO-8859-1, else as written (columns is then
+// unused).
+LoadResult loadForRun(GameReader& loader, const Options& options, Utf8AsSingleBytes*& columns) {
+    if (columns != nullptr) {
+        loader.setValueRewriter(columns);
+        const LoadResult loaded = loader.loadGame(options.gameFile);
+        loader.setValueRewriter(nullptr);
+        if (!columns->overflowed()) return loaded;
+        columns = nullptr;
+    }
+    return loader.loadGame(options.gameFile);
+}
+
 RunOutput runParsed(const Options& options) {
     if (!options.momentsBefore.empty()) return printMoments(options);
     RunOutput run;
@@ -156,7 +184,9 @@ RunOutput runParsed(const Options& options) {
     GameModel* model = run.retained->model.get();
     // The game is read where it is: a text run leaves no file behind, even when it is killed.
     GameReader loader(*model, {});
-    const LoadResult loaded = loader.loadGame(options.gameFile);
+    Utf8AsSingleBytes singleBytes;
+    Utf8AsSingleBytes* columns = composesByCharacters(options) ? &singleBytes : nullptr;
+    const LoadResult loaded = loadForRun(loader, options, columns);
     if (loaded.status == LoadResult::Status::kTooLarge) {
         run.err += "kelvo-text: " + tooLargeMessage(options.gameFile) + "\n";
         run.status = kIncomplete;
@@ -177,10 +207,16 @@ RunOutput runParsed(const Options& options) {
         writePdf(*model, loader, *files, options, run);
         return run;
     }
+    const std::string shownPath =
+        columns != nullptr ? columns->singleBytes(loader.sourcePath()) : loader.sourcePath();
     std::string text;
-    for (const PageLines& page : composePages(*model, loader, *files, options, run))
+    for (const PageLines& page : composePages(*model, shownPath, *files, options, run))
         appendPageText(page, text);
-    run.out += options.bytes ? std::move(text) : utf8Text(text, fileEncoding(options.gameFile));
+    if (options.bytes)
+        run.out += text;
+    else
+        run.out += columns != nullptr ? columns->utf8(text)
+                                      : utf8Text(text, fileEncoding(options.gameFile));
     return run;
 }
 

@@ -10,12 +10,6 @@ namespace kelvo {
 
 namespace {
 
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    return text;
-}
-
 // A scorer missing from the roster is named as the goal names them.
 std::string scorerName(const GameModel& model, int team, const ScoreEntry& goal) {
     return playerNamed(model, team, goal.scorerUni.view(), goal.scorerName.view());

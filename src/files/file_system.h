@@ -104,6 +104,10 @@ private:
 // first written: a game file of megabytes then costs a few page faults instead of thousands.
 // A hint only; it does nothing on a small buffer or where the system has no such pages.
 void adviseLargeBuffer(void* bytes, std::size_t size);
+// Gives the whole pages inside [bytes, bytes + size) back to the system while the buffer stays
+// allocated: they read as zeros afterwards (or, where the system cannot, as they were). For a
+// buffer whose bytes are done with before the buffer itself is.
+void releaseBufferPages(void* bytes, std::size_t size);
 
 std::int64_t currentProcessId();
 // Standard output and error pass bytes as they are (no "\n" to "\r\n" on Windows).

@@ -223,6 +223,14 @@ void adviseLargeBuffer(void* bytes, std::size_t size) {
 #endif
 }
 
+void releaseBufferPages(void* bytes, std::size_t size) {
+    const auto pageSize = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(bytes);
+    const std::uintptr_t first = (start + pageSize - 1) & ~(pageSize - 1);
+    const std::uintptr_t last = (start + size) & ~(pageSize - 1);
+    if (last > first) (void)::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+}
+
 std::int64_t currentProcessId() {
     return ::getpid();
 }

@@ -266,6 +266,8 @@ bool FileLock::held() const {
 
 void adviseLargeBuffer(void*, std::size_t) {}
 
+void releaseBufferPages(void*, std::size_t) {}
+
 std::int64_t currentProcessId() {
     return ::GetCurrentProcessId();
 }

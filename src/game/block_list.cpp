@@ -4,23 +4,14 @@
 #include <cstddef>
 #include <cstring>
 
-#include "game/large_vector.h"
 #include "game/text_utils.h"
 
 namespace kelvo {
 
-// A chunk of a huge page or more is aligned to one, so that it can be backed by huge pages whole.
-constexpr std::size_t kHugePage = 2 * 1024 * 1024;
-
-void BlockList::ChunkFree::operator()(char* bytes) const {
-    ::operator delete[](bytes, alignment);
-}
-
+// Plain pages, touched as they are filled: advising huge pages or mapping a chunk whole made a
+// large game's last chunk count in full, megabytes it never used.
 BlockList::Chunk BlockList::newChunk(std::size_t size) {
-    const std::align_val_t alignment{size >= kHugePage ? kHugePage : alignof(std::max_align_t)};
-    Chunk chunk(static_cast<char*>(::operator new[](size, alignment)), ChunkFree{alignment});
-    adviseLargeBuffer(chunk.get(), size);
-    return chunk;
+    return std::make_unique_for_overwrite<char[]>(size);
 }
 
 char* BlockList::allocate(std::size_t size) {
@@ -45,7 +36,7 @@ char* BlockList::allocate(std::size_t size) {
 
 void BlockList::addSlot(char* bytes, std::size_t size) {
     if (blocks_.size() + 1 > capacity_) capacity_ += kGrowth;
-    appendLarge(blocks_, Block{bytes, size});
+    blocks_.push_back(Block{bytes, size});
 }
 
 int BlockList::addBlock(const void* bytes, std::size_t size) {

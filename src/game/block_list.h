@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <memory>
-#include <new>
 #include <string_view>
 #include <vector>
 
@@ -40,11 +39,7 @@ private:
     char* allocate(std::size_t size);
     void addSlot(char* bytes, std::size_t size);
 
-    struct ChunkFree {
-        std::align_val_t alignment;
-        void operator()(char* bytes) const;
-    };
-    using Chunk = std::unique_ptr<char[], ChunkFree>;
+    using Chunk = std::unique_ptr<char[]>;
     static Chunk newChunk(std::size_t size);
 
     std::vector<Block> blocks_;

@@ -55,6 +55,7 @@ void GameModel::reset() {
     goalieChanges.clear();
     scores.clear();
     pens.clear();
+    for (auto& names : longNames) names.clear();
     static constexpr std::string_view kIds[2] = {"VIS     ", "HOME    "};
     static constexpr std::string_view kNames[2] = {"Visitor             ", "Home                "};
     for (int t = 0; t < 2; ++t) {
@@ -75,6 +76,16 @@ void GameModel::clearPlays() {
         list.clear();
         list.shrink_to_fit();
     }
+}
+
+std::string_view GameModel::fullName(int t, const StatLine& line) const {
+    const LongName* found = nullptr;
+    for (const LongName& name : longNames[t]) {
+        if (name.uni.view() != line.uni.view() || name.cut.view() != line.name.view()) continue;
+        if (found != nullptr && found->full != name.full) return line.name.view();
+        found = &name;
+    }
+    return found != nullptr ? std::string_view(found->full) : line.name.view();
 }
 
 StatLine* GameModel::findPlayerByName(int t, std::string_view name) {

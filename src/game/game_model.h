@@ -74,6 +74,15 @@ struct StatLine {
     void clear() { *this = StatLine{}; }
 };
 
+// A player's name longer than the roster's name field, as the file writes it, with the uniform
+// and the name as cut that find the player. Only the box score shows it; every page shows the
+// name as cut.
+struct LongName {
+    FixedText<2> uni;
+    FixedText<20> cut;
+    std::string full;
+};
+
 struct TeamHeader {
     char vh = '\0';
     FixedText<8> id;
@@ -217,6 +226,7 @@ public:
 
     BlockList playLines;
     std::array<std::vector<PlayEntry>, kPeriodLists> periodPlays;
+    std::array<std::vector<LongName>, 2> longNames;
 
     int32_t rulesPrds() const { return rules[0]; }
     int32_t rulesMinutes() const { return rules[1]; }
@@ -232,6 +242,9 @@ public:
     const StatLine* findPlayerByUni(int team, std::string_view uni) const;
     // The uniform of the first named slot whose trimmed name equals the trimmed name; "" if none.
     std::string uniByName(int team, std::string_view name) const;
+    // The player's name as the file writes it: the one long name recorded with the player's
+    // uniform and name as cut, else (none, or two that differ) the name as held.
+    std::string_view fullName(int team, const StatLine& line) const;
     // The text of a play entry's line, or nullptr when the entry has no line.
     const char* playText(const PlayEntry& entry) const;
 

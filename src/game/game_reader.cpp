@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "files/file_checks.h"
+#include "files/file_system.h"
 #include "game/attribute_values.h"
-#include "game/large_vector.h"
 #include "game/name_match.h"
 #include "game/text_utils.h"
 #include "game/xml_elements.h"
@@ -28,6 +28,7 @@ struct ElementScratch {
     PenEntry* pen = nullptr;
     GoalieChangeEntry* change = nullptr;
     int changeNumber = 0;
+    std::string longName;  // a player's name beyond the roster's field
 };
 
 struct Ctx {
@@ -246,6 +247,15 @@ void playerAttr(Ctx& c, std::string_view n, std::string_view v) {
         slot->name = v;
     else if (n == "gp")
         slot->gp = static_cast<uint8_t>(readInt(v));
+    if (n == "name") c.s.longName = v.size() > decltype(StatLine::name)::capacity ? v : "";
+}
+
+// A name cut to the roster's field is kept whole beside it, found by the uniform and the name as
+// cut, which the pages may reorder.
+void playerFinish(Ctx& c) {
+    const StatLine* slot = rosterSlot(c);
+    if (slot == nullptr || c.s.longName.empty()) return;
+    c.model.longNames[c.st.curTeam].push_back({slot->uni, slot->name, std::move(c.s.longName)});
 }
 
 // --- statistics elements ---------------------------------------------------------------------
@@ -458,7 +468,7 @@ void playAttr(Ctx& c, std::string_view n, std::string_view v) {
 }
 
 void entryFinish(Ctx& c) {
-    appendLarge(c.model.periodPlays[c.st.curPeriod], c.s.play);
+    c.model.periodPlays[c.st.curPeriod].push_back(c.s.play);
 }
 
 void commentStart(Ctx& c) {
@@ -510,7 +520,7 @@ constexpr ElementRule kElements[] = {
     {"penalty", nullptr, statAttr<kPenaltyAttrs>, nullptr},
     {"period", periodStart, periodAttr, nullptr},
     {"play", playStart, playAttr, entryFinish},
-    {"player", playerStart, playerAttr, nullptr},
+    {"player", playerStart, playerAttr, playerFinish},
     {"plays", playsStart, nullptr, nullptr},
     {"rules", nullptr, rulesAttr, nullptr},
     {"score", goalStart, goalAttr, nullptr},
@@ -566,21 +576,38 @@ LoadResult GameReader::loadGame(const std::string& path) {
         result.status = tooLarge ? LoadResult::Status::kTooLarge : LoadResult::Status::kUnreadable;
         return result;
     }
-    std::string lines;
+    // Taken before the scan, which gives the bytes back as it passes them.
+    result.contentHash = std::hash<std::string_view>{}(bytes);
+    result.offset = bytes.size();
+    const bool endsWell = endsWithRootEndTag(bytes);
+    scanGame(bytes);
+    result.status = complete_ ? LoadResult::Status::kComplete : LoadResult::Status::kIncomplete;
+    // A file overwritten in place can hold the head of one version and the tail of the other,
+    // which ends with the root's end tag too: only a file well formed to its end is complete.
+    if (complete_ && (malformed_ || !endsWell)) result.status = LoadResult::Status::kMalformed;
+    return result;
+}
+
+// The file is scanned as it stands: values are read as if every line ended with CR LF, the form
+// the model holds, without a second copy of the file in that form.
+void GameReader::scanGame(std::string& bytes) {
     open_.clear();
     rootEnded_ = false;
     malformed_ = false;
     goalList_ = false;
-    const std::string_view text = asCrLfLines(bytes, lines);
-    scanXml(text, *this);
-    result.contentHash = std::hash<std::string_view>{}(bytes);
-    result.offset = bytes.size();
-    result.status = complete_ ? LoadResult::Status::kComplete : LoadResult::Status::kIncomplete;
-    // A file overwritten in place can hold the head of one version and the tail of the other,
-    // which ends with the root's end tag too: only a file well formed to its end is complete.
-    if (complete_ && (malformed_ || !endsWithRootEndTag(text)))
-        result.status = LoadResult::Status::kMalformed;
-    return result;
+    mendLineEnds_ = loneLineEnds(bytes) > 0;
+    scanned_ = &bytes;
+    keptFrom_ = 0;
+    scanXml(bytes, *this);
+    scanned_ = nullptr;
+}
+
+void GameReader::passed(const char* position) {
+    if (scanned_ == nullptr) return;
+    const auto at = static_cast<std::size_t>(position - scanned_->data());
+    if (at <= keptFrom_) return;
+    releaseBufferPages(scanned_->data() + keptFrom_, at - keptFrom_);
+    keptFrom_ = at;
 }
 
 std::string LoadResult::description() const {
@@ -616,7 +643,7 @@ void GameReader::noteGoalList(std::string_view name) {
 void GameReader::beginElement(std::string_view name, XmlAttributes attributes) {
     noteTagAfterRoot();
     noteGoalList(name);
-    open_.push_back(name);
+    open_.emplace_back(name);
     readElement(name, attributes);
 }
 
@@ -627,11 +654,29 @@ void GameReader::readElement(std::string_view name, XmlAttributes attributes) {
     if (rule->start != nullptr) rule->start(c);
     if (c.s.dropped) return;
     if (rule->attr != nullptr) {
-        forEachAttribute(attributes, [&](std::string_view attributeName, std::string_view value) {
-            rule->attr(c, attributeName, value);
-        });
+        forEachAttribute(readableAttributes(attributes),
+                         [&](std::string_view attributeName, std::string_view value) {
+                             rule->attr(c, attributeName, value);
+                         });
     }
     if (rule->finish != nullptr) rule->finish(c);
+}
+
+// Values over several lines have their line ends mended to CR LF, then go through the rewriter
+// when there is one.
+XmlAttributes GameReader::readableAttributes(XmlAttributes attributes) {
+    const auto lone = [](const XmlAttribute& a) { return loneLineEnds(a.value) > 0; };
+    const bool mend = mendLineEnds_ && std::any_of(attributes.begin(), attributes.end(), lone);
+    if (!mend && rewriter_ == nullptr) return attributes;
+    mendedAttributes_.assign(attributes.begin(), attributes.end());
+    mendedValues_.resize(attributes.size());
+    rewrittenValues_.resize(attributes.size());
+    for (std::size_t i = 0; i < attributes.size(); ++i) {
+        std::string_view& value = mendedAttributes_[i].value;
+        if (mend) value = asCrLfLines(value, mendedValues_[i]);
+        if (rewriter_ != nullptr) value = rewriter_->rewrite(value, rewrittenValues_[i]);
+    }
+    return mendedAttributes_;
 }
 
 void GameReader::emptyElement(std::string_view name, XmlAttributes attributes) {

@@ -167,16 +167,20 @@ std::string decodeEntities(std::string_view text) {
     return out;
 }
 
-std::string_view asCrLfLines(std::string_view bytes, std::string& copy) {
-    // A lone CR or LF each gains one byte; none means the text is already in its form. Counted
-    // with whole-buffer searches: a game file of megabytes is mostly CR LF lines.
-    const auto crs = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\r'));
-    const auto lfs = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+std::size_t loneLineEnds(std::string_view text) {
+    // Counted with whole-buffer searches: a game file of megabytes is mostly CR LF lines.
+    const auto crs = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\r'));
+    const auto lfs = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
     std::size_t pairs = 0;
-    for (std::size_t at = bytes.find('\n'); at != std::string_view::npos;
-         at = bytes.find('\n', at + 1))
-        if (at > 0 && bytes[at - 1] == '\r') ++pairs;
-    const std::size_t lone = (crs - pairs) + (lfs - pairs);
+    for (std::size_t at = text.find('\n'); at != std::string_view::npos;
+         at = text.find('\n', at + 1))
+        if (at > 0 && text[at - 1] == '\r') ++pairs;
+    return (crs - pairs) + (lfs - pairs);
+}
+
+std::string_view asCrLfLines(std::string_view bytes, std::string& copy) {
+    // A lone CR or LF each gains one byte; none means the text is already in its form.
+    const std::size_t lone = loneLineEnds(bytes);
     if (lone == 0) return bytes;
     copy.clear();
     copy.reserve(bytes.size() + lone);

@@ -35,6 +35,9 @@ std::size_t scanInt(std::string_view text, int32_t& value);
 // reference whose code is not 1 to 255 is left as written.
 std::string decodeEntities(std::string_view text);
 
+// The CRs and LFs of text that are not one CR LF pair.
+std::size_t loneLineEnds(std::string_view text);
+
 // The text as lines each ended by CR LF, the form the readers scan: a lone CR or LF becomes CR LF.
 // Text whose line ends are all CR LF is returned as it is; otherwise the result is built in copy.
 std::string_view asCrLfLines(std::string_view bytes, std::string& copy);

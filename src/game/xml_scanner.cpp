@@ -38,12 +38,16 @@ bool is(char c, CharClass cls) {
 class Scanner {
 public:
     Scanner(std::string_view text, XmlEventHandler& handler)
-        : p_(text.data()), end_(text.data() + text.size()), handler_(handler) {}
+        : p_(text.data()),
+          end_(text.data() + text.size()),
+          toldPassed_(text.data()),
+          handler_(handler) {}
 
     void run() {
         while (p_ < end_) {
             const char* lt = static_cast<const char*>(std::memchr(p_, '<', end_ - p_));
             if (lt == nullptr) return;
+            tellPassed(lt);
             p_ = lt + 1;
             if (p_ == end_) return;
             markup();
@@ -52,6 +56,13 @@ public:
 
 private:
     enum class Tag { kStart, kEmpty, kNone };
+
+    // Nothing before the markup at lt is read again: every search runs forward from p_.
+    void tellPassed(const char* lt) {
+        if (static_cast<std::size_t>(lt - toldPassed_) < XmlEventHandler::kPassedStep) return;
+        toldPassed_ = lt;
+        handler_.passed(lt);
+    }
 
     void markup() {
         const char c = *p_;
@@ -199,6 +210,7 @@ private:
 
     const char* p_;
     const char* end_;
+    const char* toldPassed_;
     XmlEventHandler& handler_;
     std::vector<XmlAttribute> attributes_;
     const char* noDoubleFrom_ = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string_view>
 
@@ -19,6 +20,11 @@ public:
     virtual void beginElement(std::string_view name, XmlAttributes attributes) = 0;
     virtual void endElement(std::string_view name) = 0;
     virtual void emptyElement(std::string_view name, XmlAttributes attributes) = 0;
+    // The scan reads nothing before position again and hands out no more views into it: an
+    // owner of the text may give those bytes back. Told at most once in kPassedStep bytes.
+    virtual void passed(const char* position) { (void)position; }
+
+    static constexpr std::size_t kPassedStep = 256 * 1024;
 };
 
 // Scans an 8-bit XML text and reports its start, end and empty-element tags. It never stops at an

@@ -50,7 +50,8 @@ void HttpFetcher::startFetch(const QString& address, const QString& localName, b
     showStatus(address);
     fetchTarget_ = localName;
     fetchAddress_ = address;
-    QNetworkReply* reply = httpXml.get(QNetworkRequest{QUrl(address)});
+    if (!httpXml) httpXml = std::make_unique<QNetworkAccessManager>();
+    QNetworkReply* reply = httpXml->get(QNetworkRequest{QUrl(address)});
     // The body is taken as it comes, so the limit holds however it is sent.
     reply->setReadBufferSize(kReadChunkBytes);
     connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] { takeBody(*reply); });

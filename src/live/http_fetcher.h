@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QNetworkReply;
 class QTimer;
@@ -76,7 +77,8 @@ private:
     void httpXmlSuccess();
     void httpXmlFailure();
 
-    QNetworkAccessManager httpXml;
+    // Made at the first fetch: most runs read a local file and never need it.
+    std::unique_ptr<QNetworkAccessManager> httpXml;
     StatusText viewerStatus_;
     StatusText mainStatus_;
     BusyIndicator busy_;

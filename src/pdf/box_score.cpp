@@ -92,8 +92,14 @@ private:
         if (model_.showFhk != 0) teamStat("Green cards", vt[kPenaltyGreen], ht[kPenaltyGreen]);
     }
 
-    BoxPlayer playerOf(const StatLine& line, std::string name) const {
-        BoxPlayer player{text(line.uni.view()), std::move(name), {}};
+    // The name as the file writes it, not cut to the roster's field; the uniform when blank.
+    std::string fullName(int team, const StatLine& line) const {
+        return isBlank(line.name.view()) ? line.uni.str()
+                                         : std::string(model_.fullName(team, line));
+    }
+
+    BoxPlayer playerOf(const StatLine& line, std::string name, std::string cutName) const {
+        BoxPlayer player{text(line.uni.view()), std::move(name), {}, std::move(cutName)};
         auto& f = player.figures;
         for (Stat s : {kShotsSh, kShotsG, kShotsA, kShotsSog}) f.push_back(std::to_string(line[s]));
         f.push_back(printfText("%i-%i", line[kPenaltyYellow], line[kPenaltyRed]));
@@ -110,9 +116,10 @@ private:
         if (model_.showFhk != 0) box_.playerColumns.insert(box_.playerColumns.end(), {"GC", "DSv"});
         for (const StatLine& line : model_.players[team]) {
             if (line.hasSkaterStats() || line.gp != 0)
-                box_.players[team].push_back(playerOf(line, text(displayName(line))));
+                box_.players[team].push_back(
+                    playerOf(line, text(fullName(team, line)), text(displayName(line))));
         }
-        box_.playerTotals[team] = playerOf(model_.totals[team], "Totals");
+        box_.playerTotals[team] = playerOf(model_.totals[team], "Totals", "Totals");
         box_.playerTotals[team].uni.clear();
     }
 
@@ -122,7 +129,8 @@ private:
             if (!line.hasGoalieStats()) continue;
             BoxGoalie goalie;
             goalie.uni = text(line.uni.view());
-            goalie.name = line.uni == "TM" ? "Empty net" : text(displayName(line));
+            goalie.name = line.uni == "TM" ? "Empty net" : text(fullName(team, line));
+            goalie.cutName = line.uni == "TM" ? "Empty net" : text(displayName(line));
             goalie.minutes = printfText("%i:%02i", line[kGoalieMinutes], line[kGoalieSeconds]);
             goalie.goalsAgainst = line[kGoalieGa];
             goalie.saves = line[kGoalieSaves];

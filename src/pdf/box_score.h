@@ -27,8 +27,9 @@ struct BoxPeriodRow {
 
 struct BoxPlayer {
     std::string uni;
-    std::string name;
+    std::string name;                  // as the file writes it
     std::vector<std::string> figures;  // one per column of BoxScore::playerColumns
+    std::string cutName;               // as the pages show it, cut to the roster's field
 };
 
 struct BoxGoalie {
@@ -39,6 +40,7 @@ struct BoxGoalie {
     int saves = 0;
     std::vector<int> savesByPeriod;
     std::string decision;  // "W", "L", "T" or ""
+    std::string cutName;   // as the pages show it, cut to the roster's field
 };
 
 struct BoxGoal {

@@ -1,6 +1,9 @@
 #include <cairo-pdf.h>
 
 #include <algorithm>
+#include <array>
+#include <optional>
+#include <utility>
 
 #include "pdf/game_pdf.h"
 #include "pdf/pdf_file.h"
@@ -292,13 +295,32 @@ Pass setDocument(cairo_t* cr, const BoxScore& box, PaperSize paper, double size,
     return pass;
 }
 
-// The largest size at which the box score takes one sheet; the largest too when it takes more
-// at every size, as it then runs on anyway.
-double boxFontSize(cairo_t* cr, const BoxScore& box, PaperSize paper) {
+// The largest size at which the box score takes one sheet; none when it takes more at every
+// size.
+std::optional<double> oneSheetSize(cairo_t* cr, const BoxScore& box, PaperSize paper) {
     PlayHeights none;
     for (const double size : kBoxFontSizes)
         if (setDocument(cr, box, paper, size, false, 0, true, none).boxSheets == 1) return size;
-    return kBoxFontSizes.front();
+    return std::nullopt;
+}
+
+BoxScore withCutNames(BoxScore box) {
+    for (auto& players : box.players)
+        for (BoxPlayer& player : players) player.name = player.cutName;
+    for (auto& goalies : box.goalies)
+        for (BoxGoalie& goalie : goalies) goalie.name = goalie.cutName;
+    return box;
+}
+
+// The box score to set and its size: with names as the file writes them at the largest size
+// that keeps it to one sheet; when only names cut to the roster's field do, with those; when
+// nothing does, as written at the largest size, as it then runs on anyway.
+std::pair<BoxScore, double> boxToSet(cairo_t* cr, const BoxScore& box, PaperSize paper) {
+    if (const std::optional<double> size = oneSheetSize(cr, box, paper)) return {box, *size};
+    BoxScore cut = withCutNames(box);
+    if (const std::optional<double> size = oneSheetSize(cr, cut, paper))
+        return {std::move(cut), *size};
+    return {box, kBoxFontSizes.front()};
 }
 
 void addOutline(cairo_surface_t* surface, const std::vector<Mark>& marks) {
@@ -318,10 +340,10 @@ cairo_status_t paintBoxScore(cairo_surface_t* surface, const BoxScore& box, Pape
                              int& sheets) {
     const std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface),
                                                                 &cairo_destroy);
-    const double size = boxFontSize(cr.get(), box, paper);
+    const auto [set, size] = boxToSet(cr.get(), box, paper);
     PlayHeights playHeights;
-    const int count = setDocument(cr.get(), box, paper, size, false, 0, false, playHeights).sheets;
-    const Pass drawn = setDocument(cr.get(), box, paper, size, true, count, false, playHeights);
+    const int count = setDocument(cr.get(), set, paper, size, false, 0, false, playHeights).sheets;
+    const Pass drawn = setDocument(cr.get(), set, paper, size, true, count, false, playHeights);
     addOutline(surface, drawn.marks);
     sheets = drawn.sheets;
     return cairo_status(cr.get());

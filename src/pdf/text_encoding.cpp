@@ -22,8 +22,13 @@ void appendCodePoint(char32_t c, std::string& out) {
     } else if (c < 0x800) {
         out += static_cast<char>(0xc0 | (c >> 6));
         out += static_cast<char>(0x80 | (c & 0x3f));
-    } else {
+    } else if (c < 0x10000) {
         out += static_cast<char>(0xe0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+        out += static_cast<char>(0x80 | (c & 0x3f));
+    } else {
+        out += static_cast<char>(0xf0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
         out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
         out += static_cast<char>(0x80 | (c & 0x3f));
     }
@@ -46,6 +51,15 @@ std::size_t sequenceLength(std::string_view text, std::size_t at) {
     for (std::size_t i = 1; i < length; ++i)
         if ((static_cast<unsigned char>(text[at + i]) & 0xc0) != 0x80) return 0;
     return length;
+}
+
+// The code point of the valid sequence of length bytes at text[at].
+char32_t codePointAt(std::string_view text, std::size_t at, std::size_t length) {
+    constexpr std::array<unsigned, 5> kLeadBits = {0, 0x7f, 0x1f, 0x0f, 0x07};
+    char32_t code = static_cast<unsigned char>(text[at]) & kLeadBits[length];
+    for (std::size_t i = 1; i < length; ++i)
+        code = (code << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3f);
+    return code;
 }
 
 bool isValidUtf8(std::string_view text) {
@@ -144,6 +158,53 @@ std::size_t utf8Length(std::string_view text) {
     return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
         return (static_cast<unsigned char>(c) & 0xc0) != 0x80;
     }));
+}
+
+std::string_view Utf8AsSingleBytes::rewrite(std::string_view value, std::string& storage) {
+    const auto ascii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+    if (std::all_of(value.begin(), value.end(), ascii)) return value;
+    storage = singleBytes(value);
+    return storage;
+}
+
+std::string Utf8AsSingleBytes::singleBytes(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t at = 0; at < utf8.size();) {
+        const std::size_t length = sequenceLength(utf8, at);
+        out += byteFor(length == 0 ? char32_t{0xfffd} : codePointAt(utf8, at, length));
+        at += length == 0 ? 1 : length;
+    }
+    return out;
+}
+
+char Utf8AsSingleBytes::byteFor(char32_t code) {
+    if (code < 0x80 || (code >= 0xa0 && code <= 0xff)) return static_cast<char>(code);
+    const auto end = borrowed_.begin() + static_cast<std::ptrdiff_t>(borrowedCount_);
+    auto found = std::find(borrowed_.begin(), end, code);
+    if (found == end) {
+        if (borrowedCount_ == kBorrowed) {
+            overflowed_ = true;
+            return '?';
+        }
+        *found = code;
+        ++borrowedCount_;
+    }
+    return static_cast<char>(0x80 + (found - borrowed_.begin()));
+}
+
+std::string Utf8AsSingleBytes::utf8(std::string_view text) const {
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        char32_t code = byte;
+        if (byte >= 0x80 && byte < 0xa0)
+            code = byte - 0x80u < borrowedCount_ ? borrowed_[byte - 0x80u] : char32_t{'?'};
+        if (isControl(byte)) code = '?';
+        appendCodePoint(code, out);
+    }
+    return out;
 }
 
 }  // namespace kelvo

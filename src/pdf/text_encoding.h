@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
+
+#include "game/game_reader.h"
 
 namespace kelvo {
 
@@ -26,5 +29,29 @@ std::string utf8Text(std::string_view text, TextEncoding encoding);
 
 // The number of characters of a UTF-8 text (its lead bytes).
 std::size_t utf8Length(std::string_view text);
+
+// Reads a UTF-8 game one byte per character, so that the model's fixed widths and the pages'
+// columns count characters, and turns the composed texts back into UTF-8. ASCII and U+00A0 to
+// U+00FF stand as their ISO-8859-1 bytes; up to 32 other characters (a stray byte counts as
+// U+FFFD) borrow the bytes 0x80 to 0x9F, which no printable ISO-8859-1 character uses. A game
+// with more of them overflows: it is better read as written.
+class Utf8AsSingleBytes : public ValueRewriter {
+public:
+    std::string_view rewrite(std::string_view value, std::string& storage) override;
+    // Any other text as rewrite() writes a value: the game's file name, say.
+    std::string singleBytes(std::string_view utf8);
+    bool overflowed() const { return overflowed_; }
+    // A text composed from rewritten values, as UTF-8; control characters other than tab, CR
+    // and LF become '?', as utf8Text() writes them.
+    std::string utf8(std::string_view text) const;
+
+private:
+    static constexpr std::size_t kBorrowed = 0x20;
+    char byteFor(char32_t code);
+
+    std::array<char32_t, kBorrowed> borrowed_{};
+    std::size_t borrowedCount_ = 0;
+    bool overflowed_ = false;
+};
 
 }  // namespace kelvo

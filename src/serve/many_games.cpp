@@ -47,9 +47,9 @@ std::string ManyGames::start(const std::vector<std::string>& locations, const st
     std::vector<std::string> names = locations;
     names.insert(names.end(), files.begin(), files.end());
     const std::vector<std::string> ids = ids_.addAll(names);
-    for (std::size_t i = 0; i < locations.size(); ++i) follow(paths[i], ids[i]);
+    for (std::size_t i = 0; i < locations.size(); ++i) follow(paths[i], ids[i], false);
     for (std::size_t i = 0; i < files.size(); ++i) {
-        follow(joined(folder_, files[i]), ids[locations.size() + i]);
+        follow(joined(folder_, files[i]), ids[locations.size() + i], true);
         folderGames_[files[i]] = games_.back().get();
     }
     if (!folder_.empty()) {
@@ -88,7 +88,7 @@ std::string ManyGames::resolved(const std::string& location, std::string& error)
     return lookup.gameFile;
 }
 
-void ManyGames::follow(const std::string& location, const std::string& id) {
+void ManyGames::follow(const std::string& location, const std::string& id, bool inFolder) {
     auto game = std::make_unique<Game>();
     game->id = id;
     game->location = location;
@@ -101,7 +101,8 @@ void ManyGames::follow(const std::string& location, const std::string& id) {
         QDir().mkpath(qtPath(folder));
         game->fetcher->setFolder(qtPath(folder));
         game->source->setFetchFolder(folder);
-    } else if (!folder_.empty()) {
+    } else if (inFolder) {
+        // The watch on the folder runs its change check.
         game->source->setWatchesFile(false);
     }
     connect(*game);
@@ -156,7 +157,7 @@ void ManyGames::scanFolder() {
     }
     for (const std::string& name : files) {
         if (folderGames_.contains(name)) continue;
-        follow(joined(folder_, name), ids_.add(name));
+        follow(joined(folder_, name), ids_.add(name), true);
         folderGames_[name] = games_.back().get();
     }
     for (auto& [name, game] : folderGames_) {

@@ -53,7 +53,8 @@ private:
         bool gone = false;
     };
     std::string resolved(const std::string& location, std::string& error) const;
-    void follow(const std::string& location, const std::string& id);
+    // inFolder: a game file of the watched folder.
+    void follow(const std::string& location, const std::string& id, bool inFolder);
     void connect(Game& game);
     // Follows new game files and marks the ones that went; the change check of every game of the
     // folder follows a change the watch reported.

@@ -235,7 +235,11 @@ void FolderPublisher::publish(SnapshotPtr snapshot) {
     if (snapshot && snapshot != latest_)
         moments_ = appendMoments(moments_, latest_.get(), *snapshot);
     latest_ = snapshot;
-    Work work{std::move(snapshot), colors_, moments_, statFiles_};
+    queue(Work{std::move(snapshot), colors_, moments_, statFiles_, nullptr});
+}
+
+// Written next, or once the delay has passed.
+void FolderPublisher::queue(Work work) {
     if (delay_.count() == 0) {
         pending_ = std::move(work);
     } else {
@@ -248,14 +252,7 @@ void FolderPublisher::publish(SnapshotPtr snapshot) {
 void FolderPublisher::publishFiles(std::vector<PublishedFile> files) {
     std::lock_guard lock(mutex_);
     latestFiles_ = std::make_shared<const std::vector<PublishedFile>>(std::move(files));
-    Work work{nullptr, colors_, nullptr, nullptr, latestFiles_};
-    if (delay_.count() == 0) {
-        pending_ = std::move(work);
-    } else {
-        if (delayed_.size() >= kDelayHistory) delayed_.pop_front();
-        delayed_.emplace_back(std::chrono::steady_clock::now() + delay_, std::move(work));
-    }
-    wake_.notify_all();
+    queue(Work{nullptr, colors_, nullptr, nullptr, latestFiles_});
 }
 
 std::vector<PublishedFile> FolderPublisher::filesOf(const Work& work) const {

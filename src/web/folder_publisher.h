@@ -95,6 +95,7 @@ private:
         std::shared_ptr<const std::vector<PublishedFile>> files;
     };
     std::vector<PublishedFile> filesOf(const Work& work) const;
+    void queue(Work work);
     void run();
     // Until a stop, or work to write: the pending one, or a delayed one whose time came.
     void waitForWork(std::unique_lock<std::mutex>& lock);

@@ -93,9 +93,9 @@ protected:
     TempDir dir;
 };
 
-// 30 players a side with names as long as the file's field, some of them with statistics, in a
-// field-hockey game that went to overtime.
-std::string crowdedFieldHockeyGame() {
+// 30 players a side with names as long as the file's field (or far longer), some of them with
+// statistics, in a field-hockey game that went to overtime.
+std::string crowdedFieldHockeyGame(bool longNames = false) {
     std::string game =
         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<sogame><venue visid=\"LNG\" "
         "homeid=\"WID\" visname=\"Longfellow Academy\" homename=\"Widebrook Wanderers\" "
@@ -109,7 +109,8 @@ std::string crowdedFieldHockeyGame() {
             const std::string name =
                 std::string(side[0] == 'V' ? "Vanderhoeven-Bakke" : "Oyelaran-Stroud") +
                 std::to_string(uni);
-            game += "<player uni=\"" + std::to_string(uni) + "\" name=\"" + name.substr(0, 20) +
+            game += "<player uni=\"" + std::to_string(uni) + "\" name=\"" +
+                    (longNames ? name + ", Marit-Josephine Adebayo" : name.substr(0, 20)) +
                     "\" gp=\"1\"><shots sh=\"" + std::to_string(uni % 4) + "\" sog=\"" +
                     std::to_string(uni % 3) + "\"/><penalty green=\"" + std::to_string(uni % 2) +
                     "\"/><misc dsave=\"" + std::to_string(uni % 5) + "\"/></player>";
@@ -231,12 +232,58 @@ TEST_F(KelvoTextBoxScoreTest, TablesRunOnWithTheirHeader) {
         EXPECT_EQ(std::find(headings.begin(), headings.end(), lastText), headings.end())
             << lastText;
         const std::string& first = lines.front();
-        if (&lines != &sheets.front())
+        if (&lines != &sheets.front()) {
             EXPECT_TRUE(first == "# Prd Time Team Goal Assists Description" ||
                         first == "Prd Time Card Team Player" || first == "Cautions and ejections")
                 << first;
+        }
     }
     EXPECT_TRUE(rowOnSheet(sheets[1], "# Prd Time Team Goal Assists Description", {}));
+}
+
+// Players whose names run past the roster's 20-character field, among them a goalkeeper.
+std::string longNamesGame() {
+    return "<sogame><venue visid=\"VIS\" homeid=\"HOL\" visname=\"Visitors\" "
+           "homename=\"Holders\"/><status complete=\"Y\" period=\"2\"/>"
+           "<team vh=\"V\" id=\"VIS\" name=\"Visitors\">"
+           "<player uni=\"4\" name=\"BLEEKEMOLEN, Robijntje\" gp=\"1\">"
+           "<shots sh=\"3\" g=\"1\" sog=\"2\"/></player>"
+           "<player uni=\"1\" name=\"Vanderhoeven-Bakke, Marit\" gp=\"1\">"
+           "<goalie mins=\"90:00\" ga=\"2\" saves=\"6\"/></player></team>"
+           "<team vh=\"H\" id=\"HOL\" name=\"Holders\">"
+           "<player uni=\"9\" name=\"Oyelaran-Stroud, Temitope\" gp=\"1\">"
+           "<shots sh=\"5\" g=\"2\" sog=\"4\"/></player>"
+           "<player uni=\"7\" name=\"Ann Lee\" gp=\"1\"><shots sh=\"1\"/></player></team>"
+           "</sogame>\n";
+}
+
+// The box score's tables give each name as the file writes it; the pages keep the name as cut.
+TEST_F(KelvoTextBoxScoreTest, LongNamesWholeInTheBoxScoreOnly) {
+    const std::string game = dir.write("long.xml", longNamesGame());
+    const Lines sheet = firstSheet(boxScorePdf(game));
+    EXPECT_TRUE(rowOnSheet(sheet, "4 BLEEKEMOLEN, Robijntje", {"3", "1", "0", "2", "0-0"}));
+    EXPECT_TRUE(rowOnSheet(sheet, "9 Oyelaran-Stroud, Temitope", {"5", "2", "0", "4", "0-0"}));
+    EXPECT_TRUE(rowOnSheet(sheet, "7 Ann Lee", {"1", "0", "0", "0", "0-0"}));
+    EXPECT_TRUE(rowOnSheet(sheet, "1 Vanderhoeven-Bakke, Marit", {"0", "0", "0", "0", "0-0"}));
+    const CliResult pages = runCli({"--page", "visitor", game});
+    ASSERT_EQ(pages.status, 0) << pages.err;
+    EXPECT_EQ(pageLines(pages.out, "visitor")[3],
+              "4  BLEEKEMOLEN, Robijnt     1   0     3   2     -  0  0");
+}
+
+// Thirty long names a side would take the box score past its first sheet: there the names are
+// cut to the roster's field, as the pages show them.
+TEST_F(KelvoTextBoxScoreTest, LongNamesCutWhereOnlyThatKeepsOneSheet) {
+    const std::string game = dir.write("crowded.xml", crowdedFieldHockeyGame(true));
+    const Lines sheet = firstSheet(boxScorePdf(game, {"--paper", "letter"}));
+    for (int uni = 1; uni <= 30; ++uni) {
+        const std::string u = std::to_string(uni);
+        for (const char* name : {"Vanderhoeven-Bakke", "Oyelaran-Stroud"})
+            EXPECT_TRUE(rowOnSheet(sheet, u + " " + (name + u + ", Marit-Josephine").substr(0, 20),
+                                   {std::to_string(uni % 4), std::to_string(uni % 5)}))
+                << name << u;
+    }
+    EXPECT_TRUE(rowOnSheet(sheet, "Scoring summary", {}));
 }
 
 // --paper chooses the paper whatever the locale says.

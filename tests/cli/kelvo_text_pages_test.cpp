@@ -157,25 +157,52 @@ std::string gameWithZoe(const std::string& declaration, const std::string& zoe) 
 TEST(KelvoTextPagesTest, Utf8FromTheDeclaredEncoding) {
     TempDir files;
     const std::string utf8Zoe = "Zo\xc3\xab";
+    const std::string utf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    const std::string figures = "     1   0     2   0     -  0  0";
     const struct {
         const char* name;
         std::string game;
         std::vector<std::string> args;
-        std::string zoe;  // as the home stats page shows her
+        std::string line;  // her line on the home stats page
     } cases[] = {
         {"ISO-8859-1",
          gameWithZoe("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n", "Zo\xeb"),
          {},
-         utf8Zoe},
+         "7  " + utf8Zoe + " Kettering            1   0     2   0     -  0  0"},
         {"windows-1252",
          gameWithZoe("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n", "Zo\xeb"),
          {},
-         utf8Zoe},
-        {"undeclared", gameWithZoe("", "Zo\xeb"), {}, utf8Zoe},
+         "7  " + utf8Zoe + " Kettering            1   0     2   0     -  0  0"},
+        {"undeclared",
+         gameWithZoe("", "Zo\xeb"),
+         {},
+         "7  " + utf8Zoe + " Kettering            1   0     2   0     -  0  0"},
         {"ISO-8859-1 as bytes",
          gameWithZoe("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n", "Zo\xeb"),
          {"--bytes"},
-         "Zo\xeb"},
+         "7  Zo\xeb Kettering            1   0     2   0     -  0  0"},
+        {"UTF-8", gameWithZoe(utf8, utf8Zoe), {}, "7  " + utf8Zoe + " Kettering       " + figures},
+        {"UTF-8 as bytes",
+         gameWithZoe(utf8, utf8Zoe),
+         {"--bytes"},
+         "7  " + utf8Zoe + " Kettering      " + figures},
+        // 24 characters, cut to the model's 20 characters, or to its 20 bytes as bytes.
+        {"UTF-8 beyond 20 bytes",
+         gameWithZoe(utf8,
+                     "\xc3\x87"
+                     "elik-\xc3\x96zdemir,"),
+         {},
+         "7  \xc3\x87"
+         "elik-\xc3\x96zdemir, Kette" +
+             figures},
+        {"UTF-8 beyond 20 bytes as bytes",
+         gameWithZoe(utf8,
+                     "\xc3\x87"
+                     "elik-\xc3\x96zdemir,"),
+         {"--bytes"},
+         "7  \xc3\x87"
+         "elik-\xc3\x96zdemir, Ket" +
+             figures},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -185,7 +212,7 @@ TEST(KelvoTextPagesTest, Utf8FromTheDeclaredEncoding) {
         ASSERT_EQ(r.status, 0) << r.err;
         const Lines page = pageLines(r.out, "home");
         ASSERT_GE(page.size(), 4u);
-        EXPECT_EQ(page[2], "7  " + c.zoe + " Kettering            1   0     2   0     -  0  0");
+        EXPECT_EQ(page[2], c.line);
         EXPECT_EQ(page[3], "9  Ann Lee                  0   0     3   0     -  0  0");
     }
 }

@@ -44,4 +44,21 @@ inline std::string periodXml(int number,
     return text + "</period>\n";
 }
 
+inline constexpr const char* kHomeGoalByLee =
+    R"(<score vh="H" prd="2" time="67:12" name="Ann Lee" assist1="Bo Ray"></score>)";
+inline constexpr const char* kVisitorGoalByDoe =
+    R"(<score vh="V" prd="2" time="70:05" name="Jane Doe"></score>)";
+
+// A game in its second half at 71:00 with these goals and this score.
+inline GameXml secondHalfWith(std::string scores, int visitor, int home) {
+    GameXml game;
+    game.status = R"(period="2" clock="71:00")";
+    game.plays = periodXml(1, {{"00:00", "START"}, {"45:00", "END-PRD"}}) +
+                 periodXml(2, {{"45:00", "START"}});
+    game.scores = std::move(scores);
+    game.visitorScore = visitor;
+    game.homeScore = home;
+    return game;
+}
+
 }  // namespace kelvo::test

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -369,6 +370,10 @@ TEST_F(GameReaderTest, LineEndsInsideValuesArriveAsCrLf) {
         {"<sogame>\r<plays><play text=\"one\rtwo\"/></plays>\r</sogame>", "-      one\r\ntwo"},
         {"<sogame>\r\n<plays><play text=\"one\r\ntwo\"/></plays></sogame>", "-      one\r\ntwo"},
         {"<sogame><plays><play text=\"one\n\rtwo\"/></plays></sogame>", "-      one\r\n\r\ntwo"},
+        {"<sogame>\n<plays><play clock='1\n2' text=\"a\nb\"/></plays></sogame>", "1\r\n2   a\r\nb"},
+        {"<sogame>\n<plays><play text=\"one&#13;&#10;two\r\"/></plays></sogame>",
+         "-      one\r\ntwo\r\n"},
+        {"<sogame>\n<plays><play text=\"one&#10;two\"/></plays></sogame>", "-      one\ntwo"},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(load(c.file)) << c.file;
@@ -376,6 +381,46 @@ TEST_F(GameReaderTest, LineEndsInsideValuesArriveAsCrLf) {
         EXPECT_EQ(lineOf(model.periodPlays[0][0]), c.line) << c.file;
         EXPECT_EQ(test::readBytes(dir.file("1.xml")), c.file);  // the copy keeps the file's bytes
     }
+}
+
+// A file of megabytes, given back as it is scanned, reads as a small one does: values that reach
+// across the points where bytes are given back, lone line ends, the tail that makes it complete.
+TEST_F(GameReaderTest, LargeFileReadsWhole) {
+    std::string body = "<plays><period number=\"1\">\n";
+    const int plays = 40000;
+    for (int i = 0; i < plays; ++i)
+        body += "<play clock=\"" + std::to_string(i) + "\" text=\"Play " + std::to_string(i) +
+                (i % 1000 == 0 ? std::string(10000, '.') + "\nmore" : std::string()) + "\"/>\n";
+    const std::string xml = "<sogame>\n" + body + "</period></plays>\n</sogame>\n";
+    ASSERT_GT(xml.size(), 3 * XmlEventHandler::kPassedStep);
+    const LoadResult result = reader.loadGame(dir.write("game.xml", xml));
+    EXPECT_EQ(result.status, LoadResult::Status::kComplete);
+    EXPECT_EQ(result.offset, xml.size());
+    EXPECT_EQ(result.contentHash, std::hash<std::string_view>{}(xml));
+    EXPECT_EQ(test::readBytes(dir.file("1.xml")), xml);
+    ASSERT_EQ(model.periodPlays[1].size(), static_cast<std::size_t>(plays));
+    EXPECT_EQ(lineOf(model.periodPlays[1][1]), "1      Play 1");
+    EXPECT_EQ(lineOf(model.periodPlays[1][39000]),
+              "39000  Play 39000" + std::string(10000, '.') + "\r\nmore");
+    EXPECT_EQ(lineOf(model.periodPlays[1][plays - 1]), "39999  Play 39999");
+}
+
+// A name cut to the roster's field stays whole beside it, found by uniform and name as cut
+// wherever the player's line moves; two different whole names for one such pair give the cut.
+TEST_F(GameReaderTest, LongNamesKeptWholeBesideTheRoster) {
+    ASSERT_TRUE(
+        load(sogame("<team vh=\"H\"><player uni=\"9\" name=\"Oyelaran-Stroud, Temitope\"></player>"
+                    "<player uni=\"3\" name=\"Ann Lee\"></player>"
+                    "<player uni=\"5\" name=\"Vanderhoeven-Bakke, Marit\"></player>"
+                    "<player uni=\"5\" name=\"Vanderhoeven-Bakke, Maria\"></player></team>")));
+    EXPECT_EQ(player(kHome, 0).name, "Oyelaran-Stroud, Tem");
+    std::swap(model.players[kHome][0], model.players[kHome][1]);
+    EXPECT_EQ(model.fullName(kHome, player(kHome, 1)), "Oyelaran-Stroud, Temitope");
+    EXPECT_EQ(model.fullName(kHome, player(kHome, 0)), "Ann Lee");
+    EXPECT_EQ(model.fullName(kHome, player(kHome, 2)), "Vanderhoeven-Bakke, ");
+    EXPECT_EQ(model.fullName(kVisitor, player(kHome, 1)), "Oyelaran-Stroud, Tem");
+    ASSERT_TRUE(load(sogame(kTwoTeams)));
+    EXPECT_TRUE(model.longNames[kHome].empty());
 }
 
 TEST_F(GameReaderTest, PeriodsWithoutAListAreIgnored) {

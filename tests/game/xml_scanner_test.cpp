@@ -127,5 +127,42 @@ TEST(XmlScanner, HostileInputsFinish) {
     EXPECT_EQ(many[0].size(), 3u + 20000u * 4u);
 }
 
+// A handler that spoils the bytes it is told were passed: the scan must never read them again.
+class SpoilingLog : public EventLog {
+public:
+    explicit SpoilingLog(std::string& text) : text_(text) {}
+    std::vector<std::size_t> told;
+
+    void passed(const char* position) override {
+        const auto at = static_cast<std::size_t>(position - text_.data());
+        told.push_back(at);
+        std::fill(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(at), '"');
+    }
+
+private:
+    std::string& text_;
+};
+
+TEST(XmlScanner, PassedBytesAreNeverReadAgain) {
+    // Values, comments and unclosed quotes long enough to reach across the points told.
+    std::string text = "<sogame>";
+    for (int i = 0; i < 12; ++i) {
+        text += "<play n='" + std::to_string(i) + "' text=\"" + std::string(300000, 'x') + "\"/>";
+        text += "<!-- " + std::string(200000, '<') + " -->";
+        text += "<a b=\"" + std::string(150000, 'y') + "'>";
+    }
+    text += "</sogame>";
+    const Lines expected = scan(text);
+    ASSERT_GT(expected.size(), 12u);
+    SpoilingLog log(text);
+    scanXml(text, log);
+    EXPECT_EQ(log.lines, expected);
+    ASSERT_GT(log.told.size(), 3u);
+    for (std::size_t i = 0; i < log.told.size(); ++i) {
+        const std::size_t before = i == 0 ? 0 : log.told[i - 1];
+        EXPECT_GE(log.told[i] - before, XmlEventHandler::kPassedStep);
+    }
+}
+
 }  // namespace
 }  // namespace kelvo

@@ -16,7 +16,9 @@ TEST(PageBlocksTest, EachTextOnceAndEachTeamsOwnBlocksMarked) {
     std::vector<int> teams;
     for (const PageBlock& block : blocks) {
         EXPECT_TRUE(texts.insert(block.label).second);
-        if (block.lines != nullptr) EXPECT_TRUE(texts.insert(block.lines).second);
+        if (block.lines != nullptr) {
+            EXPECT_TRUE(texts.insert(block.lines).second);
+        }
         teams.push_back(block.team);
     }
     EXPECT_EQ(texts.size(), 13u);

@@ -116,7 +116,9 @@ class GameFile:
                 .replace(_SECOND_PERIOD, b'<lineprd prd="2" score="%d"' % (score - 2)))
 
     def write(self, score=SAMPLE_HOME_SCORE, in_place=False):
-        data = self.bytes_with(score)
+        self.write_bytes(self.bytes_with(score), in_place)
+
+    def write_bytes(self, data, in_place=False):
         if in_place:
             with open(self.path, "r+b") as f:
                 f.truncate(0)

@@ -4,7 +4,7 @@
 published_page_test.py SERVE_EXE SOURCE_DIR OUT_DIR: the page shows the sample's score, follows a
 rewrite of the game within 3 s without reloading (it polls the published files), a player's line
 opens the player's published document, the overlay shows
-the new score too, and screenshots at 360x740 and 1920x1080 are left in OUT_DIR. Exits 77 when
+the new score too and a later goal's card (from the published moments), and screenshots at 360x740 and 1920x1080 are left in OUT_DIR. Exits 77 when
 nginx, Chromium, its driver or Selenium is missing.
 """
 import os
@@ -69,6 +69,18 @@ def main(serve_exe, source_dir, out_dir, cleanup):
     wait_for(lambda: shown(browser), 10, "the overlay")
     check(text_of(browser, "homeScore") == "8", "the overlay's score")
     browser.save_screenshot(os.path.join(out_dir, "published-overlay-1920x1080.png"))
+    # A goal the overlay did not see come shows its card from the published moments.
+    with_goal = game.bytes_with(9).replace(
+        b"</scores>", b'<score vh="H" prd="2" time="92:30" name="Ann Lee"></score>\n</scores>')
+    game.write_bytes(with_goal)
+    wait_for(lambda: browser.find_element("tag name", "body").get_attribute("data-card") == "shown",
+             10, "the published overlay's goal card")
+    # The card is still sliding in: its texts, not what is on screen yet.
+    card = [browser.execute_script(f"return document.getElementById('{i}').textContent;")
+            for i in ("cardKind", "cardWho")]
+    check(card == ["GOAL", "#9 Ann Lee"], f"goal card {card}")
+    time.sleep(0.7)  # the card has slid in
+    browser.save_screenshot(os.path.join(out_dir, "published-overlay-goal-1920x1080.png"))
     errors = [entry for entry in browser.get_log("browser")
               if entry["level"] == "SEVERE" and "favicon.ico" not in entry["message"]]
     check(not errors, f"browser console errors: {errors}")

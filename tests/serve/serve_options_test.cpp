@@ -105,7 +105,9 @@ TEST(ServeOptions, PublishDelay) {
         SCOPED_TRACE(c.error);
         const ServeOptions options = parseServeOptions(c.args);
         EXPECT_EQ(options.error, c.error);
-        if (options.ok()) EXPECT_EQ(options.publishDelay, c.delay);
+        if (options.ok()) {
+            EXPECT_EQ(options.publishDelay, c.delay);
+        }
     }
 }
 

@@ -16,21 +16,12 @@ namespace kelvo {
 namespace {
 
 using test::GameXml;
-using test::periodXml;
 
-const char* const kHomeGoal =
-    R"(<score vh="H" prd="2" time="67:12" name="Ann Lee" assist1="Bo Ray"></score>)";
-const char* const kVisitorGoal = R"(<score vh="V" prd="2" time="70:05" name="Jane Doe"></score>)";
+const char* const kHomeGoal = test::kHomeGoalByLee;
+const char* const kVisitorGoal = test::kVisitorGoalByDoe;
 
 GameXml secondHalf(std::string scores, int visitor, int home) {
-    GameXml game;
-    game.status = R"(period="2" clock="71:00")";
-    game.plays = periodXml(1, {{"00:00", "START"}, {"45:00", "END-PRD"}}) +
-                 periodXml(2, {{"45:00", "START"}});
-    game.scores = std::move(scores);
-    game.visitorScore = visitor;
-    game.homeScore = home;
-    return game;
+    return test::secondHalfWith(std::move(scores), visitor, home);
 }
 
 // Every text of the band, by label; the paused notice aside, whose text comes with activation.

@@ -159,17 +159,20 @@
     game.flashTimer = setTimeout(() => tile.classList.remove("goal-" + side), kGoalShownFor);
   }
 
-  // A team's score that rose from what the tile showed is a goal.
+  // A team's score that rose from what the tile showed is a goal. A goal and the end that came
+  // with it are said together.
   function noticeChanges(game, before, after) {
     if (before.state === "waiting") return;
+    const news = [];
     for (const [side, key] of [["H", "home"], ["V", "visitor"]]) {
       if (Number(teamOf(after, key).score) > Number(teamOf(before, key).score)) {
         flash(game, side);
         const goal = after.lastGoal && after.lastGoal.team === side ? " " + goalText(after.lastGoal) : "";
-        announce("Goal " + teamOf(after, key).code + goal + ". " + scoreLine(after));
+        news.push("Goal " + teamOf(after, key).code + goal + ". " + scoreLine(after));
       }
     }
-    if (after.state === "final" && before.state !== "final") announce("Final: " + scoreLine(after));
+    if (after.state === "final" && before.state !== "final") news.push("Final: " + scoreLine(after));
+    if (news.length > 0) announce(news.join(" "));
   }
 
   // ---- The wall: order and filters -----------------------------------------------------------
