@@ -109,7 +109,7 @@ fetch_source() { # package version folder
 # Only what the program uses; the bundled third-party libraries, since nothing of the host may leak
 # into a Windows build (no pkg-config). Debian's source leaves out the tablet library. Without
 # Direct2D, Qt 6.4's DirectWrite 3 font database does not link (it needs a Direct2D-only helper):
-# the DirectWrite font engine stays, its font database goes.
+# it goes, and the GDI font database and engine draw the text.
 qt_features=(
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
     -DFEATURE_opengl=OFF -DFEATURE_dbus=OFF -DFEATURE_vulkan=OFF -DFEATURE_sql=OFF
@@ -121,6 +121,21 @@ qt_features=(
     -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_png=OFF
     -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF -DFEATURE_system_doubleconversion=OFF
 )
+
+# Two faults of Qt 6.4.2 with Direct2D and OpenGL off, as here, mended in the source:
+# - Gui builds its DirectWrite font engine only with Direct2D, yet PrintSupport uses it whenever
+#   DirectWrite is on (it would not link): it takes it under Gui's condition;
+# - "dynamicgl" stays on without OpenGL, and the platform plugin then asks OpenGL whether it is
+#   software (it would not compile).
+patch_qt_source() {
+    local print=$work/qtbase/src/printsupport/platform/windows/qprintengine_win.cpp
+    local window=$work/qtbase/src/plugins/platforms/windows/qwindowswindow.cpp
+    grep -q '^#if QT_CONFIG(directwrite)$' "$print" &&
+        sed -i 's/^#if QT_CONFIG(directwrite)$/#if QT_CONFIG(directwrite) \&\& QT_CONFIG(direct2d)/' "$print"
+    grep -q '^#if QT_CONFIG(dynamicgl)$' "$window" &&
+        sed -i 's/^#if QT_CONFIG(dynamicgl)$/#if QT_CONFIG(dynamicgl) \&\& QT_CONFIG(opengl)/' "$window"
+    return 0
+}
 
 build_qt() {
     local build=$work/qtbase-build
@@ -151,6 +166,7 @@ build_qrencode() {
 }
 
 fetch_source qt6-base "$host_version" "$work/qtbase"
+patch_qt_source
 echo "windows-qt: source ready in $((SECONDS - started)) s"
 [ -f "$prefix/lib/cmake/Qt6Widgets/Qt6WidgetsConfig.cmake" ] &&
     [ -f "$prefix/plugins/platforms/qwindows.dll" ] || build_qt
