@@ -149,7 +149,7 @@ for _ in $(seq 1 300); do
     sleep 0.2
 done
 [ "$answered" = 1 ] || { cat "$work/serve.log" >&2; fail "kelvo-serve.exe did not answer"; }
-grep -q '"home"' "$work/scoreboard.json" || fail "no scoreboard from kelvo-serve.exe"
+grep -q '"HomeScore"' "$work/scoreboard.json" || fail "no scoreboard from kelvo-serve.exe"
 echo "   $(wc -c <"$work/scoreboard.json") bytes of scoreboard"
 stop "$serve_pid"
 
