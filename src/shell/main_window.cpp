@@ -81,13 +81,18 @@ void MainWindow::browseFor(const FileField& field) {
 }
 
 void MainWindow::viewGame(bool fromButton) {
+    // Windows activates the window while the files are read and while it hides, and activation
+    // reads the fields again from the settings: a game asked for otherwise than by the button
+    // (the command line) is still the one opened.
+    const std::string requested = values_.gameFile;
     readSeasonFiles();
     readCareerFiles();
-    if (fromButton) values_.gameFile = textOf(gameField_.edit);
+    values_.gameFile = fromButton ? textOf(gameField_.edit) : requested;
     if (values_.gameFile.empty()) return;
     if (values_.gameFile.starts_with('@') && !resolveLookup()) return;
+    const std::string game = values_.gameFile;
     hide();
-    if (links_.openGame) links_.openGame(values_.gameFile);
+    if (links_.openGame) links_.openGame(game);
     show();
     activateWindow();
 }
