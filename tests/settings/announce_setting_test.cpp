@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "settings/settings_store.h"
 #include "temp_dir.h"
 
@@ -37,8 +34,8 @@ TEST(AnnounceSetting, WritingAddsOneKeyAndLeavesEveryOtherLineAlone) {
     const std::string path = dir.write("ovraso.ini", before);
     const SettingsStore settings(path);
     writeAnnounceGoals(settings, true);
-    std::ifstream in(path, std::ios::binary);
-    const std::string after{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // Read and closed at once: Windows replaces no file that is still open.
+    const std::string after = test::readBytes(path);
     EXPECT_EQ(after.substr(0, before.size()), before);
     EXPECT_EQ(after.substr(before.size()), "[Options]\r\nAnnounceGoals=1\r\n");
     EXPECT_TRUE(readAnnounceGoals(settings));
