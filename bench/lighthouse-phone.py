@@ -20,6 +20,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "publish"))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from publish_rig import Serve  # noqa: E402
+import release_build  # noqa: E402
 
 LIGHTHOUSE = os.path.join(ROOT, "tests", "web", "npm", "node_modules", ".bin", "lighthouse")
 CHROMIUM = "/usr/bin/chromium"
@@ -27,12 +28,7 @@ PLAYS = 20000
 
 
 def build(build_dir):
-    if not os.path.exists(os.path.join(build_dir, "CMakeCache.txt")):
-        subprocess.run(["cmake", "-S", ROOT, "-B", build_dir, "-DCMAKE_BUILD_TYPE=Release",
-                        "-DKELVO_BENCH=ON", "-DKELVO_GUI=OFF", "-DKELVO_TESTS=OFF"], check=True,
-                       stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", build_dir, "-j2", "--target", "kelvo-serve"], check=True,
-                   stdout=subprocess.DEVNULL)
+    release_build.build(build_dir, "kelvo-serve")
 
 
 def audit(url, out):

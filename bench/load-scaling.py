@@ -14,18 +14,14 @@ import subprocess
 import sys
 import tempfile
 import time
+import release_build  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 RUNS = 15
 
 
 def build(build_dir):
-    if not os.path.exists(os.path.join(build_dir, "CMakeCache.txt")):
-        subprocess.run(["cmake", "-S", ROOT, "-B", build_dir, "-DCMAKE_BUILD_TYPE=Release",
-                        "-DKELVO_BENCH=ON", "-DKELVO_GUI=OFF", "-DKELVO_TESTS=OFF"],
-                       check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", build_dir, "-j2", "--target", "kelvo-text",
-                    "kelvo_expat_parse"], check=True, stdout=subprocess.DEVNULL)
+    release_build.build(build_dir, "kelvo-text", "kelvo_expat_parse")
 
 
 def median_seconds(command, cwd):

@@ -30,6 +30,7 @@ ROOT = os.path.dirname(ROOT)
 sys.path.insert(0, os.path.join(ROOT, "tests", "publish"))
 from nchan_rig import NchanNode, raise_file_limit  # noqa: E402
 from publish_rig import GameFile, Serve, wait_for  # noqa: E402
+import release_build  # noqa: E402
 
 REWRITES = 20
 READERS = 4
@@ -42,12 +43,7 @@ SETTLE = 1.0  # seconds after the last subscriber got an event before the next r
 
 
 def build(build_dir):
-    if not os.path.exists(os.path.join(build_dir, "CMakeCache.txt")):
-        subprocess.run(["cmake", "-S", ROOT, "-B", build_dir, "-DCMAKE_BUILD_TYPE=Release",
-                        "-DKELVO_GUI=OFF", "-DKELVO_TESTS=OFF"], check=True,
-                       stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", build_dir, "-j2", "--target", "kelvo-serve"], check=True,
-                   stdout=subprocess.DEVNULL)
+    release_build.build(build_dir, "kelvo-serve", bench=False)
 
 
 def reader(port, count, ready, commands, results):

@@ -23,18 +23,14 @@ from contextlib import ExitStack
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "publish"))
 from publish_rig import Serve  # noqa: E402
+import release_build  # noqa: E402
 
 RUNS = ((64, 10), (256, 3))
 SECONDS = 20
 
 
 def build(build_dir):
-    if not os.path.exists(os.path.join(build_dir, "CMakeCache.txt")):
-        subprocess.run(["cmake", "-S", ROOT, "-B", build_dir, "-DCMAKE_BUILD_TYPE=Release",
-                        "-DKELVO_BENCH=ON", "-DKELVO_GUI=OFF", "-DKELVO_TESTS=OFF"], check=True,
-                       stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", build_dir, "-j2", "--target", "kelvo-serve", "wall_load"],
-                   check=True, stdout=subprocess.DEVNULL)
+    release_build.build(build_dir, "kelvo-serve", "wall_load")
 
 
 def listed(port):
