@@ -7,8 +7,38 @@
 // events beside them (nginx with nchan): the page polls until that stream is open, and for good
 // where there is none; the overlay only polls. A page opened with ?delay=SECONDS follows the game
 // as it was that long ago.
-window.kelvoFollow = function (draw, options) {
+// Polls a JSON document every 2 s, asking with the last ETag so that an unchanged one costs a
+// 304; each new document goes to take. start() polls at once, then every 2 s; stop() ends it.
+window.kelvoPoller = function (url, take) {
   const kPollEvery = 2000;
+  let timer = null;
+  let etag = null;
+
+  function poll() {
+    const headers = etag ? { "If-None-Match": etag } : {};
+    fetch(url, { cache: "no-store", headers })
+      .then((r) => {
+        if (r.status !== 200) return null;
+        etag = r.headers.get("ETag");
+        return r.json();
+      })
+      .then((body) => body && take(body))
+      .catch(() => {});
+  }
+
+  return {
+    start() {
+      if (timer === null) timer = setInterval(poll, kPollEvery);
+      poll();
+    },
+    stop() {
+      if (timer !== null) clearInterval(timer);
+      timer = null;
+    },
+  };
+};
+
+window.kelvoFollow = function (draw, options) {
   const view = Boolean(options && options.view);
   const published = document.documentElement.dataset.follow === "files";
   const name = view ? "view.json" : "pages.json";
@@ -16,37 +46,14 @@ window.kelvoFollow = function (draw, options) {
   const query = !published && delay !== null ? "delay=" + encodeURIComponent(delay) : "";
   // Relative: a game served under "/g/<id>/" asks for its own documents.
   const source = published ? name : "api/" + name + (query ? "?" + query : "");
-  let pollTimer = null;
-  let etag = null;
-
-  function poll() {
-    const headers = etag ? { "If-None-Match": etag } : {};
-    fetch(source, { cache: "no-store", headers })
-      .then((r) => {
-        if (r.status !== 200) return null;
-        etag = r.headers.get("ETag");
-        return r.json();
-      })
-      .then((game) => game && draw(game))
-      .catch(() => {});
-  }
-
-  function startPolling() {
-    if (pollTimer === null) pollTimer = setInterval(poll, kPollEvery);
-    poll();
-  }
-
-  function stopPolling() {
-    if (pollTimer !== null) clearInterval(pollTimer);
-    pollTimer = null;
-  }
+  const poller = window.kelvoPoller(source, draw);
 
   // Beside a published copy only the view events are offered.
   if (!window.EventSource || (published && !view)) {
-    startPolling();
+    poller.start();
     return;
   }
-  if (published) startPolling();
+  if (published) poller.start();
   const streamQuery = [view ? "view" : "", query].filter((part) => part !== "").join("&");
   const events = new EventSource(
     "api/events" + (streamQuery ? "?" + streamQuery : ""),
@@ -55,7 +62,7 @@ window.kelvoFollow = function (draw, options) {
   if (options && options.onMoment) {
     events.addEventListener("moment", (e) => options.onMoment(JSON.parse(e.data)));
   }
-  events.addEventListener("open", stopPolling);
+  events.addEventListener("open", poller.stop);
   // The browser reconnects the stream by itself, sending the last event's id.
-  events.addEventListener("error", startPolling);
+  events.addEventListener("error", poller.start);
 };

@@ -84,26 +84,14 @@
   // A published copy has no event stream: its moments come from moments.json beside it, polled.
   // The moments already there when the overlay opens get no card.
   function pollPublishedMoments() {
-    const kPollEvery = 2000;
     let seen = null;
-    let etag = null;
-    function poll() {
-      fetch("moments.json", { cache: "no-store", headers: etag ? { "If-None-Match": etag } : {} })
-        .then((r) => {
-          if (r.status !== 200) return null;
-          etag = r.headers.get("ETag");
-          return r.json();
-        })
-        .then((log) => {
-          if (!log) return;
-          const moments = log.moments || [];
-          if (seen !== null) moments.filter((m) => m.seq > seen).forEach(showCard);
-          seen = moments.reduce((newest, m) => Math.max(newest, m.seq), seen || 0);
-        })
-        .catch(() => {});
-    }
-    poll();
-    setInterval(poll, kPollEvery);
+    window
+      .kelvoPoller("moments.json", (log) => {
+        const moments = log.moments || [];
+        if (seen !== null) moments.filter((m) => m.seq > seen).forEach(showCard);
+        seen = moments.reduce((newest, m) => Math.max(newest, m.seq), seen || 0);
+      })
+      .start();
   }
 
   window.kelvoFollow(draw, { onMoment: showCard });

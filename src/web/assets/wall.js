@@ -3,7 +3,6 @@
 // changed game), or, while the stream is down, from the games list polled every 2 s. A published
 // copy is files on a web server, and polls the games list beside it.
 (function () {
-  const kPollEvery = 2000;
   const kGoalShownFor = 3000;
   // Live games first, then those still to come, then the finished ones.
   const kGroupOf = { live: 0, notStarted: 1, waiting: 1, final: 2 };
@@ -288,57 +287,34 @@
   // ---- Following the games -------------------------------------------------------------------
 
   const listSource = published ? "games.json" : "api/games.json";
-  let pollTimer = null;
-  let etag = null;
+  const poller = window.kelvoPoller(listSource, drawList);
   let events = null;
-
-  function poll() {
-    const headers = etag ? { "If-None-Match": etag } : {};
-    fetch(listSource, { cache: "no-store", headers })
-      .then((r) => {
-        if (r.status !== 200) return null;
-        etag = r.headers.get("ETag");
-        return r.json();
-      })
-      .then(drawList)
-      .catch(() => {});
-  }
 
   function setDown(down) {
     document.body.classList.toggle("down", down);
   }
 
-  function startPolling() {
-    if (pollTimer === null) pollTimer = setInterval(poll, kPollEvery);
-    poll();
-  }
-
-  function stopPolling() {
-    if (pollTimer !== null) clearInterval(pollTimer);
-    pollTimer = null;
-  }
-
   // The list first, for the server's order; the stream's opening ends the polling.
   function follow() {
-    startPolling();
+    poller.start();
     if (published || !window.EventSource) return;
     events = new EventSource("api/events");
     events.addEventListener("game", drawEvent);
     events.addEventListener("open", () => {
       setDown(false);
-      stopPolling();
+      poller.stop();
     });
     // The browser reconnects the stream by itself, sending the last event's id.
     events.addEventListener("error", () => {
       setDown(true);
       // A restarted server counts afresh: the polled list is the news now.
       for (const game of games.values()) game.at = 0;
-      startPolling();
+      poller.start();
     });
   }
 
   function unfollow() {
-    stopPolling();
+    poller.stop();
     if (events) events.close();
     events = null;
   }
