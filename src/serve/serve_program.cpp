@@ -37,7 +37,7 @@ std::string ServeProgram::start() {
 std::string ServeProgram::startOutputs() {
     const web::StartResult started = outputs_.startServer(
         options_.listen.address, static_cast<unsigned short>(options_.listen.port));
-    if (!started) return started.reason;
+    if (!started) return started.description();
     port_ = started.port;
     if (std::string why = startPublishing(); !why.empty()) {
         outputs_.stopServer();

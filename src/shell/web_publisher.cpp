@@ -60,9 +60,9 @@ void WebPublisher::apply(const WebSettings& settings, const std::string& address
     const web::StartResult started =
         outputs_->startServer(bind, static_cast<unsigned short>(settings.port));
     if (!started) {
-        qCWarning(lcWeb) << "web view not started:" << started.reason.c_str();
+        qCWarning(lcWeb) << "web view not started:" << started.description().c_str();
         emit addressChanged(address_);
-        emit startFailed(QString::fromStdString(started.reason));
+        emit startFailed(QString::fromStdString(started.description()));
         return;
     }
     address_ = openAddress(bind, started.port);
