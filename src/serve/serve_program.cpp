@@ -84,10 +84,11 @@ std::string ServeProgram::startPublishing() {
     if (options_.publishFolder.empty()) return {};
     using Claim = web::FolderPublisher::Claim;
     const Claim claim = options_.publishOver ? Claim::kAnyFolder : Claim::kEmptyOrOwnFolder;
-    if (std::string why = outputs_.startPublishing(options_.publishFolder, claim); !why.empty()) {
-        const char* hint =
-            outputs_.publishingRefusedForeignFiles() ? "; --publish-over replaces them" : "";
-        return "cannot publish to " + options_.publishFolder + ": " + why + hint;
+    if (const web::PublishStart started = outputs_.startPublishing(options_.publishFolder, claim);
+        !started) {
+        const bool foreign = started.status == web::PublishStart::Status::kForeignFiles;
+        const char* hint = foreign ? "; --publish-over replaces them" : "";
+        return "cannot publish to " + options_.publishFolder + ": " + started.description() + hint;
     }
     outputs_.setPublishErrorSink([this](const std::string& text) { log_.line(text); });
     outputs_.setPublishDelay(std::chrono::seconds(options_.publishDelay));

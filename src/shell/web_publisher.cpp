@@ -75,7 +75,8 @@ void WebPublisher::applyPublishing(const std::string& folder) {
     publishedTo_ = folder;
     outputs_->stopPublishing();
     if (folder.empty()) return;
-    if (const std::string why = outputs_->startPublishing(folder); !why.empty()) {
+    if (const web::PublishStart started = outputs_->startPublishing(folder); !started) {
+        const std::string why = started.description();
         qCWarning(lcWeb) << "not publishing:" << why.c_str();
         emit publishFailed(QString::fromLocal8Bit(
             ("The game cannot be published to " + folder + ": " + why).c_str()));
