@@ -21,7 +21,7 @@ ServeProgram::ServeProgram(ServeOptions options, ServeLog& log)
 std::string ServeProgram::start() {
     if (options_.followsSeveralGames()) return startManyGames();
     std::string error;
-    const std::string location = gameLocation(error);
+    const std::string location = gameLocation(options_.game, error);
     if (!error.empty()) return error;
     if (std::string why = prepareFetchFolder(location); !why.empty()) return why;
     readStatFiles();
@@ -120,15 +120,6 @@ void ServeProgram::startPushing() {
     pusher_->start();
     outputs_.setContentSink(
         [pusher = pusher_.get()](const web::ContentPtr& content) { pusher->offer(content); });
-}
-
-// "@" and a lookup file name the game in the lookup file's first line.
-std::string ServeProgram::gameLocation(std::string& error) const {
-    if (!options_.game.starts_with('@')) return options_.game;
-    const std::string lookupName = options_.game.substr(1);
-    const LookupResult lookup = resolveLookupFile(lookupName);
-    error = lookupProblem(lookup, lookupName);
-    return lookup.gameFile;
 }
 
 // The player documents add the season and career figures to the game's.
