@@ -61,7 +61,7 @@ void BM_PublishChangedSnapshot(benchmark::State& state) {
     }
     const std::filesystem::path folder = benchWorkCopyPath() + ".publish";
     web::FolderPublisher publisher;
-    if (!publisher.start(folder.string()).empty()) {
+    if (!publisher.start(folder.string())) {
         state.SkipWithError("cannot publish to the temporary folder");
         return;
     }

@@ -35,8 +35,11 @@ public:
 
     ParseResult run() {
         for (i_ = 0; i_ < args_.size() && result_.error.empty(); ++i_) step(args_[i_]);
-        if (result_.error.empty() && !result_.options.help) checkComplete();
-        result_.ok = result_.error.empty();
+        if (result_.error.empty() && !help_) checkComplete();
+        using Status = ParseResult::Status;
+        result_.status = !result_.error.empty() ? Status::kInvalid
+                         : help_                ? Status::kHelp
+                                                : Status::kValid;
         return result_;
     }
 
@@ -88,7 +91,7 @@ private:
         } else if (name == "--bytes") {
             o.bytes = true;
         } else if (name == "--help" || name == "-h") {
-            o.help = true;
+            help_ = true;
         } else {
             valueOption(name, inlineValue, hasInline);
         }
@@ -156,6 +159,7 @@ private:
     std::size_t i_ = 0;
     bool endOfOptions_ = false;
     bool haveGame_ = false;
+    bool help_ = false;
     ParseResult result_;
 };
 

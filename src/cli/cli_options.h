@@ -33,14 +33,20 @@ struct Options {
     bool bytes = false;              // the model's bytes, with no conversion to UTF-8
     std::string momentsBefore;       // the earlier version of the game: print the moments since
     std::vector<std::string> pages;  // as asked for, in order
-    bool help = false;
     std::string gameFile;
 };
 
 struct ParseResult {
-    bool ok = false;
-    std::string error;  // one line, without the program name
+    enum class Status { kValid, kHelp, kInvalid };
+    Status status = Status::kInvalid;
+    std::string error;  // kInvalid: one line, without the program name
     Options options;
+
+    // True for --help too, which is no mistake.
+    explicit operator bool() const { return status != Status::kInvalid; }
+    std::string description() const {
+        return status == Status::kInvalid ? error : status == Status::kHelp ? "help" : "valid";
+    }
 };
 
 ParseResult parseCommandLine(const std::vector<std::string_view>& args);

@@ -224,9 +224,9 @@ RunOutput runParsed(const Options& options) {
 
 RunOutput runKelvoText(const std::vector<std::string_view>& args) {
     const ParseResult parsed = parseCommandLine(args);
-    if (!parsed.ok) {
+    if (!parsed) {
         RunOutput run;
-        run.err = "kelvo-text: " + parsed.error + " (try --help)\n";
+        run.err = "kelvo-text: " + parsed.description() + " (try --help)\n";
         run.status = kNoGame;
         return run;
     }
@@ -236,7 +236,7 @@ RunOutput runKelvoText(const std::vector<std::string_view>& args) {
         run.status = kNoGame;
         return run;
     }
-    if (parsed.options.help) {
+    if (parsed.status == ParseResult::Status::kHelp) {
         RunOutput run;
         run.out = usageText();
         return run;

@@ -23,19 +23,16 @@ bool LiveOutputs::serving() const {
     return server_->running();
 }
 
-std::string LiveOutputs::startPublishing(const std::string& folder,
-                                         web::FolderPublisher::Claim claim) {
+web::PublishStart LiveOutputs::startPublishing(const std::string& folder,
+                                               web::FolderPublisher::Claim claim) {
     folderPath_ = folder;
     claim_ = claim;
     if (wall_) folder_->publishFiles(web::publishedWallFiles(wallJson_));
     // The wall's folder first: the games' folders inside it would make it look taken.
-    if (std::string why = folder_->start(folder, claim); !why.empty() || !wall_) return why;
+    web::PublishStart started = folder_->start(folder, claim);
+    if (!started || !wall_) return started;
     for (const std::string& id : order_) startGameFolder(games_[id], id);
-    return {};
-}
-
-bool LiveOutputs::publishingRefusedForeignFiles() const {
-    return folder_->refusedForeignFiles();
+    return started;
 }
 
 void LiveOutputs::stopPublishing() {
@@ -137,8 +134,8 @@ void LiveOutputs::startGameFolder(WallGame& game, const std::string& id) {
     if (errors_) game.folder->setErrorSink(errors_);
     if (game.game) game.folder->publish(game.game);
     const std::string folder = folderPath_ + "/g/" + id;
-    if (std::string why = game.folder->start(folder, claim_); !why.empty() && errors_)
-        errors_("cannot publish " + id + " to " + folder + ": " + why);
+    if (const web::PublishStart started = game.folder->start(folder, claim_); !started && errors_)
+        errors_("cannot publish " + id + " to " + folder + ": " + started.description());
 }
 
 }  // namespace kelvo

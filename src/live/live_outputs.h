@@ -30,12 +30,10 @@ public:
     void stopServer();
     bool serving() const;
 
-    // Empty, or why the folder cannot be used.
-    std::string startPublishing(
+    // The games' folders of a wall start too; each one refused is told to the error sink.
+    web::PublishStart startPublishing(
         const std::string& folder,
         web::FolderPublisher::Claim claim = web::FolderPublisher::Claim::kEmptyOrOwnFolder);
-    // The last start was refused because the folder holds files of someone else's.
-    bool publishingRefusedForeignFiles() const;
     void stopPublishing();
     bool publishing() const;
     // A write that failed after the start, from the publishing thread.

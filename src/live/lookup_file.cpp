@@ -52,27 +52,36 @@ std::string besideLookupFile(const std::string& lookupName, const std::string& n
 
 LookupResult resolveLookupFile(const std::string& lookupName) {
     LookupResult result;
+    result.lookupName = lookupName;
     if (!fileExists(lookupName)) return result;
     std::string line;
     if (!readFirstLine(lookupName, line)) {
-        result.status = LookupResult::Empty;
+        result.status = LookupResult::Status::kEmpty;
         return result;
     }
-    result.status = LookupResult::Resolved;
+    result.status = LookupResult::Status::kResolved;
     result.gameFile =
         line.starts_with('<') ? lookupName : besideLookupFile(lookupName, rtrimmed(line));
     return result;
 }
 
-std::string lookupProblem(const LookupResult& lookup, const std::string& lookupName) {
-    switch (lookup.status) {
-        case LookupResult::Missing:
+std::string gameLocation(const std::string& location, std::string& error) {
+    error.clear();
+    if (!location.starts_with('@')) return location;
+    const LookupResult lookup = resolveLookupFile(location.substr(1));
+    if (!lookup) error = lookup.description();
+    return lookup.gameFile;
+}
+
+std::string LookupResult::description() const {
+    switch (status) {
+        case Status::kResolved:
+            return "resolved to " + gameFile;
+        case Status::kMissing:
             return "Cannot find lookup file " + lookupName;
-        case LookupResult::Empty:
+        case Status::kEmpty:
             // The file has no first line to name a game file.
             return "Cannot read the game file name from lookup file " + lookupName;
-        case LookupResult::Resolved:
-            break;
     }
     return {};
 }

@@ -4,17 +4,24 @@
 
 namespace kelvo {
 
+// What a lookup file named. Converts to true only when it named a game file.
 struct LookupResult {
-    enum Status { Resolved, Missing, Empty };
-    Status status = Missing;
+    enum class Status { kResolved, kMissing, kEmpty };
+    Status status = Status::kMissing;
+    std::string lookupName;  // the file looked up
     std::string gameFile;
+
+    explicit operator bool() const { return status == Status::kResolved; }
+    // Why no game file was named, or which one was.
+    std::string description() const;
 };
 
 // Resolves the file named after "@": its first line, without trailing blanks, names the game file,
 // unless that line begins with "<", which makes the lookup file itself the game file. A relative
 // name not found from the start directory is taken from the lookup file's folder.
 LookupResult resolveLookupFile(const std::string& lookupName);
-// What to tell when the lookup named no game file; empty when it did.
-std::string lookupProblem(const LookupResult& lookup, const std::string& lookupName);
+// A game's location as given, or for "@" and a lookup file the game file the lookup names.
+// error: empty, or why the lookup named no game file.
+std::string gameLocation(const std::string& location, std::string& error);
 
 }  // namespace kelvo

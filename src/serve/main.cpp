@@ -24,12 +24,12 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments = kelvo::commandLineArguments(argc, argv);
     const kelvo::ServeOptions options =
         kelvo::parseServeOptions(std::vector<std::string_view>(arguments.begin(), arguments.end()));
-    if (options.help) {
+    if (options.status == kelvo::ServeOptions::Status::kHelp) {
         std::printf("%s\n", kelvo::ServeOptions::kUsage);
         return 0;
     }
-    if (!options.ok()) {
-        std::fprintf(stderr, "kelvo-serve: %s (%s)\n", options.error.c_str(),
+    if (!options) {
+        std::fprintf(stderr, "kelvo-serve: %s (%s)\n", options.description().c_str(),
                      kelvo::ServeOptions::kUsage);
         return kWrongStart;
     }

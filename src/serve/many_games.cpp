@@ -36,7 +36,7 @@ std::string ManyGames::start(const std::vector<std::string>& locations, const st
     std::vector<std::string> paths;
     for (const std::string& location : locations) {
         std::string error;
-        paths.push_back(resolved(location, error));
+        paths.push_back(gameLocation(location, error));
         if (!error.empty()) return error;
     }
     if (!folder.empty()) {
@@ -77,15 +77,6 @@ const GameSource* ManyGames::source(const std::string& id) const {
         if (game->id == id) return game->source.get();
     }
     return nullptr;
-}
-
-// "@" and a lookup file name the game in the lookup file's first line.
-std::string ManyGames::resolved(const std::string& location, std::string& error) const {
-    if (!location.starts_with('@')) return location;
-    const std::string lookupName = location.substr(1);
-    const LookupResult lookup = resolveLookupFile(lookupName);
-    error = lookupProblem(lookup, lookupName);
-    return lookup.gameFile;
 }
 
 void ManyGames::follow(const std::string& location, const std::string& id, bool inFolder) {

@@ -52,7 +52,6 @@ private:
         std::unique_ptr<LoadFailureLog> failures;
         bool gone = false;
     };
-    std::string resolved(const std::string& location, std::string& error) const;
     // inFolder: a game file of the watched folder.
     void follow(const std::string& location, const std::string& id, bool inFolder);
     void connect(Game& game);

@@ -127,14 +127,13 @@ std::string manyGamesProblem(const ServeOptions& options) {
     return {};
 }
 
-}  // namespace
-
-ServeOptions parseServeOptions(const std::vector<std::string_view>& args) {
+// The first mistake ends the reading.
+ServeOptions readArguments(const std::vector<std::string_view>& args) {
     ServeOptions options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         if (arg == "--help" || arg == "-h") {
-            options.help = true;
+            options.status = ServeOptions::Status::kHelp;
             return options;
         }
         if (arg == "--publish-over") {
@@ -156,6 +155,14 @@ ServeOptions parseServeOptions(const std::vector<std::string_view>& args) {
     }
     if (!options.games.empty()) options.game = options.games.front();
     options.error = manyGamesProblem(options);
+    return options;
+}
+
+}  // namespace
+
+ServeOptions parseServeOptions(const std::vector<std::string_view>& args) {
+    ServeOptions options = readArguments(args);
+    if (!options.error.empty()) options.status = ServeOptions::Status::kInvalid;
     return options;
 }
 

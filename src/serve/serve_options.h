@@ -37,10 +37,15 @@ struct ServeOptions {
     // Each a path, an "http" address or "@" and a lookup file, in the order given.
     std::vector<std::string> games;
     std::string gamesFolder;  // --games: every game file in it, as files come and go
-    bool help = false;
-    std::string error;  // one line; the program then ends with status 2
+    enum class Status { kValid, kHelp, kInvalid };
+    Status status = Status::kValid;
+    std::string error;  // kInvalid: one line; the program then ends with status 2
 
-    bool ok() const { return error.empty(); }
+    // True for --help too, which is no mistake.
+    explicit operator bool() const { return status != Status::kInvalid; }
+    std::string description() const {
+        return status == Status::kInvalid ? error : status == Status::kHelp ? "help" : "valid";
+    }
     // Several games, or a folder of them: the server shows a wall of games.
     bool followsSeveralGames() const { return games.size() > 1 || !gamesFolder.empty(); }
 };

@@ -21,7 +21,7 @@ ServeProgram::ServeProgram(ServeOptions options, ServeLog& log)
 std::string ServeProgram::start() {
     if (options_.followsSeveralGames()) return startManyGames();
     std::string error;
-    const std::string location = gameLocation(error);
+    const std::string location = gameLocation(options_.game, error);
     if (!error.empty()) return error;
     if (std::string why = prepareFetchFolder(location); !why.empty()) return why;
     readStatFiles();
@@ -37,7 +37,7 @@ std::string ServeProgram::start() {
 std::string ServeProgram::startOutputs() {
     const web::StartResult started = outputs_.startServer(
         options_.listen.address, static_cast<unsigned short>(options_.listen.port));
-    if (!started) return started.reason;
+    if (!started) return started.description();
     port_ = started.port;
     if (std::string why = startPublishing(); !why.empty()) {
         outputs_.stopServer();
@@ -84,10 +84,11 @@ std::string ServeProgram::startPublishing() {
     if (options_.publishFolder.empty()) return {};
     using Claim = web::FolderPublisher::Claim;
     const Claim claim = options_.publishOver ? Claim::kAnyFolder : Claim::kEmptyOrOwnFolder;
-    if (std::string why = outputs_.startPublishing(options_.publishFolder, claim); !why.empty()) {
-        const char* hint =
-            outputs_.publishingRefusedForeignFiles() ? "; --publish-over replaces them" : "";
-        return "cannot publish to " + options_.publishFolder + ": " + why + hint;
+    if (const web::PublishStart started = outputs_.startPublishing(options_.publishFolder, claim);
+        !started) {
+        const bool foreign = started.status == web::PublishStart::Status::kForeignFiles;
+        const char* hint = foreign ? "; --publish-over replaces them" : "";
+        return "cannot publish to " + options_.publishFolder + ": " + started.description() + hint;
     }
     outputs_.setPublishErrorSink([this](const std::string& text) { log_.line(text); });
     outputs_.setPublishDelay(std::chrono::seconds(options_.publishDelay));
@@ -119,15 +120,6 @@ void ServeProgram::startPushing() {
     pusher_->start();
     outputs_.setContentSink(
         [pusher = pusher_.get()](const web::ContentPtr& content) { pusher->offer(content); });
-}
-
-// "@" and a lookup file name the game in the lookup file's first line.
-std::string ServeProgram::gameLocation(std::string& error) const {
-    if (!options_.game.starts_with('@')) return options_.game;
-    const std::string lookupName = options_.game.substr(1);
-    const LookupResult lookup = resolveLookupFile(lookupName);
-    error = lookupProblem(lookup, lookupName);
-    return lookup.gameFile;
 }
 
 // The player documents add the season and career figures to the game's.

@@ -38,7 +38,6 @@ private:
     std::string startOutputs();
     std::string startManyGames();
     void readStatFiles();
-    std::string gameLocation(std::string& error) const;
     void connectSource();
     std::string startPublishing();
     std::string prepareFetchFolder(const std::string& location);

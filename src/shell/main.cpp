@@ -16,8 +16,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments = kelvo::commandLineArguments(argc, argv);
     const kelvo::CommandLine line =
         kelvo::parseCommandLine(std::vector<std::string_view>(arguments.begin(), arguments.end()));
-    if (!line.ok()) {
-        std::fprintf(stderr, "%s\n", line.error.c_str());
+    if (!line) {
+        std::fprintf(stderr, "%s\n", line.description().c_str());
         return 2;
     }
     kelvo::KelvoApplication kelvo(line.firstArgument);

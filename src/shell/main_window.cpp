@@ -129,10 +129,9 @@ void MainWindow::readCareerFiles() {
 }
 
 bool MainWindow::resolveLookup() {
-    const std::string name = values_.gameFile.substr(1);
-    const LookupResult lookup = resolveLookupFile(name);
-    if (const std::string problem = lookupProblem(lookup, name); !problem.empty()) {
-        showMessage(this, QString::fromStdString(problem));
+    const LookupResult lookup = resolveLookupFile(values_.gameFile.substr(1));
+    if (!lookup) {
+        showMessage(this, QString::fromStdString(lookup.description()));
         return false;
     }
     values_.gameFile = lookup.gameFile;

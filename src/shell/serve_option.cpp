@@ -19,6 +19,7 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& args) {
     line.serve = true;
     const auto listen = args.size() < 2 ? std::nullopt : web::parseListenAddress(args[1]);
     if (!listen) {
+        line.status = CommandLine::Status::kInvalid;
         line.error = "usage: Kelvo --serve [ADDRESS:]PORT game.xml";
         return line;
     }

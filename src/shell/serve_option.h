@@ -12,9 +12,12 @@ struct CommandLine {
     std::string address = "127.0.0.1";
     int port = 0;
     std::string firstArgument;  // what the main window takes: "-v", a game file, or empty
-    std::string error;          // one line; the program then ends with status 2
+    enum class Status { kValid, kInvalid };
+    Status status = Status::kValid;
+    std::string error;  // kInvalid: one line; the program then ends with status 2
 
-    bool ok() const { return error.empty(); }
+    explicit operator bool() const { return status == Status::kValid; }
+    std::string description() const { return status == Status::kValid ? "valid" : error; }
 };
 
 CommandLine parseCommandLine(const std::vector<std::string_view>& args);

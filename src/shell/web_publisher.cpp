@@ -60,9 +60,9 @@ void WebPublisher::apply(const WebSettings& settings, const std::string& address
     const web::StartResult started =
         outputs_->startServer(bind, static_cast<unsigned short>(settings.port));
     if (!started) {
-        qCWarning(lcWeb) << "web view not started:" << started.reason.c_str();
+        qCWarning(lcWeb) << "web view not started:" << started.description().c_str();
         emit addressChanged(address_);
-        emit startFailed(QString::fromStdString(started.reason));
+        emit startFailed(QString::fromStdString(started.description()));
         return;
     }
     address_ = openAddress(bind, started.port);
@@ -75,7 +75,8 @@ void WebPublisher::applyPublishing(const std::string& folder) {
     publishedTo_ = folder;
     outputs_->stopPublishing();
     if (folder.empty()) return;
-    if (const std::string why = outputs_->startPublishing(folder); !why.empty()) {
+    if (const web::PublishStart started = outputs_->startPublishing(folder); !started) {
+        const std::string why = started.description();
         qCWarning(lcWeb) << "not publishing:" << why.c_str();
         emit publishFailed(QString::fromLocal8Bit(
             ("The game cannot be published to " + folder + ": " + why).c_str()));

@@ -173,9 +173,13 @@ FolderPublisher::~FolderPublisher() {
     stop();
 }
 
-std::string FolderPublisher::start(const std::string& folder, Claim claim) {
+std::string PublishStart::description() const {
+    return status == Status::kStarted ? "started" : reason;
+}
+
+PublishStart FolderPublisher::start(const std::string& folder, Claim claim) {
     stop();
-    if (std::string why = claimFolder(folder, claim); !why.empty()) return why;
+    if (PublishStart claimed = claimFolder(folder, claim); !claimed) return claimed;
     folder_ = folder;
     written_.clear();
     std::string failure;
@@ -187,7 +191,7 @@ std::string FolderPublisher::start(const std::string& folder, Claim claim) {
     }
     if (!failure.empty()) {
         marker_.reset();
-        return failure;
+        return {PublishStart::Status::kUnusable, failure};
     }
     thread_ = std::thread([this] { run(); });
     return {};
@@ -195,26 +199,24 @@ std::string FolderPublisher::start(const std::string& folder, Claim claim) {
 
 // A folder is the publisher's own when it created it, found it empty or finds its marker; the
 // lock on the marker keeps a second publisher out.
-std::string FolderPublisher::claimFolder(const std::string& folder, Claim claim) {
-    refusedForeign_ = false;
+PublishStart FolderPublisher::claimFolder(const std::string& folder, Claim claim) {
+    using Status = PublishStart::Status;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    if (ec) return "cannot create " + folder + ": " + ec.message();
+    if (ec) return {Status::kUnusable, "cannot create " + folder + ": " + ec.message()};
     const std::filesystem::path marker = std::filesystem::path(folder) / kMarkerName;
     if (!isRegularEntry(marker)) {
         const std::vector<std::string> others = entriesOf(folder);
-        if (!others.empty() && claim != Claim::kAnyFolder) {
-            refusedForeign_ = true;
-            return foreignFiles(others);
-        }
+        if (!others.empty() && claim != Claim::kAnyFolder)
+            return {Status::kForeignFiles, foreignFiles(others)};
         errno = 0;
         if (!replaceEntryAtomically(marker.string(), kMarkerText))
-            return cannotWrite(marker.string(), errno);
+            return {Status::kUnusable, cannotWrite(marker.string(), errno)};
     }
     marker_.emplace(marker.string(), FileLock::Wait::kTry);
     if (!marker_->held()) {
         marker_.reset();
-        return "another program publishes a game there";
+        return {Status::kInUse, "another program publishes a game there"};
     }
     return {};
 }

@@ -36,6 +36,16 @@ std::vector<PublishedFile> publishedFiles(const SnapshotPtr& snapshot, const Web
 // games.json beside it, its script and styles, and the list; each game goes to "g/<id>/" beside.
 std::vector<PublishedFile> publishedWallFiles(const std::string& gamesJson);
 
+// How a start of publishing ended. Converts to true only when the folder is published to.
+struct PublishStart {
+    enum class Status { kStarted, kForeignFiles, kInUse, kUnusable };
+    Status status = Status::kStarted;
+    std::string reason;  // why the folder cannot be used
+
+    explicit operator bool() const { return status == Status::kStarted; }
+    std::string description() const;
+};
+
 // Publishes the live game as files in a folder that any web server can serve to many readers.
 // After each snapshot every file whose bytes changed is replaced atomically (a temporary file in
 // the folder, then a rename), so a reader sees the old file or the new one, never a part. The
@@ -62,10 +72,8 @@ public:
     // Creates the folder when it is missing, marks it as its own and writes the pages at once, so
     // that a folder that cannot be written is known at the start. A folder holding files of
     // someone else's is refused unless claimed with kAnyFolder, and a folder another publisher
-    // writes to is refused. Empty, or why the folder cannot be used.
-    std::string start(const std::string& folder, Claim claim = Claim::kEmptyOrOwnFolder);
-    // The last start was refused for files of someone else's.
-    bool refusedForeignFiles() const { return refusedForeign_; }
+    // writes to is refused.
+    PublishStart start(const std::string& folder, Claim claim = Claim::kEmptyOrOwnFolder);
     // Finishes the file being written and ends the thread; no temporary file stays behind.
     void stop();
     bool running() const { return thread_.joinable(); }
@@ -108,11 +116,10 @@ private:
     void waitForTheNextSecond(std::unique_lock<std::mutex>& lock);
     void noteWritten();
 
-    std::string claimFolder(const std::string& folder, Claim claim);
+    PublishStart claimFolder(const std::string& folder, Claim claim);
 
     std::string folder_;
     std::optional<FileLock> marker_;
-    bool refusedForeign_ = false;
     std::chrono::system_clock::time_point nextWriteAt_;
     std::map<std::string, std::string, std::less<>> written_;
 

@@ -105,14 +105,30 @@ void raiseDescriptorLimit() {
 #endif
 }
 
-std::string bindFailure(const std::string& address, unsigned short port, beast::error_code ec) {
-    const std::string where = address + ":" + std::to_string(port);
-    if (ec == net::error::address_in_use) return "Port " + std::to_string(port) + " is in use";
-    if (ec == net::error::access_denied) return "No permission to use " + where;
-    return "Cannot serve on " + where + ": " + ec.message();
+std::string where(const std::string& address, unsigned short port) {
+    return address + ":" + std::to_string(port);
+}
+
+void bindFailure(StartResult& result, const std::string& address, unsigned short port,
+                 beast::error_code ec) {
+    using Status = StartResult::Status;
+    if (ec == net::error::address_in_use) {
+        result.status = Status::kPortInUse;
+        result.reason = "Port " + std::to_string(port) + " is in use";
+    } else if (ec == net::error::access_denied) {
+        result.status = Status::kNoPermission;
+        result.reason = "No permission to use " + where(address, port);
+    } else {
+        result.status = Status::kNotBound;
+        result.reason = "Cannot serve on " + where(address, port) + ": " + ec.message();
+    }
 }
 
 }  // namespace
+
+std::string StartResult::description() const {
+    return status == Status::kListening ? "listening on " + where(address, port) : reason;
+}
 
 WebServer::WebServer(WebColors colors, ServerLimits limits) : impl_(std::make_unique<Impl>()) {
     impl_->colors = std::move(colors);
@@ -129,6 +145,7 @@ StartResult WebServer::start(const std::string& address, unsigned short port) {
     beast::error_code ec;
     const net::ip::address ip = net::ip::make_address(address, ec);
     if (ec) {
+        result.status = StartResult::Status::kBadAddress;
         result.reason = "Not an address to serve on: " + address;
         return result;
     }
@@ -140,11 +157,11 @@ StartResult WebServer::start(const std::string& address, unsigned short port) {
     if (!ec) acceptor.bind(endpoint, ec);
     if (!ec) acceptor.listen(net::socket_base::max_listen_connections, ec);
     if (ec) {
-        result.reason = bindFailure(address, port, ec);
+        bindFailure(result, address, port, ec);
         return result;
     }
     raiseDescriptorLimit();
-    result.ok = true;
+    result.status = StartResult::Status::kListening;
     result.address = address;
     result.port = acceptor.local_endpoint().port();
     impl_->hub = std::make_unique<Hub>(*io, impl_->limits);

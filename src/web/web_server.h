@@ -12,13 +12,16 @@
 
 namespace kelvo::web {
 
+// How a start ended. Converts to true only when the server listens.
 struct StartResult {
-    bool ok = false;
+    enum class Status { kListening, kBadAddress, kPortInUse, kNoPermission, kNotBound };
+    Status status = Status::kNotBound;
     std::string reason;  // why the server did not start, for the window or the command line
     std::string address;
     unsigned short port = 0;  // the port bound, also when 0 was asked for
 
-    explicit operator bool() const { return ok; }
+    explicit operator bool() const { return status == Status::kListening; }
+    std::string description() const;
 };
 
 // The live game over HTTP: the page, the overlay, the feeds and the event stream, served from one

@@ -29,6 +29,11 @@ std::vector<StatusCase> statusCases() {
     return {
         {"whole sample", {s}, 0, ""},
         {"help", {"--help"}, 0, ""},
+        {"help beside a game", {s, "-h"}, 0, ""},
+        {"help beside a mistake",
+         {"--help", "--colour"},
+         2,
+         "kelvo-text: unknown option: --colour" + usage},
         {"missing game file", {kMissing}, 2, "kelvo-text: no such game file: " + kMissing + "\n"},
         {"no game file", {"--model"}, 2, "kelvo-text: no game file given" + usage},
         {"two game files", {s, "b.xml"}, 2, "kelvo-text: more than one game file: b.xml" + usage},

@@ -68,11 +68,32 @@ TEST(ServeOptions, CommandLines) {
         SCOPED_TRACE(shown);
         const ServeOptions options = parseServeOptions(c.args);
         EXPECT_EQ(options.error, c.error);
-        if (!options.ok()) continue;
+        if (!options) continue;
         EXPECT_EQ(options.listen.address, c.address);
         EXPECT_EQ(options.listen.port, c.port);
         EXPECT_EQ(options.publishFolder, c.publish);
         EXPECT_EQ(options.game, c.game);
+    }
+}
+
+// --help wins over what follows it, not over a mistake before it.
+TEST(ServeOptions, HelpIsNoMistake) {
+    const struct {
+        std::vector<std::string_view> args;
+        ServeOptions::Status status;
+        const char* description;
+    } cases[] = {
+        {{"game.xml"}, ServeOptions::Status::kValid, "valid"},
+        {{"--help"}, ServeOptions::Status::kHelp, "help"},
+        {{"game.xml", "-h", "--bogus"}, ServeOptions::Status::kHelp, "help"},
+        {{"--bogus", "--help"}, ServeOptions::Status::kInvalid, "unknown option --bogus"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.description);
+        const ServeOptions options = parseServeOptions(c.args);
+        EXPECT_EQ(options.status, c.status);
+        EXPECT_EQ(static_cast<bool>(options), c.status != ServeOptions::Status::kInvalid);
+        EXPECT_EQ(options.description(), c.description);
     }
 }
 
@@ -105,7 +126,7 @@ TEST(ServeOptions, PublishDelay) {
         SCOPED_TRACE(c.error);
         const ServeOptions options = parseServeOptions(c.args);
         EXPECT_EQ(options.error, c.error);
-        if (options.ok()) {
+        if (options) {
             EXPECT_EQ(options.publishDelay, c.delay);
         }
     }
@@ -114,7 +135,7 @@ TEST(ServeOptions, PublishDelay) {
 TEST(ServeOptions, PushAddressNamesItsChannel) {
     const ServeOptions options =
         parseServeOptions({"--push", "http://127.0.0.1:8081/pub/game", "game.xml"});
-    ASSERT_TRUE(options.ok()) << options.error;
+    ASSERT_TRUE(options) << options.error;
     ASSERT_TRUE(options.push);
     EXPECT_EQ(options.push->target, "/pub/game");
     EXPECT_FALSE(parseServeOptions({"game.xml"}).push);
@@ -124,7 +145,7 @@ TEST(ServeOptions, StatisticsFilesGoToTheirTeams) {
     const ServeOptions options =
         parseServeOptions({"--season-v", "sv.xml", "--season-h", "sh.xml", "--career-v", "cv.xml",
                            "--career-h", "ch.xml", "game.xml"});
-    ASSERT_TRUE(options.ok()) << options.error;
+    ASSERT_TRUE(options) << options.error;
     EXPECT_EQ(options.seasonFile, (std::array<std::string, 2>{"sv.xml", "sh.xml"}));
     EXPECT_EQ(options.careerFile, (std::array<std::string, 2>{"cv.xml", "ch.xml"}));
 }
@@ -133,7 +154,7 @@ TEST(ServeOptions, PublishOverFetchFolderAndPerAddressLimits) {
     const ServeOptions options = parseServeOptions(
         {"--publish", "/srv/pub", "--publish-over", "--fetch-dir", "/var/cache/k",
          "--streams-per-address", "500", "--connections-per-address", "900", "http://h/g.xml"});
-    ASSERT_TRUE(options.ok()) << options.error;
+    ASSERT_TRUE(options) << options.error;
     EXPECT_TRUE(options.publishOver);
     EXPECT_EQ(options.fetchFolder, "/var/cache/k");
     EXPECT_EQ(options.limits.streamsPerAddress, 500u);
@@ -166,7 +187,7 @@ TEST(ServeOptions, TeamColours) {
         SCOPED_TRACE(c.value);
         const ServeOptions options = parseServeOptions({"--colors", c.value, "game.xml"});
         EXPECT_EQ(options.error, c.error);
-        if (!options.ok()) continue;
+        if (!options) continue;
         EXPECT_EQ(options.colors.visitor, c.visitor);
         EXPECT_EQ(options.colors.home, c.home);
     }

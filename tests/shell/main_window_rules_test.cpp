@@ -127,7 +127,8 @@ TEST_F(LookupFile, TheFirstLineNamesTheGameUnlessItIsXml) {
         SCOPED_TRACE(c.content);
         write(c.content);
         const LookupResult result = resolveLookupFile(path_);
-        EXPECT_EQ(result.status, LookupResult::Resolved);
+        EXPECT_EQ(result.status, LookupResult::Status::kResolved);
+        EXPECT_TRUE(result);
         EXPECT_EQ(result.gameFile, c.gameFile ? c.gameFile : path_);
     }
 }
@@ -153,9 +154,14 @@ TEST_F(LookupFile, ARelativeNameIsAlsoLookedForBesideTheLookupFile) {
 }
 
 TEST_F(LookupFile, MissingAndEmptyFilesNameNoGame) {
-    EXPECT_EQ(resolveLookupFile(path_).status, LookupResult::Missing);
+    const LookupResult missing = resolveLookupFile(path_);
+    EXPECT_EQ(missing.status, LookupResult::Status::kMissing);
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(missing.description(), "Cannot find lookup file " + path_);
     write("");
-    EXPECT_EQ(resolveLookupFile(path_).status, LookupResult::Empty);
+    const LookupResult empty = resolveLookupFile(path_);
+    EXPECT_EQ(empty.status, LookupResult::Status::kEmpty);
+    EXPECT_EQ(empty.description(), "Cannot read the game file name from lookup file " + path_);
 }
 
 class RunNumbers : public testing::Test {

@@ -35,10 +35,11 @@ TEST(ServeOption, CommandLines) {
         for (std::string_view a : c.args) shown += std::string(a) + " ";
         SCOPED_TRACE(shown);
         const CommandLine line = parseCommandLine(c.args);
-        EXPECT_EQ(line.ok(), c.ok);
+        EXPECT_EQ(static_cast<bool>(line), c.ok);
         EXPECT_EQ(line.serve, c.serve);
         if (!c.ok) {
             EXPECT_EQ(line.error, "usage: Kelvo --serve [ADDRESS:]PORT game.xml");
+            EXPECT_EQ(line.description(), line.error);
             continue;
         }
         EXPECT_EQ(line.address, c.address);

@@ -55,6 +55,12 @@ ino_t inodeOf(const std::filesystem::path& path) {
     return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
 }
 
+// Tells why a start failed.
+testing::AssertionResult started(const web::PublishStart& start) {
+    if (start) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << start.description();
+}
+
 std::string withHomeId(const std::string& game, std::string_view id) {
     std::string text = contentOf(sampleGame());
     for (std::size_t at = 0; (at = text.find("\"HOL\"", at)) != std::string::npos; at += id.size())
@@ -67,7 +73,7 @@ TEST(FolderPublisher, StartWritesThePagesAndEachSnapshotEveryFile) {
     const TempDir dir;
     const std::filesystem::path folder = dir.path() / "new" / "publish";
     web::FolderPublisher publisher;
-    ASSERT_EQ(publisher.start(folder.string()), "");
+    ASSERT_TRUE(started(publisher.start(folder.string())));
     // Before the first game: the pages and their scripts, no feed.
     EXPECT_EQ(filesIn(folder),
               (std::vector<std::string>{"favicon.svg", "follow.js", "index.html", "live.css",
@@ -85,7 +91,7 @@ TEST(FolderPublisher, StartWritesThePagesAndEachSnapshotEveryFile) {
 TEST(FolderPublisher, ADelayWritesEachSnapshotThatMuchLater) {
     const TempDir dir;
     web::FolderPublisher publisher;
-    ASSERT_EQ(publisher.start(dir.path().string()), "");
+    ASSERT_TRUE(started(publisher.start(dir.path().string())));
     publisher.setDelay(1s);
     const auto published = std::chrono::steady_clock::now();
     publisher.publish(loadSnapshot(sampleGame()));
@@ -140,7 +146,7 @@ TEST(FolderPublisher, OnlyFilesWhoseBytesChangedAreReplaced) {
     const TempDir dir;
     const std::string game = dir.file("game.xml");
     web::FolderPublisher publisher;
-    ASSERT_EQ(publisher.start(dir.file("publish")), "");
+    ASSERT_TRUE(started(publisher.start(dir.file("publish"))));
     const SnapshotPtr first = loadSnapshot(withHomeId(game, "HOL"));
     publisher.publish(first);
     ASSERT_TRUE(publisher.waitUntilWritten(10s));
@@ -179,7 +185,7 @@ TEST(FolderPublisher, VersionsOfAFileComeInDifferentSeconds) {
     const TempDir dir;
     const std::string game = dir.file("game.xml");
     web::FolderPublisher publisher;
-    ASSERT_EQ(publisher.start(dir.file("publish")), "");
+    ASSERT_TRUE(started(publisher.start(dir.file("publish"))));
     const std::filesystem::path feed = dir.path() / "publish" / "scoreboard.json";
     SnapshotPtr shown;
     std::vector<std::int64_t> seconds;
@@ -200,7 +206,10 @@ TEST(FolderPublisher, AFolderThatCannotBeWrittenIsRefusedAtTheStart) {
     const TempDir dir;
     const std::string file = dir.write("plain-file", "x");
     web::FolderPublisher publisher;
-    const std::string why = publisher.start(file + "/publish");
+    const web::PublishStart start = publisher.start(file + "/publish");
+    EXPECT_FALSE(start);
+    EXPECT_EQ(start.status, web::PublishStart::Status::kUnusable);
+    const std::string why = start.description();
     EXPECT_NE(why, "");
     EXPECT_NE(why.find("plain-file"), std::string::npos) << why;
     EXPECT_FALSE(publisher.running());
@@ -212,13 +221,13 @@ TEST(FolderPublisher, ARestartLeavesUnchangedFilesAlone) {
     ino_t feed = 0;
     {
         web::FolderPublisher publisher;
-        ASSERT_EQ(publisher.start(dir.file("publish")), "");
+        ASSERT_TRUE(started(publisher.start(dir.file("publish"))));
         publisher.publish(game);
         ASSERT_TRUE(publisher.waitUntilWritten(10s));
         feed = inodeOf(dir.path() / "publish" / "game.json");
     }
     web::FolderPublisher again;
-    ASSERT_EQ(again.start(dir.file("publish")), "");
+    ASSERT_TRUE(started(again.start(dir.file("publish"))));
     again.publish(game);
     ASSERT_TRUE(again.waitUntilWritten(10s));
     EXPECT_EQ(inodeOf(dir.path() / "publish" / "game.json"), feed);
@@ -248,9 +257,10 @@ TEST(FolderPublisher, AFolderOfSomeoneElsesIsRefusedUnlessClaimed) {
         std::filesystem::create_directory(dir.path() / "publish");
         for (const std::string& name : c.files) dir.write("publish/" + name, "mine\n");
         web::FolderPublisher publisher;
-        const std::string why = publisher.start(dir.file("publish"), c.claim);
+        const web::PublishStart start = publisher.start(dir.file("publish"), c.claim);
+        const std::string why = start ? "" : start.description();
         EXPECT_EQ(!why.empty(), c.refused) << why;
-        EXPECT_EQ(publisher.refusedForeignFiles(), c.refused);
+        EXPECT_EQ(start.status == web::PublishStart::Status::kForeignFiles, c.refused);
         EXPECT_EQ(publisher.running(), !c.refused);
         if (c.refused) {
             EXPECT_NE(why.find(c.files.front()), std::string::npos) << why;
@@ -267,13 +277,14 @@ TEST(FolderPublisher, AFolderOfSomeoneElsesIsRefusedUnlessClaimed) {
 TEST(FolderPublisher, ASecondPublisherInOneFolderIsRefused) {
     const TempDir dir;
     web::FolderPublisher first;
-    ASSERT_EQ(first.start(dir.file("publish")), "");
+    ASSERT_TRUE(started(first.start(dir.file("publish"))));
     web::FolderPublisher second;
-    const std::string why = second.start(dir.file("publish"));
-    EXPECT_EQ(why, "another program publishes a game there");
+    const web::PublishStart refused = second.start(dir.file("publish"));
+    EXPECT_EQ(refused.status, web::PublishStart::Status::kInUse);
+    EXPECT_EQ(refused.description(), "another program publishes a game there");
     EXPECT_FALSE(second.running());
     first.stop();
-    EXPECT_EQ(second.start(dir.file("publish")), "");
+    EXPECT_TRUE(started(second.start(dir.file("publish"))));
 }
 
 // Links and foreign files placed among the published ones: each published file replaces the
@@ -284,7 +295,7 @@ TEST(FolderPublisher, LinksAreReplacedAndFilesGetTheirOwnMode) {
     const std::string folder = dir.file("publish");
     {
         web::FolderPublisher claim;
-        ASSERT_EQ(claim.start(folder), "");
+        ASSERT_TRUE(started(claim.start(folder)));
     }
     const std::string secret = outside.write("secret.txt", "keep me\n");
     std::filesystem::create_symlink(secret, dir.path() / "publish" / "game.json");
@@ -296,7 +307,7 @@ TEST(FolderPublisher, LinksAreReplacedAndFilesGetTheirOwnMode) {
     ::chmod(locked.c_str(), 0);
     const mode_t umaskWas = ::umask(022);
     web::FolderPublisher publisher;
-    ASSERT_EQ(publisher.start(folder), "");
+    ASSERT_TRUE(started(publisher.start(folder)));
     publisher.publish(loadSnapshot(sampleGame()));
     ASSERT_TRUE(publisher.waitUntilWritten(10s));
     publisher.stop();

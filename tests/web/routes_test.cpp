@@ -134,10 +134,13 @@ TEST(WebServerStart, APortInUseGivesAReasonAndTheOtherServerGoesOn) {
     web::WebServer first;
     const web::StartResult started = first.start("127.0.0.1", 0);
     ASSERT_TRUE(started) << started.reason;
+    EXPECT_EQ(started.description(), "listening on 127.0.0.1:" + std::to_string(started.port));
     web::WebServer second;
     const web::StartResult refused = second.start("127.0.0.1", started.port);
     EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.status, web::StartResult::Status::kPortInUse);
     EXPECT_EQ(refused.reason, "Port " + std::to_string(started.port) + " is in use");
+    EXPECT_EQ(refused.description(), refused.reason);
     EXPECT_FALSE(second.running());
     EXPECT_EQ(get(started.port, "/").status, 200);
 }
@@ -146,6 +149,7 @@ TEST(WebServerStart, ABadAddressIsRefusedWithItsName) {
     web::WebServer server;
     const web::StartResult refused = server.start("not-an-address", 0);
     EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.status, web::StartResult::Status::kBadAddress);
     EXPECT_EQ(refused.reason, "Not an address to serve on: not-an-address");
 }
 
