@@ -63,6 +63,22 @@ def wait_for(condition, timeout, what, every=0.02):
         time.sleep(every)
 
 
+def outcome(body):
+    """Runs body(cleanup), its servers stopped when it returns or fails, and gives ctest's status:
+    0 passed, 1 failed, 77 skipped, having said which."""
+    try:
+        with contextlib.ExitStack() as cleanup:
+            body(cleanup)
+    except Skip as reason:
+        print(f"skipped: {reason}")
+        return SKIPPED
+    except AssertionError as failure:
+        print(f"FAILED: {failure}")
+        return 1
+    print("1 passed, 0 failed")
+    return 0
+
+
 def run(main):
     """Runs main(serve_exe, source_dir, out_dir, cleanup) and exits with ctest's status."""
     if len(sys.argv) != 4:
@@ -70,17 +86,7 @@ def run(main):
         sys.exit(2)
     serve_exe, source_dir, out_dir = sys.argv[1:]
     os.makedirs(out_dir, exist_ok=True)
-    try:
-        with contextlib.ExitStack() as cleanup:
-            main(serve_exe, source_dir, out_dir, cleanup)
-    except Skip as reason:
-        print(f"skipped: {reason}")
-        sys.exit(SKIPPED)
-    except AssertionError as failure:
-        print(f"FAILED: {failure}")
-        sys.exit(1)
-    print("1 passed, 0 failed")
-    sys.exit(0)
+    sys.exit(outcome(lambda cleanup: main(serve_exe, source_dir, out_dir, cleanup)))
 
 
 def scratch(cleanup, name):
@@ -99,6 +105,14 @@ def wait_for_port(port, process, timeout=10):
         with socket.socket() as s:
             return s.connect_ex(("127.0.0.1", port)) == 0
     wait_for(accepting, timeout, f"port {port}", every=0.05)
+
+
+def replace_file(path, data):
+    """Writes a new file beside path and renames it over path, as a careful writer does."""
+    temp = path + ".new"
+    with open(temp, "wb") as f:
+        f.write(data)
+    os.replace(temp, path)
 
 
 class GameFile:
