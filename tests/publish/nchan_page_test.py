@@ -13,7 +13,7 @@ import sys
 import time
 
 from nchan_rig import NchanNode
-from publish_rig import (SAMPLE_HOME_SCORE, GameFile, Serve, check, run, scratch, wait_for,
+from publish_rig import (SAMPLE_HOME_SCORE, Serve, check, run, sample_game, scratch, wait_for,
                          wait_for_published)
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web"))
@@ -44,14 +44,11 @@ def follows_a_rewrite(browser, game, score):
 
 
 def main(serve_exe, source_dir, out_dir, cleanup):
-    work = scratch(cleanup, "nchan-page")
-    game = GameFile(os.path.join(source_dir, "samples", "sogame.xml"),
-                    os.path.join(work, "game.xml"))
+    game, publish_dir = sample_game(cleanup, source_dir, "nchan-page")
     # Without its list of goals the game is a hand-kept box score: a score that changes alone is
     # shown at once, not held until the file settles as a scoring program's would be.
     game.template = re.sub(rb"<scores>.*?</scores>", b"", game.template, flags=re.S)
     game.write()
-    publish_dir = os.path.join(work, "publish")
     node = NchanNode(source_dir, publish_dir, cleanup)
     Serve(serve_exe, ["--publish", publish_dir, "--push", node.push_url(), game.path], cleanup)
     wait_for_published(publish_dir, SAMPLE_HOME_SCORE)

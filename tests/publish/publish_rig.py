@@ -93,6 +93,32 @@ def scratch(cleanup, name):
     return cleanup.enter_context(tempfile.TemporaryDirectory(prefix=f"kelvo-{name}-"))
 
 
+class ReaderThread(threading.Thread):
+    """Reads in rounds (read_round()) on its own thread until stopped, for limit seconds at most,
+    counting its reads and keeping what it found wrong."""
+
+    def __init__(self, where, read, limit):
+        super().__init__(daemon=True)
+        self.where = where
+        self.read = read
+        self.limit = limit
+        self.stopping = threading.Event()
+        self.reads = 0
+        self.problems = []
+
+    def run(self):
+        deadline = time.monotonic() + self.limit
+        while not self.stopping.is_set() and time.monotonic() < deadline:
+            self.read_round()
+
+    def read_round(self):
+        raise NotImplementedError
+
+    def stop(self, timeout=15):
+        self.stopping.set()
+        self.join(timeout)
+
+
 def free_port():
     with socket.socket() as s:
         s.bind(("127.0.0.1", 0))
@@ -375,14 +401,20 @@ class EventStream:
         self.sock.close()
 
 
-def served_game(cleanup, serve_exe, source_dir, name):
-    """A copy of the sample game followed by kelvo-serve, which publishes it to a folder:
-    (game, serve, publish_dir) once every file is published."""
+def sample_game(cleanup, source_dir, name):
+    """The sample game as a GameFile in a scratch folder, not written yet, and the folder to
+    publish to beside it: (game, publish_dir)."""
     work = scratch(cleanup, name)
     game = GameFile(os.path.join(source_dir, "samples", "sogame.xml"),
                     os.path.join(work, "game.xml"))
+    return game, os.path.join(work, "publish")
+
+
+def served_game(cleanup, serve_exe, source_dir, name):
+    """A copy of the sample game followed by kelvo-serve, which publishes it to a folder:
+    (game, serve, publish_dir) once every file is published."""
+    game, publish_dir = sample_game(cleanup, source_dir, name)
     game.write()
-    publish_dir = os.path.join(work, "publish")
     serve = Serve(serve_exe, ["--publish", publish_dir, game.path], cleanup)
     wait_for_published(publish_dir, SAMPLE_HOME_SCORE)
     return game, serve, publish_dir
