@@ -1,8 +1,8 @@
-"""What the browser tests share: headless Chromium driven by Selenium (both from Debian), the page
-server on a copy of a game, axe-core injected into a page, and the waits on what a page draws.
+"""What the browser tests share: headless Chromium driven by Selenium (both from Debian), the test
+page server on a game file, axe-core injected into a page, and the waits on what a page draws.
 
-Importing it exits 77 (skipped) when Selenium is missing; browser_missing() says when Chromium or
-its driver is. The checks and the run come from the publish tests' rig.
+Importing it exits 77 (skipped) when Selenium is missing; start_browser() skips the test when
+Chromium or its driver is. The checks and the run come from the publish tests' rig.
 """
 import os
 import subprocess
