@@ -6,22 +6,14 @@
 namespace kelvo::test {
 namespace {
 
-GameXml runningGame(const char* clock) {
-    GameXml game;
-    game.status = std::string(R"(period="2" clock=")") + clock + "\"";
-    game.plays = periodXml(1, {{"00:00", "START"}, {"45:00", "END-PRD"}}) +
-                 periodXml(2, {{"45:00", "START"}});
-    return game;
-}
-
 TEST(KelvoTextMomentsTest, PrintsOneMomentALineOldestFirst) {
     const TempDir dir;
-    GameXml after = runningGame("93:00");
+    GameXml after = secondHalf("93:00");
     after.homeScore = 1;
     after.scores = R"(<score vh="H" prd="2" time="67:12" name="Ann Lee"></score>)";
     after.plays = periodXml(1, {{"00:00", "START"}, {"45:00", "END-PRD"}}) +
                   periodXml(2, {{"45:00", "START"}, {"93:00", "END-PRD"}});
-    const CliResult r = runCli({"--moments", dir.write("before.xml", runningGame("60:00").text()),
+    const CliResult r = runCli({"--moments", dir.write("before.xml", secondHalf("60:00").text()),
                                 dir.write("after.xml", after.text())});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
@@ -38,8 +30,8 @@ TEST(KelvoTextMomentsTest, PrintsOneMomentALineOldestFirst) {
 
 TEST(KelvoTextMomentsTest, NothingAndExitStatuses) {
     const TempDir dir;
-    const std::string game = dir.write("game.xml", runningGame("60:00").text());
-    GameXml other = runningGame("61:00");
+    const std::string game = dir.write("game.xml", secondHalf("60:00").text());
+    GameXml other = secondHalf("61:00");
     other.gameId = "OTHER";
     other.homeScore = 1;
     other.scores = R"(<score vh="H" prd="2" time="60:30" name="Ann Lee"></score>)";

@@ -49,12 +49,18 @@ inline constexpr const char* kHomeGoalByLee =
 inline constexpr const char* kVisitorGoalByDoe =
     R"(<score vh="V" prd="2" time="70:05" name="Jane Doe"></score>)";
 
-// A game in its second half at 71:00 with these goals and this score.
-inline GameXml secondHalfWith(std::string scores, int visitor, int home) {
+// A game in its second half at this clock, without goals.
+inline GameXml secondHalf(const char* clock) {
     GameXml game;
-    game.status = R"(period="2" clock="71:00")";
+    game.status = std::string(R"(period="2" clock=")") + clock + "\"";
     game.plays = periodXml(1, {{"00:00", "START"}, {"45:00", "END-PRD"}}) +
                  periodXml(2, {{"45:00", "START"}});
+    return game;
+}
+
+// A game in its second half at 71:00 with these goals and this score.
+inline GameXml secondHalfWith(std::string scores, int visitor, int home) {
+    GameXml game = secondHalf("71:00");
     game.scores = std::move(scores);
     game.visitorScore = visitor;
     game.homeScore = home;

@@ -11,7 +11,6 @@ namespace kelvo {
 namespace {
 
 using test::GameXml;
-using test::periodXml;
 
 SnapshotPtr snapshotOf(const GameXml& game) {
     const test::TempDir folder;
@@ -21,10 +20,7 @@ SnapshotPtr snapshotOf(const GameXml& game) {
 }
 
 GameXml liveGameWithAGoal() {
-    GameXml game;
-    game.status = R"(period="2" clock="67:40")";
-    game.plays = periodXml(1, {{"00:00", "START"}, {"45:00", "END-PRD"}}) +
-                 periodXml(2, {{"45:00", "START"}});
+    GameXml game = test::secondHalf("67:40");
     game.scores = R"(<score vh="H" prd="2" time="67:12" uni="9" name="Ann Lee"></score>)";
     game.homeScore = 1;
     return game;

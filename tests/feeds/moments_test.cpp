@@ -12,19 +12,12 @@ namespace {
 
 using test::GameXml;
 using test::periodXml;
+using test::secondHalf;
 
 const char* const kGoalByLee =
     R"(<score vh="H" prd="2" time="67:12" name="Ann Lee" assist1="Bo Ray"></score>)";
 const char* const kGoalByDoe = R"(<score vh="V" prd="2" time="70:05" name="Jane Doe"></score>)";
 const char* const kGoalByKim = R"(<score vh="H" prd="2" time="68:00" name="Zoe Kim"></score>)";
-
-GameXml secondHalf(const char* clock) {
-    GameXml game;
-    game.status = std::string(R"(period="2" clock=")") + clock + "\"";
-    game.plays = periodXml(1, {{"00:00", "START"}, {"45:00", "END-PRD"}}) +
-                 periodXml(2, {{"45:00", "START"}});
-    return game;
-}
 
 GameXml withGoals(GameXml game, std::string scores, int visitor, int home) {
     game.scores = std::move(scores);

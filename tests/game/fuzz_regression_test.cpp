@@ -6,7 +6,7 @@
 
 #include "game/game_reader.h"
 #include "game/text_utils.h"
-#include "temp_dir.h"
+#include "reader_rig.h"
 
 namespace kelvo {
 namespace {
@@ -22,11 +22,9 @@ const FuzzCase kCases[] = {
     {"self-closing player without values", "<sogame><team vh=\"H\"><player uni name />"},
 };
 
-TEST(FuzzRegressionTest, InputsLoadWithoutHarm) {
-    test::TempDir dir;
-    test::ScopedChdir here{dir.path()};
-    GameModel model;
-    GameReader reader{model, dir.file("1.xml")};
+using FuzzRegressionTest = test::ReaderRig;
+
+TEST_F(FuzzRegressionTest, InputsLoadWithoutHarm) {
     for (const FuzzCase& c : kCases) {
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(reader.loadGame(dir.write("fuzz.xml", c.input)));

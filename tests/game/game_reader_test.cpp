@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/text_utils.h"
-#include "temp_dir.h"
+#include "reader_rig.h"
 
 namespace kelvo {
 namespace {
@@ -28,13 +28,8 @@ const char* const kTwoTeams =
     " <player uni=\"TM\" name=\"TEAM\"></player>\r\n"
     "</team>\r\n";
 
-class GameReaderTest : public ::testing::Test {
+class GameReaderTest : public test::ReaderRig {
 protected:
-    test::TempDir dir;
-    test::ScopedChdir here{dir.path()};
-    GameModel model;
-    GameReader reader{model, dir.file("1.xml")};
-
     bool load(std::string_view xml) { return reader.loadGame(dir.write("game.xml", xml)); }
 
     const StatLine& player(int team, int slot) const { return model.players[team][slot]; }

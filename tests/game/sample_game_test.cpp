@@ -6,19 +6,15 @@
 
 #include "game/game_reader.h"
 #include "game/text_utils.h"
-#include "temp_dir.h"
+#include "reader_rig.h"
 
 namespace kelvo {
 namespace {
 
 const std::string kSample = std::string(KELVO_SOURCE_DIR) + "/samples/sogame.xml";
 
-class SampleGameTest : public ::testing::Test {
+class SampleGameTest : public test::ReaderRig {
 protected:
-    test::TempDir dir;
-    test::ScopedChdir here{dir.path()};
-    GameModel model;
-    GameReader reader{model, dir.file("1.xml")};
     std::string bytes = test::readBytes(kSample);
 
     bool loadPrefix(std::size_t size) {

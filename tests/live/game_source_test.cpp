@@ -17,13 +17,8 @@
 namespace kelvo {
 namespace {
 
-using test_support::GameShape;
-using test_support::gameXml;
-using test_support::HttpAnswer;
-using test_support::LiveRig;
-using test_support::LocalHttpServer;
-using test_support::readText;
-using test_support::writeText;
+// The live rig and its game files, the local web server.
+using namespace test_support;
 using Clock = GameSnapshot::Clock;
 
 class GameSourceTest : public LiveRig {

@@ -18,7 +18,8 @@ import re
 import threading
 import time
 
-from publish_rig import (EventStream, Serve, check, run, scratch, wait_for)
+from publish_rig import (EventStream, ReaderThread, Serve, check, replace_file, run, scratch,
+                         wait_for)
 
 REWRITES = 150  # per writer
 PACE = 0.01  # seconds between rewrites
@@ -67,13 +68,6 @@ def truncating(path, data):
         in_pieces(f, data)
 
 
-def renaming(path, data):
-    temp = path + ".new"
-    with open(temp, "wb") as f:
-        f.write(data)
-    os.replace(temp, path)
-
-
 def in_place_with_pauses(path, data):
     with open(path, "r+b") as f:
         in_pieces(f, data)
@@ -88,7 +82,7 @@ def in_place_then_cut(path, data):
         f.truncate(len(data))
 
 
-WRITERS = (("truncating", truncating), ("renaming", renaming),
+WRITERS = (("truncating", truncating), ("renaming", replace_file),
            ("in place with pauses", in_place_with_pauses), ("in place, then cut", in_place_then_cut))
 
 
@@ -101,28 +95,23 @@ def disagreement(game_json):
     return None if score == listed else f"home score {score} with {listed} goals listed"
 
 
-class Reader(threading.Thread):
-    def __init__(self, where, read):
-        super().__init__(daemon=True)
-        self.where = where
-        self.read = read
-        self.stopping = threading.Event()
-        self.reads = 0
-        self.problems = []
+class Reader(ReaderThread):
+    """Reads a game.json document a round."""
 
-    def run(self):
-        deadline = time.monotonic() + READING_LIMIT
-        while not self.stopping.is_set() and time.monotonic() < deadline:
-            try:
-                data = self.read()
-            except (OSError, http.client.HTTPException, ValueError):
-                continue  # between a rename and the next file, or a server answer cut short
-            if data is None:
-                continue
-            self.reads += 1
-            problem = disagreement(data)
-            if problem:
-                self.problems.append(problem)
+    def __init__(self, where, read):
+        super().__init__(where, read, READING_LIMIT)
+
+    def read_round(self):
+        try:
+            data = self.read()
+        except (OSError, http.client.HTTPException, ValueError):
+            return  # between a rename and the next file, or a server answer cut short
+        if data is None:
+            return
+        self.reads += 1
+        problem = disagreement(data)
+        if problem:
+            self.problems.append(problem)
 
 
 def served(port):
@@ -159,7 +148,7 @@ def main(serve_exe, source_dir, out_dir, cleanup):
     work = scratch(cleanup, "writers")
     versions = Versions(os.path.join(source_dir, "samples", "sogame.xml"))
     game = os.path.join(work, "game.xml")
-    renaming(game, versions.version(7))
+    replace_file(game, versions.version(7))
     publish_dir = os.path.join(work, "publish")
     serve = Serve(serve_exe, ["--publish", publish_dir, game], cleanup)
     wait_for(lambda: os.path.exists(os.path.join(publish_dir, "game.json")), 15, "game.json")
@@ -187,8 +176,7 @@ def main(serve_exe, source_dir, out_dir, cleanup):
         if name == "truncating":
             noisy = logged
     for reader in readers:
-        reader.stopping.set()
-        reader.join(15)
+        reader.stop()
     stopping.set()
     listener.join(5)
     for reader in readers:

@@ -6,10 +6,8 @@ every rewrite, in order and once.
 nchan_cluster_test.py SERVE_EXE SOURCE_DIR OUT_DIR. Exits 77 when nginx, nchan or redis-server is
 missing.
 """
-import os
-
 from nchan_rig import Crowd, NchanNode, Redis
-from publish_rig import SAMPLE_HOME_SCORE, GameFile, Serve, check, run, scratch, wait_for_published
+from publish_rig import SAMPLE_HOME_SCORE, Serve, check, run, sample_game, wait_for_published
 
 PER_NODE = 100
 REWRITES = 5
@@ -17,11 +15,8 @@ EVENT_WITHIN = 15
 
 
 def main(serve_exe, source_dir, out_dir, cleanup):
-    work = scratch(cleanup, "cluster")
-    game = GameFile(os.path.join(source_dir, "samples", "sogame.xml"),
-                    os.path.join(work, "game.xml"))
+    game, publish_dir = sample_game(cleanup, source_dir, "cluster")
     game.write()
-    publish_dir = os.path.join(work, "publish")
     redis = Redis(cleanup)
     nodes = [NchanNode(source_dir, publish_dir, cleanup, redis_port=redis.port) for _ in range(2)]
     Serve(serve_exe, ["--publish", publish_dir, "--push", nodes[0].push_url(), game.path],

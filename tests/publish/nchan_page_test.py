@@ -13,15 +13,12 @@ import sys
 import time
 
 from nchan_rig import NchanNode
-from publish_rig import (SAMPLE_HOME_SCORE, GameFile, Serve, Skip, check, run, scratch, wait_for,
+from publish_rig import (SAMPLE_HOME_SCORE, Serve, check, run, sample_game, scratch, wait_for,
                          wait_for_published)
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web"))
-try:
-    from browser_test import CHROMIUM, DRIVER, set_viewport, start_browser, text_of
-except SystemExit:  # it exits when Selenium is missing
-    print("python3-selenium is missing: skipped")
-    sys.exit(77)
+from browser_rig import (console_errors, screenshot, set_scheme, set_viewport,  # noqa: E402
+                         start_browser, text_of)
 
 UPDATE_WITHIN = 1.0  # seconds from the rewrite to the new score on the page
 POLL_EVERY = 2.0  # the page's polling period, were it polling
@@ -47,37 +44,28 @@ def follows_a_rewrite(browser, game, score):
 
 
 def main(serve_exe, source_dir, out_dir, cleanup):
-    if not (os.access(CHROMIUM, os.X_OK) and os.access(DRIVER, os.X_OK)):
-        raise Skip("chromium or chromium-driver is missing")
-    work = scratch(cleanup, "nchan-page")
-    game = GameFile(os.path.join(source_dir, "samples", "sogame.xml"),
-                    os.path.join(work, "game.xml"))
+    game, publish_dir = sample_game(cleanup, source_dir, "nchan-page")
     # Without its list of goals the game is a hand-kept box score: a score that changes alone is
     # shown at once, not held until the file settles as a scoring program's would be.
     game.template = re.sub(rb"<scores>.*?</scores>", b"", game.template, flags=re.S)
     game.write()
-    publish_dir = os.path.join(work, "publish")
     node = NchanNode(source_dir, publish_dir, cleanup)
     Serve(serve_exe, ["--publish", publish_dir, "--push", node.push_url(), game.path], cleanup)
     wait_for_published(publish_dir, SAMPLE_HOME_SCORE)
     base = f"http://127.0.0.1:{node.port}/"
-    browser = start_browser(os.path.join(scratch(cleanup, "profile"), "profile"))
-    cleanup.callback(browser.quit)
-    browser.set_page_load_timeout(20)
+    browser = start_browser(os.path.join(scratch(cleanup, "profile"), "profile"), cleanup)
 
     score = SAMPLE_HOME_SCORE
     for width, height in ((360, 740), (1920, 1080)):
         for scheme in ("light", "dark"):
-            browser.execute_cdp_cmd("Emulation.setEmulatedMedia", {
-                "features": [{"name": "prefers-color-scheme", "value": scheme}]})
+            set_scheme(browser, scheme)
             set_viewport(browser, width, height)
             browser.get(base)
             wait_for(lambda: text_of(browser, "homeScore") == str(score), 10, "the page")
             score += 1
             follows_a_rewrite(browser, game, score)
-            browser.save_screenshot(os.path.join(out_dir, f"nchan-{width}x{height}-{scheme}.png"))
-    errors = [entry for entry in browser.get_log("browser")
-              if entry["level"] == "SEVERE" and "favicon.ico" not in entry["message"]]
+            screenshot(browser, out_dir, f"nchan-{width}x{height}-{scheme}.png")
+    errors = console_errors(browser)
     check(not errors, f"browser console errors: {errors}")
 
 

@@ -7,11 +7,10 @@ receives what it missed; with nginx stopped while the game changes kelvo-serve g
 and publishing, logs one line, and when nginx is back pushes the newest snapshot only (and
 the later ones) and logs one line. Exits 77 when nginx or nchan is missing.
 """
-import os
 import time
 
 from nchan_rig import Crowd, NchanNode, Subscriber, channel_messages
-from publish_rig import (SAMPLE_HOME_SCORE, GameFile, Serve, check, get, home_score, run, scratch,
+from publish_rig import (SAMPLE_HOME_SCORE, Serve, check, get, home_score, run, sample_game,
                          wait_for, wait_for_published)
 
 SUBSCRIBERS = 2000
@@ -83,11 +82,8 @@ def push_survives_nchan_restart(node, source_dir, publish_dir, game, serve, scor
 
 
 def main(serve_exe, source_dir, out_dir, cleanup):
-    work = scratch(cleanup, "nchan")
-    game = GameFile(os.path.join(source_dir, "samples", "sogame.xml"),
-                    os.path.join(work, "game.xml"))
+    game, publish_dir = sample_game(cleanup, source_dir, "nchan")
     game.write()
-    publish_dir = os.path.join(work, "publish")
     node = NchanNode(source_dir, publish_dir, cleanup, connections=SUBSCRIBERS + 256)
     serve = Serve(serve_exe, ["--publish", publish_dir, "--push", node.push_url(), game.path],
                   cleanup)

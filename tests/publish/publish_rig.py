@@ -63,6 +63,22 @@ def wait_for(condition, timeout, what, every=0.02):
         time.sleep(every)
 
 
+def outcome(body):
+    """Runs body(cleanup), its servers stopped when it returns or fails, and gives ctest's status:
+    0 passed, 1 failed, 77 skipped, having said which."""
+    try:
+        with contextlib.ExitStack() as cleanup:
+            body(cleanup)
+    except Skip as reason:
+        print(f"skipped: {reason}")
+        return SKIPPED
+    except AssertionError as failure:
+        print(f"FAILED: {failure}")
+        return 1
+    print("1 passed, 0 failed")
+    return 0
+
+
 def run(main):
     """Runs main(serve_exe, source_dir, out_dir, cleanup) and exits with ctest's status."""
     if len(sys.argv) != 4:
@@ -70,21 +86,37 @@ def run(main):
         sys.exit(2)
     serve_exe, source_dir, out_dir = sys.argv[1:]
     os.makedirs(out_dir, exist_ok=True)
-    try:
-        with contextlib.ExitStack() as cleanup:
-            main(serve_exe, source_dir, out_dir, cleanup)
-    except Skip as reason:
-        print(f"skipped: {reason}")
-        sys.exit(SKIPPED)
-    except AssertionError as failure:
-        print(f"FAILED: {failure}")
-        sys.exit(1)
-    print("1 passed, 0 failed")
-    sys.exit(0)
+    sys.exit(outcome(lambda cleanup: main(serve_exe, source_dir, out_dir, cleanup)))
 
 
 def scratch(cleanup, name):
     return cleanup.enter_context(tempfile.TemporaryDirectory(prefix=f"kelvo-{name}-"))
+
+
+class ReaderThread(threading.Thread):
+    """Reads in rounds (read_round()) on its own thread until stopped, for limit seconds at most,
+    counting its reads and keeping what it found wrong."""
+
+    def __init__(self, where, read, limit):
+        super().__init__(daemon=True)
+        self.where = where
+        self.read = read
+        self.limit = limit
+        self.stopping = threading.Event()
+        self.reads = 0
+        self.problems = []
+
+    def run(self):
+        deadline = time.monotonic() + self.limit
+        while not self.stopping.is_set() and time.monotonic() < deadline:
+            self.read_round()
+
+    def read_round(self):
+        raise NotImplementedError
+
+    def stop(self, timeout=15):
+        self.stopping.set()
+        self.join(timeout)
 
 
 def free_port():
@@ -99,6 +131,14 @@ def wait_for_port(port, process, timeout=10):
         with socket.socket() as s:
             return s.connect_ex(("127.0.0.1", port)) == 0
     wait_for(accepting, timeout, f"port {port}", every=0.05)
+
+
+def replace_file(path, data):
+    """Writes a new file beside path and renames it over path, as a careful writer does."""
+    temp = path + ".new"
+    with open(temp, "wb") as f:
+        f.write(data)
+    os.replace(temp, path)
 
 
 class GameFile:
@@ -361,14 +401,20 @@ class EventStream:
         self.sock.close()
 
 
-def served_game(cleanup, serve_exe, source_dir, name):
-    """A copy of the sample game followed by kelvo-serve, which publishes it to a folder:
-    (game, serve, publish_dir) once every file is published."""
+def sample_game(cleanup, source_dir, name):
+    """The sample game as a GameFile in a scratch folder, not written yet, and the folder to
+    publish to beside it: (game, publish_dir)."""
     work = scratch(cleanup, name)
     game = GameFile(os.path.join(source_dir, "samples", "sogame.xml"),
                     os.path.join(work, "game.xml"))
+    return game, os.path.join(work, "publish")
+
+
+def served_game(cleanup, serve_exe, source_dir, name):
+    """A copy of the sample game followed by kelvo-serve, which publishes it to a folder:
+    (game, serve, publish_dir) once every file is published."""
+    game, publish_dir = sample_game(cleanup, source_dir, name)
     game.write()
-    publish_dir = os.path.join(work, "publish")
     serve = Serve(serve_exe, ["--publish", publish_dir, game.path], cleanup)
     wait_for_published(publish_dir, SAMPLE_HOME_SCORE)
     return game, serve, publish_dir

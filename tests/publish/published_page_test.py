@@ -11,39 +11,28 @@ import os
 import sys
 import time
 
-from publish_rig import Nginx, Skip, check, run, scratch, served_game, wait_for
+from publish_rig import Nginx, check, run, scratch, served_game, wait_for
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web"))
-try:
-    from browser_test import CHROMIUM, DRIVER, set_viewport, start_browser, text_of
-except SystemExit:  # it exits when Selenium is missing
-    print("python3-selenium is missing: skipped")
-    sys.exit(77)
+from browser_rig import (console_errors, drawn, screenshot, set_viewport,  # noqa: E402
+                         start_browser, text_of, wait_drawn)
 
 UPDATE_WITHIN = 3.0  # seconds from the rewrite to the new score: a 2 s poll and the reload
 
 
-def shown(browser):
-    return browser.find_element("tag name", "body").get_attribute("data-seq")
-
-
 def main(serve_exe, source_dir, out_dir, cleanup):
-    if not (os.access(CHROMIUM, os.X_OK) and os.access(DRIVER, os.X_OK)):
-        raise Skip("chromium or chromium-driver is missing")
     game, serve, publish_dir = served_game(cleanup, serve_exe, source_dir, "page")
     nginx = Nginx(source_dir, publish_dir, serve.port, cleanup)
     base = f"http://127.0.0.1:{nginx.port}/"
-    browser = start_browser(os.path.join(scratch(cleanup, "profile"), "profile"))
-    cleanup.callback(browser.quit)
-    browser.set_page_load_timeout(20)
+    browser = start_browser(os.path.join(scratch(cleanup, "profile"), "profile"), cleanup)
 
     set_viewport(browser, 360, 740)
     browser.get(base)
-    wait_for(lambda: shown(browser), 10, "the first snapshot")
+    wait_drawn(browser, "the first snapshot")
     for element, value in (("home", "HOL"), ("homeScore", "7"), ("visitor", "RVB"),
                            ("visitorScore", "0")):
         check(text_of(browser, element) == value, f"{element}: {text_of(browser, element)!r}")
-    browser.save_screenshot(os.path.join(out_dir, "published-360x740.png"))
+    screenshot(browser, out_dir, "published-360x740.png")
 
     browser.execute_script("window.kelvoNotReloaded = true;")
     started = time.monotonic()
@@ -56,19 +45,19 @@ def main(serve_exe, source_dir, out_dir, cleanup):
 
     set_viewport(browser, 1920, 1080)
     browser.get(base)
-    wait_for(lambda: shown(browser) and text_of(browser, "homeScore") == "8", 10, "the page")
-    browser.save_screenshot(os.path.join(out_dir, "published-1920x1080.png"))
+    wait_for(lambda: drawn(browser) and text_of(browser, "homeScore") == "8", 10, "the page")
+    screenshot(browser, out_dir, "published-1920x1080.png")
     # The pages are tables, and a player's line opens the player's published document.
     browser.find_element("css selector", "#tabs button[data-page=home]").click()
     line = wait_for(lambda: browser.find_elements(
         "xpath", "//*[@id='page-home']//button[normalize-space(.)='Ann Lee']"), 10, "the home page")
     line[0].click()
     wait_for(lambda: text_of(browser, "playerCaption") == "#9 - Ann Lee", 10, "the player's figures")
-    browser.save_screenshot(os.path.join(out_dir, "published-player-1920x1080.png"))
+    screenshot(browser, out_dir, "published-player-1920x1080.png")
     browser.get(base + "overlay")
-    wait_for(lambda: shown(browser), 10, "the overlay")
+    wait_drawn(browser, "the overlay")
     check(text_of(browser, "homeScore") == "8", "the overlay's score")
-    browser.save_screenshot(os.path.join(out_dir, "published-overlay-1920x1080.png"))
+    screenshot(browser, out_dir, "published-overlay-1920x1080.png")
     # A goal the overlay did not see come shows its card from the published moments.
     with_goal = game.bytes_with(9).replace(
         b"</scores>", b'<score vh="H" prd="2" time="92:30" name="Ann Lee"></score>\n</scores>')
@@ -80,9 +69,8 @@ def main(serve_exe, source_dir, out_dir, cleanup):
             for i in ("cardKind", "cardWho")]
     check(card == ["GOAL", "#9 Ann Lee"], f"goal card {card}")
     time.sleep(0.7)  # the card has slid in
-    browser.save_screenshot(os.path.join(out_dir, "published-overlay-goal-1920x1080.png"))
-    errors = [entry for entry in browser.get_log("browser")
-              if entry["level"] == "SEVERE" and "favicon.ico" not in entry["message"]]
+    screenshot(browser, out_dir, "published-overlay-goal-1920x1080.png")
+    errors = console_errors(browser)
     check(not errors, f"browser console errors: {errors}")
 
 

@@ -10,10 +10,9 @@ is missing.
 import http.client
 import json
 import os
-import threading
 import time
 
-from publish_rig import (PUBLISHED, Nginx, check, incomplete, run, served_game,
+from publish_rig import (PUBLISHED, Nginx, ReaderThread, check, incomplete, run, served_game,
                          wait_for_published)
 
 REWRITES = 300
@@ -38,30 +37,28 @@ def route_of(name):
     return f"/api/{name}" if name.rsplit(".", 1)[1] in ("json", "xml", "csv") else f"/{name}"
 
 
-class Reader(threading.Thread):
+class Reader(ReaderThread):
+    """Reads every published file a round, keeping the home scores it saw."""
+
     def __init__(self, where, read):
-        super().__init__(daemon=True)
-        self.where = where
-        self.read = read
-        self.stopping = threading.Event()
-        self.reads = 0
+        super().__init__(where, read, READING_LIMIT)
         self.scores = set()
-        self.problems = []
 
     def run(self):
-        deadline = time.monotonic() + READING_LIMIT
         try:
-            while not self.stopping.is_set() and time.monotonic() < deadline:
-                for name in PUBLISHED:
-                    data = self.read(name)
-                    self.reads += 1
-                    problem = incomplete(name, data)
-                    if problem:
-                        self.problems.append(problem)
-                    elif name == "scoreboard.json":
-                        self.scores.add(json.loads(data)["HomeScore"])
+            super().run()
         except Exception as error:  # a reader that dies fails the test below
             self.problems.append(f"{type(error).__name__}: {error}")
+
+    def read_round(self):
+        for name in PUBLISHED:
+            data = self.read(name)
+            self.reads += 1
+            problem = incomplete(name, data)
+            if problem:
+                self.problems.append(problem)
+            elif name == "scoreboard.json":
+                self.scores.add(json.loads(data)["HomeScore"])
 
 
 def disk_reader(publish_dir):
@@ -97,8 +94,7 @@ def main(serve_exe, source_dir, out_dir, cleanup):
     wait_for_published(publish_dir, FIRST_SCORE + REWRITES - 1, timeout=30)
     took = time.monotonic() - started
     for reader in readers:
-        reader.stopping.set()
-        reader.join(15)
+        reader.stop()
         check(not reader.is_alive(), f"the {reader.where} reader did not stop")
     reloads = sum("loaded (snapshot" in line for line in serve.lines())
     print(f"{REWRITES} rewrites in {took:.1f} s, {reloads} reloads logged by kelvo-serve")

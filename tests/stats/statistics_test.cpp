@@ -4,15 +4,12 @@
 
 #include <string>
 
+#include "page_model.h"
+
 namespace kelvo {
 namespace {
 
-StatLine& setPlayer(GameModel& model, int team, int slot, const char* uni, const char* name) {
-    StatLine& line = model.players[team][slot];
-    line.uni = uni;
-    line.name = name;
-    return line;
-}
+using pagetest::setPlayer;
 
 void setGoalie(StatLine& line, int saves, int ga, int minutes, int seconds) {
     line[kGoalieSaves] = saves;

@@ -27,10 +27,7 @@ using kelvo::test::periodXml;
 constexpr int kAnswerWaitMs = 10000;
 
 GameXml step(int number) {
-    GameXml game;
-    game.status = R"(period="2" clock="71:00")";
-    game.plays = periodXml(1, {{"00:00", "START"}, {"45:00", "END-PRD"}}) +
-                 periodXml(2, {{"45:00", "START"}});
+    GameXml game = kelvo::test::secondHalf("71:00");
     game.scores = R"(<score vh="V" prd="1" time="12:00" name="Jane Doe"></score>)";
     game.visitorScore = 1;
     if (number >= 2) {

@@ -13,58 +13,14 @@ is missing.
 """
 import os
 import shutil
-import subprocess
 import sys
-import tempfile
 import time
 
-CHROMIUM = "/usr/bin/chromium"
-DRIVER = "/usr/bin/chromedriver"
+from browser_rig import (By, Keys, PageServer, axe_engine, axe_violations, check, outcome,
+                         replace_file, scratch, screenshot, set_scheme, set_viewport,
+                         start_browser, text_of, wait_drawn, wait_for)
+
 UPDATE_WITHIN = 1.0  # seconds from the rewrite to the new score on the page
-
-try:
-    from selenium import webdriver
-    from selenium.webdriver.chrome.service import Service
-    from selenium.webdriver.common.by import By
-    from selenium.webdriver.common.keys import Keys
-except ImportError:
-    print("python3-selenium is missing: skipped")
-    sys.exit(77)
-
-
-def start_browser(profile):
-    options = webdriver.ChromeOptions()
-    options.binary_location = CHROMIUM
-    for flag in ("--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
-                 "--disable-component-update", "--disable-sync", "--no-first-run",
-                 "--hide-scrollbars", f"--user-data-dir={profile}"):
-        options.add_argument(flag)
-    return webdriver.Chrome(service=Service(DRIVER), options=options)
-
-
-def wait_for(condition, timeout, what):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        value = condition()
-        if value:
-            return value
-        time.sleep(0.02)
-    raise AssertionError(f"timed out waiting for {what}")
-
-
-def check(condition, message):
-    if not condition:
-        raise AssertionError(message)
-
-
-def text_of(browser, element_id):
-    return browser.find_element(By.ID, element_id).text
-
-
-def set_viewport(browser, width, height):
-    browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
-                            {"width": width, "height": height, "deviceScaleFactor": 1,
-                             "mobile": width < 600})
 
 
 def shown_tab(browser, page):
@@ -77,8 +33,7 @@ def shown_tab(browser, page):
 def check_page(browser, base):
     set_viewport(browser, 360, 740)
     browser.get(base)
-    wait_for(lambda: browser.find_element(By.TAG_NAME, "body").get_attribute("data-seq"), 10,
-             "the first snapshot")
+    wait_drawn(browser, "the first snapshot")
     check(text_of(browser, "home") == "HOL", "home id")
     check(text_of(browser, "homeScore") == "7", "home score")
     check(text_of(browser, "visitorScore") == "0", "visitor score")
@@ -156,7 +111,7 @@ def check_player(browser, out):
     stats = browser.find_element(By.ID, "playerStats").get_attribute("textContent")
     check("Game       3   1      7" in stats, f"the player's game line: {stats!r}")
     check("GOAL by HOL Ann Lee" in text_of(browser, "playerPlays"), "the player's plays")
-    browser.save_screenshot(os.path.join(out, "player-1920x1080.png"))
+    screenshot(browser, out, "player-1920x1080.png")
     browser.switch_to.active_element.send_keys(Keys.ESCAPE)
     wait_for(lambda: not browser.find_element(By.ID, "player").is_displayed(), 5,
              "the player closed")
@@ -168,10 +123,7 @@ def rewrite_score(game, new_score):
         data = f.read()
     data = data.replace(b'line="2,5" score="7"', b'line="2,5" score="%d"' % new_score)
     data = data.replace(b'<lineprd prd="2" score="5"', b'<lineprd prd="2" score="%d"' % (new_score - 2))
-    temp = game + ".new"
-    with open(temp, "wb") as f:
-        f.write(data)
-    os.replace(temp, game)
+    replace_file(game, data)
 
 
 def check_live_update(browser, game):
@@ -208,11 +160,6 @@ SIZES = ((360, 740), (768, 1024), (1920, 1080))
 BAND_AT_MOST = 96  # pixels at 360x740
 
 
-def set_scheme(browser, scheme):
-    browser.execute_cdp_cmd("Emulation.setEmulatedMedia",
-                            {"features": [{"name": "prefers-color-scheme", "value": scheme}]})
-
-
 def sideways(browser):
     """What sticks out to the right of the viewport, or scrolls sideways, on the shown page."""
     return browser.execute_script("""
@@ -238,8 +185,7 @@ def check_layout(browser, base, out):
         for width, height in SIZES:
             set_viewport(browser, width, height)
             browser.get(base)
-            wait_for(lambda: browser.find_element(By.TAG_NAME, "body").get_attribute("data-seq"),
-                     10, "the page")
+            wait_drawn(browser, "the page")
             for page in PAGES:
                 shown_tab(browser, page)
                 stuck = sideways(browser)
@@ -253,46 +199,35 @@ def check_layout(browser, base, out):
                 if width == 360:
                     check(band["height"] <= BAND_AT_MOST, f"band {band['height']} px")
                 browser.execute_script("window.scrollTo(0, 0);")
-                browser.save_screenshot(os.path.join(out, f"{page}-{width}x{height}-{scheme}.png"))
+                screenshot(browser, out, f"{page}-{width}x{height}-{scheme}.png")
     set_scheme(browser, "light")
 
 
-AXE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "npm", "node_modules", "axe-core",
-                   "axe.min.js")
-
-
-def axe_violations(browser):
-    return browser.execute_async_script("""
-        const done = arguments[arguments.length - 1];
-        axe.run(document).then((r) => done(r.violations
-            .filter((v) => v.impact === 'serious' || v.impact === 'critical')
-            .map((v) => v.id + ': ' + v.nodes.slice(0, 2).map((n) => n.target.join(' ')).join(', '))));""")
+def serious(violations):
+    return [f"{rule}: {nodes}" for rule, impact, nodes in violations
+            if impact in ("serious", "critical")]
 
 
 def check_axe(browser, base):
     """No serious or critical axe-core finding on any page, nor with the player open, in either
     scheme."""
-    if not os.path.exists(AXE):
-        print("axe-core is not installed (tools/install-deps.sh installs it): its check skipped")
+    engine = axe_engine(browser)
+    if engine is None:
         return
-    with open(AXE, encoding="utf-8") as f:
-        engine = f.read()
-    browser.set_script_timeout(30)
     for scheme in ("light", "dark"):
         set_scheme(browser, scheme)
         set_viewport(browser, 360, 740)
         browser.get(base)
-        wait_for(lambda: browser.find_element(By.TAG_NAME, "body").get_attribute("data-seq"), 10,
-                 "the page")
+        wait_drawn(browser, "the page")
         browser.execute_script(engine)
         for page in PAGES:
             shown_tab(browser, page)
-            found = axe_violations(browser)
+            found = serious(axe_violations(browser))
             check(not found, f"axe on {page} ({scheme}): {found}")
         shown_tab(browser, "home")
         browser.find_element(By.CSS_SELECTOR, "#page-home button.playerline").click()
         wait_for(lambda: browser.find_element(By.ID, "player").is_displayed(), 5, "the player")
-        found = axe_violations(browser)
+        found = serious(axe_violations(browser))
         check(not found, f"axe with the player open ({scheme}): {found}")
     set_scheme(browser, "light")
 
@@ -300,8 +235,7 @@ def check_axe(browser, base):
 def check_overlay(browser, base, out):
     set_viewport(browser, 1920, 1080)
     browser.get(base + "overlay")
-    wait_for(lambda: browser.find_element(By.TAG_NAME, "body").get_attribute("data-seq"), 10,
-             "the overlay")
+    wait_drawn(browser, "the overlay")
     for element in ("html", "body"):
         colour = browser.execute_script(
             f"return getComputedStyle(document.querySelector('{element}')).backgroundColor;")
@@ -312,7 +246,26 @@ def check_overlay(browser, base, out):
     # Transparent in the picture too, as a broadcast program composes it.
     browser.execute_cdp_cmd("Emulation.setDefaultBackgroundColorOverride",
                             {"color": {"r": 0, "g": 0, "b": 0, "a": 0}})
-    browser.save_screenshot(os.path.join(out, "overlay-1920x1080.png"))
+    screenshot(browser, out, "overlay-1920x1080.png")
+
+
+def check_all(cleanup, server_exe, sample, out, layout_only):
+    work = scratch(cleanup, "browser")
+    game = os.path.join(work, "game.xml")
+    shutil.copyfile(sample, game)
+    base = PageServer(server_exe, game, cleanup).base
+    browser = start_browser(os.path.join(work, "profile"), cleanup)
+    if layout_only:
+        check_layout(browser, base, out)
+        check_axe(browser, base)
+        return
+    check_page(browser, base)
+    check_structure(browser)
+    check_live_update(browser, game)
+    check_player(browser, out)
+    check_layout(browser, base, out)
+    check_axe(browser, base)
+    check_overlay(browser, base, out)
 
 
 def main():
@@ -323,45 +276,8 @@ def main():
     # Another game's pages only laid out and checked by axe-core, as a field-hockey game's wider
     # tables.
     layout_only = len(sys.argv) == 5
-    if not (os.access(CHROMIUM, os.X_OK) and os.access(DRIVER, os.X_OK)):
-        print("chromium or chromium-driver is missing: skipped")
-        return 77
     os.makedirs(out, exist_ok=True)
-    work = tempfile.mkdtemp(prefix="kelvo-browser-")
-    server = None
-    browser = None
-    try:
-        game = os.path.join(work, "game.xml")
-        shutil.copyfile(sample, game)
-        server = subprocess.Popen([server_exe, game], stdout=subprocess.PIPE, text=True)
-        base = server.stdout.readline().strip()
-        check(base.startswith("http://127.0.0.1:"), f"server said {base!r}")
-        browser = start_browser(os.path.join(work, "profile"))
-        browser.set_page_load_timeout(20)
-        if layout_only:
-            check_layout(browser, base, out)
-            check_axe(browser, base)
-            print("1 passed, 0 failed")
-            return 0
-        check_page(browser, base)
-        check_structure(browser)
-        check_live_update(browser, game)
-        check_player(browser, out)
-        check_layout(browser, base, out)
-        check_axe(browser, base)
-        check_overlay(browser, base, out)
-        print("1 passed, 0 failed")
-        return 0
-    except AssertionError as failure:
-        print(f"FAILED: {failure}")
-        return 1
-    finally:
-        if browser is not None:
-            browser.quit()
-        if server is not None:
-            server.kill()
-            server.wait()
-        shutil.rmtree(work, ignore_errors=True)
+    return outcome(lambda cleanup: check_all(cleanup, server_exe, sample, out, layout_only))
 
 
 if __name__ == "__main__":

@@ -10,14 +10,7 @@ namespace {
 using namespace std::chrono_literals;
 using test::GameXml;
 using test::LoopbackClient;
-
-GameXml secondHalf(const char* clock) {
-    GameXml game;
-    game.status = std::string(R"(period="2" clock=")") + clock + "\"";
-    game.plays = test::periodXml(1, {{"00:00", "START"}, {"45:00", "END-PRD"}}) +
-                 test::periodXml(2, {{"45:00", "START"}});
-    return game;
-}
+using test::secondHalf;
 
 GameXml leeScored() {
     GameXml game = secondHalf("67:30");

@@ -10,14 +10,11 @@ screenshots over a coloured background in SCREENSHOT_DIR. Exits 77 without Chrom
 """
 import os
 import re
-import shutil
-import subprocess
 import sys
-import tempfile
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser_test import CHROMIUM, DRIVER, By, check, set_viewport, start_browser, text_of, wait_for  # noqa: E402
+from browser_rig import (By, PageServer, check, outcome, replace_file, scratch, screenshot,
+                         set_viewport, start_browser, text_of, wait_drawn, wait_for)
 
 HOLD = 2  # seconds the goal card stays
 DELAY = 3  # seconds the delayed overlay runs behind
@@ -45,17 +42,9 @@ def before_last_goal(full):
     return data.replace(b'clock="60:00">', b'clock="57:00">', 1)
 
 
-def write(path, data):
-    temp = path + ".new"
-    with open(temp, "wb") as f:
-        f.write(data)
-    os.replace(temp, path)
-
-
 def open_overlay(browser, url):
     browser.get(url)
-    wait_for(lambda: browser.find_element(By.TAG_NAME, "body").get_attribute("data-seq"), 10,
-             "the overlay")
+    wait_drawn(browser, "the overlay")
     browser.execute_script(WATCH_SCORE)
 
 
@@ -63,9 +52,9 @@ def card_state(browser):
     return browser.find_element(By.TAG_NAME, "body").get_attribute("data-card")
 
 
-def screenshot(browser, out, name):
+def over_backdrop(browser, out, name):
     browser.execute_script(f"document.body.style.background = '{BACKDROP}';")
-    browser.save_screenshot(os.path.join(out, name))
+    screenshot(browser, out, name)
     browser.execute_script("document.body.style.background = '';")
 
 
@@ -82,7 +71,7 @@ def run(browser, base, game, full, out):
     time.sleep(DELAY + 0.5)  # the delayed copy has the first snapshot by now
 
     rewritten = time.time()
-    write(game, full)
+    replace_file(game, full)
     wait_for(lambda: card_state(browser) == "shown", 5, "the goal card")
     shown_after = time.time() - rewritten
     print(f"rewrite to goal card: {shown_after * 1000:.0f} ms")
@@ -94,12 +83,12 @@ def run(browser, base, game, full, out):
     check(text_of(browser, "homeScore") == "6", "score after the goal")
     check(text_of(browser, "period") == "FINAL", f"status cell {text_of(browser, 'period')!r}")
     time.sleep(0.7)  # the card has slid in
-    screenshot(browser, out, "overlay-goal-card-1920x1080.png")
+    over_backdrop(browser, out, "overlay-goal-card-1920x1080.png")
     wait_for(lambda: card_state(browser) == "hidden", HOLD + 3, "the card to hide")
     hidden_after = time.time() - rewritten
     check(hidden_after >= HOLD - 0.2, f"card hid after {hidden_after:.2f} s")
     time.sleep(0.7)
-    screenshot(browser, out, "overlay-final-1920x1080.png")
+    over_backdrop(browser, out, "overlay-final-1920x1080.png")
     live_at = browser.execute_script("return window.kelvoScoreAt;") / 1000.0
 
     browser.switch_to.window(delayed)
@@ -113,41 +102,24 @@ def run(browser, base, game, full, out):
     check(delayed_at - rewritten < DELAY + 1, "delayed score came too late")
 
 
+def check_all(cleanup, server_exe, fixture, out):
+    work = scratch(cleanup, "overlay")
+    with open(fixture, "rb") as f:
+        full = f.read()
+    game = os.path.join(work, "game.xml")
+    replace_file(game, before_last_goal(full))
+    base = PageServer(server_exe, game, cleanup).base
+    browser = start_browser(os.path.join(work, "profile"), cleanup)
+    run(browser, base, game, full, out)
+
+
 def main():
     if len(sys.argv) != 4:
         print(__doc__)
         return 2
     server_exe, fixture, out = sys.argv[1:]
-    if not (os.access(CHROMIUM, os.X_OK) and os.access(DRIVER, os.X_OK)):
-        print("chromium or chromium-driver is missing: skipped")
-        return 77
     os.makedirs(out, exist_ok=True)
-    work = tempfile.mkdtemp(prefix="kelvo-overlay-")
-    server = None
-    browser = None
-    try:
-        with open(fixture, "rb") as f:
-            full = f.read()
-        game = os.path.join(work, "game.xml")
-        write(game, before_last_goal(full))
-        server = subprocess.Popen([server_exe, game], stdout=subprocess.PIPE, text=True)
-        base = server.stdout.readline().strip()
-        check(base.startswith("http://127.0.0.1:"), f"server said {base!r}")
-        browser = start_browser(os.path.join(work, "profile"))
-        browser.set_page_load_timeout(20)
-        run(browser, base, game, full, out)
-        print("1 passed, 0 failed")
-        return 0
-    except AssertionError as failure:
-        print(f"FAILED: {failure}")
-        return 1
-    finally:
-        if browser is not None:
-            browser.quit()
-        if server is not None:
-            server.kill()
-            server.wait()
-        shutil.rmtree(work, ignore_errors=True)
+    return outcome(lambda cleanup: check_all(cleanup, server_exe, fixture, out))
 
 
 if __name__ == "__main__":

@@ -17,19 +17,10 @@ import subprocess
 import sys
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "publish"))
-from publish_rig import (SAMPLE_HOME_SCORE, GameFile, Serve, Skip, check, end_process,  # noqa: E402
-                         run, scratch, wait_for)
-
-try:
-    from browser_test import (AXE, CHROMIUM, DRIVER, set_scheme, set_viewport,  # noqa: E402
-                              start_browser)
-    from selenium.webdriver.common.by import By  # noqa: E402
-    from selenium.webdriver.common.keys import Keys  # noqa: E402
-except SystemExit:  # browser_test exits when Selenium is missing
-    print("python3-selenium is missing: skipped")
-    sys.exit(77)
+from browser_rig import (By, Keys, axe_engine, axe_violations, check, console_errors, replace_file,
+                         scratch, screenshot, set_scheme, set_viewport, start_browser, wait_drawn,
+                         wait_for)
+from publish_rig import SAMPLE_HOME_SCORE, GameFile, Serve, end_process, run
 
 FLASH_WITHIN = 1.0  # seconds from the rename to the flashing tile
 SIZES = ((360, 740), (1920, 1080))
@@ -107,7 +98,7 @@ def check_layout(browser, base, out):
             home = shown[LIVE].find_element(By.CSS_SELECTOR, ".home .id").location["x"]
             visitor = shown[LIVE].find_element(By.CSS_SELECTOR, ".visitor .id").location["x"]
             check(home < visitor, "home on the left, as the game page's band")
-            browser.save_screenshot(os.path.join(out, f"wall-{width}x{height}-{scheme}.png"))
+            screenshot(browser, out, f"wall-{width}x{height}-{scheme}.png")
     set_scheme(browser, "light")
 
 
@@ -141,10 +132,7 @@ def score_goals(game, score, final=False):
     check(data.count(b" </scores>") == 1, "the sample's list of goals changed")
     later = b"".join(b"  " + LATER_GOAL % (n, n) for n in range(SAMPLE_HOME_SCORE + 1, score + 1))
     data = data.replace(b" </scores>", later + b" </scores>")
-    temp = game.path + ".new"
-    with open(temp, "wb") as f:
-        f.write(data)
-    os.replace(temp, game.path)
+    replace_file(game.path, data)
 
 
 def flashing(browser):
@@ -154,17 +142,24 @@ def flashing(browser):
         ".map((t) => t.querySelector('.home .id').textContent + ' ' + t.className);")
 
 
+def goal_flashes(browser, game, score, timeout, where=""):
+    """Scores the live game's goals up to score and waits for a tile to flash: (the flashing
+    tiles, the seconds it took)."""
+    started = time.monotonic()
+    score_goals(game, score)
+    lit = wait_for(lambda: flashing(browser), timeout, f"a flashing tile{where}")
+    took = time.monotonic() - started
+    print(f"rename to flashing tile{where}: {took * 1000:.0f} ms")
+    return lit, took
+
+
 def check_goal(browser, base, game, out):
     """A goal in one file flashes that tile alone, in the scoring team's colour, within a second."""
     set_viewport(browser, 360, 740)
     open_wall(browser, base)
     check(not flashing(browser), f"no tile flashes at first: {flashing(browser)}")
     browser.execute_script("window.kelvoNotReloaded = true;")
-    started = time.monotonic()
-    score_goals(game, 8)
-    lit = wait_for(lambda: flashing(browser), 5, "a flashing tile")
-    took = time.monotonic() - started
-    print(f"rename to flashing tile: {took * 1000:.0f} ms")
+    lit, took = goal_flashes(browser, game, 8, 5)
     check(took < FLASH_WITHIN, f"the tile flashed after {took:.2f} s")
     check(len(lit) == 1 and lit[0].startswith(LIVE + " ") and "goal-H" in lit[0],
           f"only the live game's tile flashes, for the home team: {lit}")
@@ -178,7 +173,7 @@ def check_goal(browser, base, game, out):
     # Once its short fade is over.
     wait_for(lambda: foot.value_of_css_property("background-color") in (home, home_rgba(home)),
              2, f"the flash in the home colour {home}")
-    browser.save_screenshot(os.path.join(out, "wall-goal-360x740-light.png"))
+    screenshot(browser, out, "wall-goal-360x740-light.png")
     said = browser.find_element(By.ID, "announce").get_attribute("textContent")
     check(said == "Goal ASH Lee 90+3'. ASH 8, DUN 0", f"announced: {said!r}")
     check(browser.execute_script("return window.kelvoNotReloaded === true;"), "the wall reloaded")
@@ -233,8 +228,7 @@ def check_link(browser, base):
     check(href.startswith(base + "g/") and href.endswith("/"), f"the tile's link {href}")
     link.click()
     wait_for(lambda: browser.current_url == href, 10, "the game's page")
-    wait_for(lambda: browser.find_element(By.TAG_NAME, "body").get_attribute("data-seq"), 10,
-             "the game's page drawn")
+    wait_drawn(browser, "the game's page drawn")
     check(browser.find_element(By.ID, "home").text == LIVE, "the game page's home team")
     check(browser.find_element(By.ID, "homeScore").text == "8", "the game page's score")
 
@@ -260,45 +254,32 @@ def check_published(browser, publish_dir, game, cleanup):
     open_wall(browser, base)
     check(browser.execute_script("return document.documentElement.dataset.follow;") == "files",
           "the published wall follows files")
-    started = time.monotonic()
-    score_goals(game, 9)
-    lit = wait_for(lambda: flashing(browser), 10, "a flashing tile on the published wall")
-    took = time.monotonic() - started
-    print(f"rename to flashing tile on the published wall: {took * 1000:.0f} ms")
+    lit, took = goal_flashes(browser, game, 9, 10, " on the published wall")
     check(took < PUBLISHED_WITHIN, f"the published tile flashed after {took:.2f} s")
     check(len(lit) == 1 and lit[0].startswith(LIVE + " "), f"the published wall's flash: {lit}")
     link = tiles(browser)[LIVE].find_element(By.CSS_SELECTOR, "a")
     link.click()
-    wait_for(lambda: browser.find_element(By.TAG_NAME, "body").get_attribute("data-seq"), 10,
-             "the published game's page")
+    wait_drawn(browser, "the published game's page")
     check(browser.find_element(By.ID, "homeScore").text == "9", "the published game's score")
 
 
 def check_axe(browser, base):
     """Nothing axe-core finds, in either scheme, also with a filter chosen."""
-    if not os.path.exists(AXE):
-        print("axe-core is not installed (tools/install-deps.sh installs it): its check skipped")
+    engine = axe_engine(browser)
+    if engine is None:
         return
-    with open(AXE, encoding="utf-8") as f:
-        engine = f.read()
-    browser.set_script_timeout(30)
     for scheme in ("light", "dark"):
         set_scheme(browser, scheme)
         for query in ("", "?show=live"):
             set_viewport(browser, 360, 740)
             open_wall(browser, base, query)
             browser.execute_script(engine)
-            found = browser.execute_async_script("""
-                const done = arguments[arguments.length - 1];
-                axe.run(document).then((r) => done(r.violations.map((v) => v.id + ' ' + v.impact
-                    + ': ' + v.nodes.slice(0, 2).map((n) => n.target.join(' ')).join(', '))));""")
+            found = [f"{rule} {impact}: {nodes}" for rule, impact, nodes in axe_violations(browser)]
             check(not found, f"axe on the wall{query} ({scheme}): {found}")
     set_scheme(browser, "light")
 
 
 def main(serve_exe, source_dir, out_dir, cleanup):
-    if not (os.access(CHROMIUM, os.X_OK) and os.access(DRIVER, os.X_OK)):
-        raise Skip("chromium or chromium-driver is missing")
     work = scratch(cleanup, "wall")
     folder = os.path.join(work, "games")
     os.makedirs(folder)
@@ -306,9 +287,7 @@ def main(serve_exe, source_dir, out_dir, cleanup):
     publish_dir = os.path.join(work, "publish")
     serve = Serve(serve_exe, ["--games", folder, "--publish", publish_dir], cleanup)
     base = f"http://127.0.0.1:{serve.port}/"
-    browser = start_browser(os.path.join(work, "profile"))
-    cleanup.callback(browser.quit)
-    browser.set_page_load_timeout(20)
+    browser = start_browser(os.path.join(work, "profile"), cleanup)
     check_tiles(browser, base)
     check_layout(browser, base, out_dir)
     check_goal(browser, base, game, out_dir)
@@ -339,12 +318,6 @@ def check_final(browser, base, game):
     said = browser.find_element(By.ID, "announce").get_attribute("textContent")
     check(said == "Final: ASH 9, DUN 0", f"announced: {said!r}")
     check(not flashing(browser), "a final without a goal flashes no tile")
-
-
-def console_errors(browser):
-    """The errors since the last call."""
-    return [entry for entry in browser.get_log("browser")
-            if entry["level"] == "SEVERE" and "favicon.ico" not in entry["message"]]
 
 
 if __name__ == "__main__":

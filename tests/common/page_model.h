@@ -1,5 +1,7 @@
 #pragma once
 
+// Game models set up by hand, as a load would leave them, for the page and statistics tests.
+
 #include <memory>
 #include <string>
 #include <string_view>

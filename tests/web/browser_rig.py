@@ -1,0 +1,119 @@
+"""What the browser tests share: headless Chromium driven by Selenium (both from Debian), the test
+page server on a game file, axe-core injected into a page, and the waits on what a page draws.
+
+Importing it exits 77 (skipped) when Selenium is missing; start_browser() skips the test when
+Chromium or its driver is. The checks and the run come from the publish tests' rig.
+"""
+import os
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "publish"))
+from publish_rig import (SKIPPED, Skip, check, outcome, replace_file, scratch,  # noqa: E402,F401
+                         wait_for)
+
+CHROMIUM = "/usr/bin/chromium"
+DRIVER = "/usr/bin/chromedriver"
+AXE = os.path.join(HERE, "npm", "node_modules", "axe-core", "axe.min.js")
+
+try:
+    from selenium import webdriver
+    from selenium.webdriver.chrome.service import Service
+    from selenium.webdriver.common.by import By
+    from selenium.webdriver.common.keys import Keys  # noqa: F401
+except ImportError:
+    print("python3-selenium is missing: skipped")
+    sys.exit(SKIPPED)
+
+
+def browser_missing():
+    """Why no browser can be started, or None."""
+    if not (os.access(CHROMIUM, os.X_OK) and os.access(DRIVER, os.X_OK)):
+        return "chromium or chromium-driver is missing"
+    return None
+
+
+def start_browser(profile, cleanup):
+    """Headless Chromium with its own profile, quit when the test ends."""
+    reason = browser_missing()
+    if reason:
+        raise Skip(reason)
+    options = webdriver.ChromeOptions()
+    options.binary_location = CHROMIUM
+    for flag in ("--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
+                 "--disable-component-update", "--disable-sync", "--no-first-run",
+                 "--hide-scrollbars", f"--user-data-dir={profile}"):
+        options.add_argument(flag)
+    browser = webdriver.Chrome(service=Service(DRIVER), options=options)
+    cleanup.callback(browser.quit)
+    browser.set_page_load_timeout(20)
+    return browser
+
+
+class PageServer:
+    """The test page server on a game file, on a loopback port it chooses; killed at the end."""
+
+    def __init__(self, exe, game, cleanup):
+        self.process = subprocess.Popen([exe, game], stdout=subprocess.PIPE, text=True)
+        cleanup.callback(self.kill)
+        self.base = self.process.stdout.readline().strip()
+        check(self.base.startswith("http://127.0.0.1:"), f"server said {self.base!r}")
+
+    def kill(self):
+        self.process.kill()
+        self.process.wait()
+
+
+def text_of(browser, element_id):
+    return browser.find_element(By.ID, element_id).text
+
+
+def set_viewport(browser, width, height):
+    browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                            {"width": width, "height": height, "deviceScaleFactor": 1,
+                             "mobile": width < 600})
+
+
+def set_scheme(browser, scheme):
+    browser.execute_cdp_cmd("Emulation.setEmulatedMedia",
+                            {"features": [{"name": "prefers-color-scheme", "value": scheme}]})
+
+
+def drawn(browser):
+    """The sequence number of the snapshot the page drew last, or None before the first."""
+    return browser.find_element(By.TAG_NAME, "body").get_attribute("data-seq")
+
+
+def wait_drawn(browser, what, timeout=10):
+    wait_for(lambda: drawn(browser), timeout, what)
+
+
+def screenshot(browser, out, name):
+    browser.save_screenshot(os.path.join(out, name))
+
+
+def axe_engine(browser):
+    """axe-core's script, to run in each page before axe_violations(), or None where it is not
+    installed (said, as its check is then skipped)."""
+    if not os.path.exists(AXE):
+        print("axe-core is not installed (tools/install-deps.sh installs it): its check skipped")
+        return None
+    with open(AXE, encoding="utf-8") as f:
+        engine = f.read()
+    browser.set_script_timeout(30)
+    return engine
+
+
+def axe_violations(browser):
+    """What axe-core finds on the page as it is now: (rule, impact, its first two nodes) each."""
+    return browser.execute_async_script("""
+        const done = arguments[arguments.length - 1];
+        axe.run(document).then((r) => done(r.violations.map((v) => [v.id, v.impact,
+            v.nodes.slice(0, 2).map((n) => n.target.join(' ')).join(', ')])));""")
+
+
+def console_errors(browser):
+    """The browser's console errors since the last call, but for a missing favicon."""
+    return [entry for entry in browser.get_log("browser")
+            if entry["level"] == "SEVERE" and "favicon.ico" not in entry["message"]]
