@@ -56,12 +56,10 @@ void KelvoApplication::connectMainWindow() {
     showFetchOnDesktop(*fetcher_, formMain_.get());
     MainWindowLinks links;
     links.readSeasonFile = [this](int team, const std::string& file) {
-        statSources_.keepSeason(team, file);
-        return formLoadSeason_.readSeasonFile(team, file);
+        return seasonReader_.readSeasonFile(team, file);
     };
     links.readCareerFile = [this](int team, const std::string& file) {
-        statSources_.keepCareer(team, file);
-        formLoadCareer_.readCareerFile(team, file);
+        careerReader_.readCareerFile(team, file);
     };
     links.fetchHttpFile = [this](const std::string& address, const std::string& localName,
                                  bool reportFailure) {
@@ -111,7 +109,7 @@ ViewerWindow& KelvoApplication::formViewer() {
 void KelvoApplication::createViewer() {
     formViewer_ = std::make_unique<ViewerWindow>(settings_);
     formViewer_->setViewOnly(values_.viewOnly);
-    formPlayer_ = new PlayerWindow(formLoadSeason_, formLoadCareer_, formViewer_.get());
+    formPlayer_ = new PlayerWindow(seasonReader_, careerReader_, formViewer_.get());
     QObject::connect(formViewer_.get(), &ViewerWindow::helpRequested, formViewer_.get(),
                      [this] { formHelp().showHelp(); });
     connectLiveViews(*source_, *formViewer_, *formPlayer_);
@@ -157,7 +155,10 @@ void KelvoApplication::startWebView() {
 }
 
 void KelvoApplication::openGame(const std::string& location) {
-    publisher_->setStatFiles(statSources_.read());
+    // The files are read once, by the desktop's readers; the web view composes from a copy of
+    // them, which the next View's reads leave as it is.
+    publisher_->setStatFiles(
+        std::make_shared<const PlayerStatFiles>(PlayerStatFiles{seasonReader_, careerReader_}));
     ViewerWindow& viewer = formViewer();
     source_->open(location);
     viewer.exec();

@@ -71,10 +71,9 @@ private:
     // Why the run could not start; empty when it started.
     QString startupError_;
     // The readers hold no window; the player window refers to them from its creation on.
-    SeasonReader formLoadSeason_;
-    CareerReader formLoadCareer_;
+    SeasonReader seasonReader_;
+    CareerReader careerReader_;
     // The same files for the web view's player documents.
-    PlayerStatSources statSources_;
 
     std::unique_ptr<MainWindow> formMain_;
     std::unique_ptr<OptionsDialog> formOptions_;

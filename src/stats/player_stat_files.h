@@ -2,7 +2,6 @@
 
 #include <array>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,21 +29,5 @@ struct PlayerStatPaths {
 // The season files that could not be read, in that order, for the caller to report.
 std::shared_ptr<PlayerStatFiles> readPlayerStatFiles(const PlayerStatPaths& paths,
                                                      std::vector<std::string>* unreadSeasons);
-
-// The bytes of the season and career files as the main window read them, kept to build a copy of
-// its readers for the web view (a reader cannot be copied, and a fetched file is replaced by the
-// other team's before the game opens).
-class PlayerStatSources {
-public:
-    void keepSeason(int team, const std::string& path) { keep(season_[team], path); }
-    void keepCareer(int team, const std::string& path) { keep(career_[team], path); }
-    std::shared_ptr<PlayerStatFiles> read() const;
-
-private:
-    static void keep(std::optional<std::string>& text, const std::string& path);
-
-    std::array<std::optional<std::string>, 2> season_;
-    std::array<std::optional<std::string>, 2> career_;
-};
 
 }  // namespace kelvo

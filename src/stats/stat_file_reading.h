@@ -18,6 +18,21 @@ template <typename Record>
 requires std::is_trivially_copyable_v<Record>
 class RecordList {
 public:
+    RecordList() = default;
+    // A copy holds records of its own: the web view's copy of the desktop's season and career
+    // lists is read on other threads while the desktop reads the next files.
+    RecordList(const RecordList& other) { append(other); }
+    RecordList& operator=(const RecordList& other) {
+        if (this != &other) {
+            clear();
+            append(other);
+        }
+        return *this;
+    }
+    RecordList(RecordList&&) noexcept = default;
+    RecordList& operator=(RecordList&&) noexcept = default;
+    ~RecordList() = default;
+
     void add(const Record& record) { blocks_.addBlock(&record, sizeof record); }
     std::size_t count() const { return blocks_.count(); }
     const Record& operator[](std::size_t i) const {
@@ -26,6 +41,10 @@ public:
     void clear() { blocks_.clear(); }
 
 private:
+    void append(const RecordList& other) {
+        for (std::size_t i = 0; i < other.count(); ++i) add(other[i]);
+    }
+
     BlockList blocks_;
 };
 

@@ -5,6 +5,7 @@
 #include "feeds/scoreboard_fields.h"
 #include "game_xml.h"
 #include "load_snapshot.h"
+#include "stats/stat_file_reading.h"
 #include "temp_dir.h"
 
 namespace kelvo {
@@ -253,17 +254,32 @@ TEST(PlayerJson, ThePlayerWindowsTextsOrWhyThereAreNone) {
     }
 }
 
-TEST(PlayerStatSources, TheKeptBytesReadAsTheFilesDid) {
-    PlayerStatSources sources;
-    sources.keepSeason(kHome, KELVO_SOURCE_DIR "/samples/hseas.xml");
-    sources.keepCareer(kVisitor, KELVO_SOURCE_DIR "/samples/missing.xml");
-    const std::shared_ptr<PlayerStatFiles> kept = sources.read();
+// The web view composes from a copy of the desktop's readers, while the desktop goes on reading
+// into its own.
+TEST(PlayerStatFiles, ACopyHoldsTheFilesAsReadAndKeepsThemThroughLaterReads) {
+    SeasonReader season;
+    CareerReader career;
+    ASSERT_TRUE(season.readSeasonFile(kHome, KELVO_SOURCE_DIR "/samples/hseas.xml"));
+    career.readCareerFile(kHome, KELVO_SOURCE_DIR "/samples/hcar.xml");
+    const PlayerStatFiles copy{season, career};
     PlayerStatPaths paths;
     paths.season[kHome] = KELVO_SOURCE_DIR "/samples/hseas.xml";
+    paths.career[kHome] = KELVO_SOURCE_DIR "/samples/hcar.xml";
     const std::shared_ptr<PlayerStatFiles> read = readPlayerStatFiles(paths, nullptr);
-    ASSERT_GT(read->season.seasonPlayers(kHome).count(), 0u);
-    EXPECT_EQ(kept->season.seasonPlayers(kHome).count(), read->season.seasonPlayers(kHome).count());
-    EXPECT_EQ(kept->career.careerTotals(kVisitor).count(), 0u);
+    const std::size_t players = read->season.seasonPlayers(kHome).count();
+    const std::size_t totals = read->career.careerTotals(kHome).count();
+    ASSERT_GT(players, 0u);
+    ASSERT_GT(totals, 0u);
+    EXPECT_EQ(copy.season.seasonPlayers(kHome).count(), players);
+    EXPECT_EQ(copy.career.careerTotals(kHome).count(), totals);
+    EXPECT_EQ(nameKeyOf(copy.season.seasonPlayers(kHome)[0]),
+              nameKeyOf(read->season.seasonPlayers(kHome)[0]));
+
+    EXPECT_FALSE(season.readSeasonFile(kHome, KELVO_SOURCE_DIR "/samples/missing.xml"));
+    career.readCareerFile(kHome, KELVO_SOURCE_DIR "/samples/missing.xml");
+    EXPECT_EQ(season.seasonPlayers(kHome).count(), 0u);
+    EXPECT_EQ(copy.season.seasonPlayers(kHome).count(), players);
+    EXPECT_EQ(copy.career.careerTotals(kHome).count(), totals);
 }
 
 }  // namespace
