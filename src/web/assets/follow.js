@@ -46,7 +46,10 @@ window.kelvoFollow = function (draw, options) {
   const query = !published && delay !== null ? "delay=" + encodeURIComponent(delay) : "";
   // Relative: a game served under "/g/<id>/" asks for its own documents.
   const source = published ? name : "api/" + name + (query ? "?" + query : "");
-  const poller = window.kelvoPoller(source, draw);
+  // Once the stream has brought a snapshot, a poll answered after it is older news (a published
+  // file lags the stream): only the stream is drawn until it goes down.
+  let streamDelivered = false;
+  const poller = window.kelvoPoller(source, (body) => streamDelivered || draw(body));
 
   // Beside a published copy only the view events are offered.
   if (!window.EventSource || (published && !view)) {
@@ -58,11 +61,17 @@ window.kelvoFollow = function (draw, options) {
   const events = new EventSource(
     "api/events" + (streamQuery ? "?" + streamQuery : ""),
   );
-  events.addEventListener(view ? "view" : "game", (e) => draw(JSON.parse(e.data)));
+  events.addEventListener(view ? "view" : "game", (e) => {
+    streamDelivered = true;
+    draw(JSON.parse(e.data));
+  });
   if (options && options.onMoment) {
     events.addEventListener("moment", (e) => options.onMoment(JSON.parse(e.data)));
   }
   events.addEventListener("open", poller.stop);
   // The browser reconnects the stream by itself, sending the last event's id.
-  events.addEventListener("error", poller.start);
+  events.addEventListener("error", () => {
+    streamDelivered = false;
+    poller.start();
+  });
 };
