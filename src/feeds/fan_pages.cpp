@@ -501,11 +501,7 @@ std::string fanViewJson(const GameSnapshot& snapshot, const WebColors& colors,
                         const std::vector<FanPage>& pages) {
     const ScoreboardTexts& board = snapshot.texts.board;
     JsonWriter json;
-    json.beginObject().field("seq", static_cast<std::int64_t>(snapshot.sequence));
-    json.field("changedAt", utcTimestamp(snapshot.changedAt));
-    json.key("scoreboard").beginObject();
-    for (const auto& [name, value] : scoreboardFields(snapshot)) json.field(name, value);
-    json.endObject();
+    beginGameDocument(json, snapshot);
     json.key("band").beginObject().field("caption", board.caption);
     json.field("visitor", board.visitorId).field("visitorScore", board.visitorScore);
     json.field("home", board.homeId).field("homeScore", board.homeScore);

@@ -125,11 +125,7 @@ void writeColors(JsonWriter& json, const WebColors& colors) {
 
 std::string pagesJson(const GameSnapshot& snapshot, const WebColors& colors) {
     JsonWriter json;
-    json.beginObject().field("seq", static_cast<std::int64_t>(snapshot.sequence));
-    json.field("changedAt", utcTimestamp(snapshot.changedAt));
-    json.key("scoreboard").beginObject();
-    for (const auto& [name, value] : scoreboardFields(snapshot)) json.field(name, value);
-    json.endObject();
+    beginGameDocument(json, snapshot);
     writeBand(json, snapshot.texts.board);
     writeColors(json, colors);
     writePages(json, snapshot);

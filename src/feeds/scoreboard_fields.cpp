@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "feeds/format_writers.h"
 #include "game/text_format.h"
 #include "game/text_utils.h"
 
@@ -133,6 +134,14 @@ ScoreboardFields scoreboardFields(const GameSnapshot& snapshot) {
     for (std::size_t i = 0; i < closing.size(); ++i)
         fields.emplace_back(std::string(kScoreboardClosingFields[i]), closing[i]);
     return fields;
+}
+
+void beginGameDocument(JsonWriter& json, const GameSnapshot& snapshot) {
+    json.beginObject().field("seq", static_cast<std::int64_t>(snapshot.sequence));
+    json.field("changedAt", utcTimestamp(snapshot.changedAt));
+    json.key("scoreboard").beginObject();
+    for (const auto& [name, value] : scoreboardFields(snapshot)) json.field(name, value);
+    json.endObject();
 }
 
 }  // namespace kelvo

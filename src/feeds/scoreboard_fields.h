@@ -29,4 +29,9 @@ ScoreboardFields scoreboardFields(const GameSnapshot& snapshot);
 // "2026-12-13T18:04:05Z".
 std::string utcTimestamp(GameSnapshot::Clock::time_point time);
 
+class JsonWriter;
+// Opens a game document with what each one starts with: its sequence, when it changed and the
+// scoreboard's fields.
+void beginGameDocument(JsonWriter& json, const GameSnapshot& snapshot);
+
 }  // namespace kelvo
