@@ -42,14 +42,26 @@ done
 
 DISPLAY=$display QT_QPA_PLATFORM=xcb KELVO_EXIT_WHEN_SHOWN=1 \
     python3 - "$kelvo" "$work/bare-window" "$work/start" "$pairs" <<'PY'
-import os, shutil, statistics, subprocess, sys, time
+import os, shutil, statistics, subprocess, sys, threading, time
 kelvo, bare, start, pairs = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
 
 def timed(command, cwd):
+    # A blocking wait for the end: a wait with a time limit polls in sleeps that double from
+    # 0.5 ms to 50 ms, which rounds every run up to the next step (31.5, 63.5 ms...). A timer ends
+    # a run that hangs instead.
     began = time.perf_counter()
-    subprocess.run(command, cwd=cwd, check=True, timeout=60,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    return time.perf_counter() - began
+    process = subprocess.Popen(command, cwd=cwd, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    guard = threading.Timer(60, process.kill)
+    guard.start()
+    try:
+        code = process.wait()
+    finally:
+        guard.cancel()
+    took = time.perf_counter() - began
+    if code != 0:
+        raise subprocess.CalledProcessError(code, command)
+    return took
 
 def kelvo_run():
     # A fresh start directory each time: no settings, run number 1, the work copy removed at the end.
