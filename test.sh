@@ -3,7 +3,7 @@
 # preset asan, in build-test), and runs every test.
 # KELVO_WINDOWS_CHECK=1 adds the Windows build and its tests under Wine (tools/windows-check.sh);
 # KELVO_WINDOWS_GUI=1 the whole Windows program, its packages and its checks under Wine
-# (tools/windows-gui-check.sh; the first run cross-builds Qt, which takes hours on two cores).
+# (tools/windows-gui-check.sh; the first run cross-builds Qt, about half an hour on two cores).
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
