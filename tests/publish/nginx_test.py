@@ -12,8 +12,8 @@ import os
 import re
 import time
 
-from publish_rig import (FILE_CACHE_CONTROL, EventStream, Nginx, check, get, home_score,
-                         published_score, run, served_game, wait_for)
+from publish_rig import (FILE_CACHE_CONTROL, EventStream, Nginx, check, get, home_score, run,
+                         served_game, wait_for)
 
 
 def check_files(port):
