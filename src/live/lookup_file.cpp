@@ -65,12 +65,12 @@ LookupResult resolveLookupFile(const std::string& lookupName) {
     return result;
 }
 
-std::string gameLocation(const std::string& location, std::string& error) {
-    error.clear();
-    if (!location.starts_with('@')) return location;
-    const LookupResult lookup = resolveLookupFile(location.substr(1));
-    if (!lookup) error = lookup.description();
-    return lookup.gameFile;
+LookupResult gameLocation(const std::string& location) {
+    if (location.starts_with('@')) return resolveLookupFile(location.substr(1));
+    LookupResult given;
+    given.status = LookupResult::Status::kResolved;
+    given.gameFile = location;
+    return given;
 }
 
 std::string LookupResult::description() const {

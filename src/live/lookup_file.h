@@ -20,8 +20,7 @@ struct LookupResult {
 // unless that line begins with "<", which makes the lookup file itself the game file. A relative
 // name not found from the start directory is taken from the lookup file's folder.
 LookupResult resolveLookupFile(const std::string& lookupName);
-// A game's location as given, or for "@" and a lookup file the game file the lookup names.
-// error: empty, or why the lookup named no game file.
-std::string gameLocation(const std::string& location, std::string& error);
+// A game's location: as given, or for "@" and a lookup file the game file the lookup names.
+LookupResult gameLocation(const std::string& location);
 
 }  // namespace kelvo

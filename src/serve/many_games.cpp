@@ -35,9 +35,9 @@ std::string ManyGames::start(const std::vector<std::string>& locations, const st
     fetchFolder_ = fetchFolder;
     std::vector<std::string> paths;
     for (const std::string& location : locations) {
-        std::string error;
-        paths.push_back(gameLocation(location, error));
-        if (!error.empty()) return error;
+        const LookupResult game = gameLocation(location);
+        if (!game) return game.description();
+        paths.push_back(game.gameFile);
     }
     if (!folder.empty()) {
         if (!QFileInfo(qtPath(folder)).isDir()) return "no folder of games " + folder;

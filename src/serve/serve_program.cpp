@@ -20,9 +20,9 @@ ServeProgram::ServeProgram(ServeOptions options, ServeLog& log)
 
 std::string ServeProgram::start() {
     if (options_.followsSeveralGames()) return startManyGames();
-    std::string error;
-    const std::string location = gameLocation(options_.game, error);
-    if (!error.empty()) return error;
+    const LookupResult game = gameLocation(options_.game);
+    if (!game) return game.description();
+    const std::string& location = game.gameFile;
     if (std::string why = prepareFetchFolder(location); !why.empty()) return why;
     readStatFiles();
     startPushing();

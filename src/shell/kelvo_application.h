@@ -73,7 +73,6 @@ private:
     // The readers hold no window; the player window refers to them from its creation on.
     SeasonReader seasonReader_;
     CareerReader careerReader_;
-    // The same files for the web view's player documents.
 
     std::unique_ptr<MainWindow> formMain_;
     std::unique_ptr<OptionsDialog> formOptions_;
