@@ -6,13 +6,17 @@
 
 #include "files/file_system.h"
 #include "live/termination_signals.h"
+#include "shell/font_config_loader.h"
 #include "shell/kelvo_application.h"
 #include "shell/serve_option.h"
 
 int main(int argc, char** argv) {
     // Before the toolkit starts its threads, so that no thread dies of these signals.
     kelvo::blockTerminationSignals();
+    kelvo::FontConfigLoader fontConfig;
     QApplication application(argc, argv);
+    // Loaded while the toolkit connected to the display; done before the first window reads fonts.
+    fontConfig.wait();
     const std::vector<std::string> arguments = kelvo::commandLineArguments(argc, argv);
     const kelvo::CommandLine line =
         kelvo::parseCommandLine(std::vector<std::string_view>(arguments.begin(), arguments.end()));
