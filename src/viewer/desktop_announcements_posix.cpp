@@ -1,19 +1,17 @@
-#include <QAudioDevice>
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDir>
 #include <QLoggingCategory>
-#include <QMediaDevices>
-#include <QSoundEffect>
 #include <QTemporaryFile>
-#include <QUrl>
 #include <QVariantMap>
 #include <utility>
 
+#include "sound/chime_sound.h"
 #include "viewer/chime.h"
 #include "viewer/desktop_announcements.h"
+#include "viewer/module_loader.h"
 
 namespace kelvo {
 
@@ -42,7 +40,7 @@ struct DesktopAnnouncements::Parts {
     bool soundFailureTold = false;
     bool soundLookedFor = false;
     QTemporaryFile chimeFile;
-    std::unique_ptr<QSoundEffect> chime;
+    std::unique_ptr<ChimeSound> chime;
 };
 
 DesktopAnnouncements::DesktopAnnouncements(QObject* parent)
@@ -85,10 +83,19 @@ void DesktopAnnouncements::playChime() {
     if (chimeReady()) parts_->chime->play();
 }
 
-// Looked for once, at the first announcement: without a sound device there is no chime.
+// Looked for once, at the first announcement: without a sound device there is no chime. The
+// sound's library is loaded then, not at start-up.
 bool DesktopAnnouncements::chimeReady() {
     if (std::exchange(parts_->soundLookedFor, true)) return parts_->chime != nullptr;
-    if (QMediaDevices::defaultAudioOutput().isNull()) {
+    QString why;
+    const auto entry = reinterpret_cast<SoundModuleEntry>(
+        resolveModuleEntry(kSoundModuleName, kSoundModuleEntry, why));
+    if (!entry) {
+        tellOnce(parts_->soundFailureTold, "Announcements are silent: " + why);
+        return false;
+    }
+    const SoundModule sound = entry();
+    if (!sound.hasSoundOutput()) {
         tellOnce(parts_->soundFailureTold, "Announcements are silent: no sound device.");
         return false;
     }
@@ -98,12 +105,9 @@ bool DesktopAnnouncements::chimeReady() {
         tellOnce(parts_->soundFailureTold, "Announcements are silent: " + file.errorString());
         return false;
     }
-    parts_->chime = std::make_unique<QSoundEffect>();
-    parts_->chime->setSource(QUrl::fromLocalFile(file.fileName()));
-    connect(parts_->chime.get(), &QSoundEffect::statusChanged, this, [this] {
-        if (parts_->chime->status() == QSoundEffect::Error)
-            tellOnce(parts_->soundFailureTold, "Announcements are silent: the sound cannot play.");
-    });
+    parts_->chime.reset(sound.createSound(file.fileName(), [this] {
+        tellOnce(parts_->soundFailureTold, "Announcements are silent: the sound cannot play.");
+    }));
     return true;
 }
 

@@ -3,10 +3,10 @@
 #include <QPushButton>
 
 #include "pages/game_document.h"
-#include "pdf/game_pdf.h"
 #include "pdf/paper.h"
 #include "pdf/text_encoding.h"
 #include "viewer/message.h"
+#include "viewer/pdf_export.h"
 #include "viewer/save_dialog.h"
 #include "viewer/viewer_window.h"
 
@@ -29,7 +29,7 @@ void ViewerWindow::saveGamePdf() {
     if (path.isEmpty()) return;
     const BoxScore box = boxScoreOf(shown_->model, fileEncoding(shown_->sourcePath));
     const PdfResult written =
-        writeBoxScorePdf(box, QFile::encodeName(path).toStdString(), paperFromEnvironment());
+        exportBoxScorePdf(box, QFile::encodeName(path).toStdString(), paperFromEnvironment());
     showMessage(this, written ? QStringLiteral("The game was saved as %1.").arg(path)
                               : QStringLiteral("The game was not saved: %1")
                                     .arg(QString::fromLocal8Bit(written.description.c_str())));
