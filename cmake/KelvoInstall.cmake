@@ -2,6 +2,7 @@
 #   bin/kelvo                      launcher: seeds the per-user start directory, starts Kelvo there
 #   bin/kelvo-text                 the command-line texts
 #   libexec/kelvo/Kelvo            the program
+#   libexec/kelvo/kelvo-pdf.so, kelvo-sound.so  its PDF writer and chime, loaded at first use
 #   share/kelvo/                   help documents, icon, samples: the seed of each start directory
 #   share/applications/kelvo.desktop, share/icons/hicolor/48x48/apps/kelvo.png
 #   bin/kelvo-serve                the live game over HTTP and as published files, without windows
@@ -17,6 +18,12 @@ set(KELVO_PROGRAM_DIR ${CMAKE_INSTALL_LIBEXECDIR}/kelvo)
 if(TARGET Kelvo)
     install(TARGETS Kelvo RUNTIME DESTINATION ${KELVO_PROGRAM_DIR})
 endif()
+# The program looks for them beside itself.
+foreach(module kelvo-pdf kelvo-sound)
+    if(TARGET ${module})
+        install(TARGETS ${module} LIBRARY DESTINATION ${KELVO_PROGRAM_DIR})
+    endif()
+endforeach()
 if(TARGET kelvo-text)
     install(TARGETS kelvo-text RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()

@@ -12,7 +12,8 @@ prefix="$scratch/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 fail() { echo "FAIL: $*"; exit 1; }
-for file in bin/kelvo bin/kelvo-text libexec/kelvo/Kelvo share/applications/kelvo.desktop \
+for file in bin/kelvo bin/kelvo-text libexec/kelvo/Kelvo libexec/kelvo/kelvo-pdf.so \
+            libexec/kelvo/kelvo-sound.so share/applications/kelvo.desktop \
             share/kelvo/hsetup.rtf share/kelvo/hviewer.rtf share/kelvo/soccer.ico \
             share/kelvo/samples/sogame.xml share/icons/hicolor/48x48/apps/kelvo.png; do
     [ -e "$prefix/$file" ] || fail "not installed: $file"
