@@ -17,7 +17,7 @@ QFunctionPointer resolveModuleEntry(const char* module, const char* entry, QStri
             continue;
         }
         if (const QFunctionPointer found = library.resolve(entry)) return found;
-        why = library.errorString();
+        why = library.fileName() + " has no " + QString::fromUtf8(entry);
         return nullptr;
     }
     return nullptr;

@@ -28,7 +28,9 @@ TEST(ModuleLoader, FindsTheEntriesOfTheBuiltLibrariesAndSaysWhyNot) {
         QString why;
         const QFunctionPointer entry = resolveModuleEntry(c.module, c.entry, why);
         EXPECT_EQ(entry != nullptr, c.found);
-        if (!c.found) EXPECT_TRUE(why.contains(QString::fromUtf8(c.inWhy))) << why.toStdString();
+        if (!c.found) {
+            EXPECT_TRUE(why.contains(QString::fromUtf8(c.inWhy))) << why.toStdString();
+        }
     }
 }
 #endif
