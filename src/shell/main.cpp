@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QStyle>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 #include "live/termination_signals.h"
 #include "shell/font_config_loader.h"
 #include "shell/kelvo_application.h"
+#include "shell/menu_bar_style.h"
 #include "shell/serve_option.h"
 
 int main(int argc, char** argv) {
@@ -17,6 +19,8 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     // Loaded while the toolkit connected to the display; done before the first window reads fonts.
     fontConfig.wait();
+    // The style the toolkit chose (or -style named), with the menu bar's extension arrow deferred.
+    QApplication::setStyle(new kelvo::MenuBarStyle(QApplication::style()->name()));
     const std::vector<std::string> arguments = kelvo::commandLineArguments(argc, argv);
     const kelvo::CommandLine line =
         kelvo::parseCommandLine(std::vector<std::string_view>(arguments.begin(), arguments.end()));
