@@ -7,6 +7,7 @@
 
 #include "feeds/fan_pages.h"
 #include "feeds/format_writers.h"
+#include "feeds/game_list.h"
 #include "web/assets.h"
 #include "web/server_limits.h"
 
@@ -71,29 +72,58 @@ std::string withTitle(std::string_view page, const SnapshotPtr& snapshot) {
     return text.replace(at, kSlot.size(), caption);
 }
 
-void addFeeds(Content& content, const GameSnapshot& snapshot, const WebColors& colors) {
+// The content's document at route, not yet compressed; an empty type when there is none.
+Resource renderFeed(const Content& content, std::string_view route) {
+    if (!content.snapshot) return {};
     const struct {
         std::string_view route;
         std::string_view type;
-        std::string body;
+        std::string (*render)(const Content&);
     } feeds[] = {
-        {"/api/scoreboard.json", kJson, scoreboardJson(snapshot)},
-        {"/api/vmix.json", kJson, vmixJson(snapshot)},
-        {"/api/scoreboard.xml", "application/xml; charset=utf-8", scoreboardXml(snapshot)},
-        {"/api/scoreboard.csv", "text/csv; charset=utf-8", scoreboardCsv(snapshot)},
-        {"/api/game.json", kJson, gameJson(snapshot.model)},
-        {"/api/pages.json", kJson, pagesJson(snapshot, colors)},
+        {"/api/scoreboard.json", kJson,
+         [](const Content& c) { return scoreboardJson(*c.snapshot); }},
+        {"/api/vmix.json", kJson, [](const Content& c) { return vmixJson(*c.snapshot); }},
+        {"/api/scoreboard.xml", "application/xml; charset=utf-8",
+         [](const Content& c) { return scoreboardXml(*c.snapshot); }},
+        {"/api/scoreboard.csv", "text/csv; charset=utf-8",
+         [](const Content& c) { return scoreboardCsv(*c.snapshot); }},
+        {"/api/game.json", kJson, [](const Content& c) { return gameJson(c.snapshot->model); }},
+        {"/api/pages.json", kJson,
+         [](const Content& c) { return pagesJson(*c.snapshot, c.colors); }},
+        {"/api/moments.json", kJson,
+         [](const Content& c) { return momentsJson(c.moments->moments); }},
     };
-    for (const auto& feed : feeds)
-        content.routes[std::string(feed.route)] = Resource{std::string(feed.type), feed.body, true};
-    const std::vector<FanPage> pages = fanPages(snapshot);
-    for (const FanPage& page : pages) {
-        Resource resource{std::string(kJson), page.json, true};
-        resource.etag = fanPageTag(page.json);
-        content.routes[std::string(kPageRoutePrefix) + page.id + ".json"] = std::move(resource);
+    for (const auto& feed : feeds) {
+        if (feed.route == route)
+            return Resource{std::string(feed.type), feed.render(content), true};
     }
-    content.routes[std::string(kViewRoute)] =
-        Resource{std::string(kJson), fanViewJson(snapshot, colors, pages), true};
+    return {};
+}
+
+const AssetRoute* assetRoute(const Content& content, std::string_view route) {
+    const auto find = [route](const auto& table) -> const AssetRoute* {
+        for (const AssetRoute& asset : table) {
+            if (asset.route == route) return &asset;
+        }
+        return nullptr;
+    };
+    return content.wall ? find(kWallRoutes) : find(kAssetRoutes);
+}
+
+bool namesTheGame(const AssetRoute& asset) {
+    return assetBytes(asset.asset).find("{{caption}}") != std::string_view::npos;
+}
+
+Resource renderDocument(const Content& content, std::string_view route) {
+    if (const AssetRoute* asset = assetRoute(content, route)) {
+        const std::string_view bytes = assetBytes(asset->asset);
+        return Resource{std::string(asset->type),
+                        content.wall ? std::string(bytes) : withTitle(bytes, content.snapshot)};
+    }
+    if (content.wallEntries && route == kGamesRoute)
+        return Resource{std::string(kJson), gameListJson(content.sequence, *content.wallEntries),
+                        true};
+    return renderFeed(content, route);
 }
 
 std::string gzipped(std::string_view body) {
@@ -117,13 +147,19 @@ bool isText(std::string_view type) {
            type.starts_with("image/svg");
 }
 
-void compressTexts(Content& content) {
-    for (auto& [route, resource] : content.routes) {
-        if (resource.body.size() < kCompressFrom || !isText(resource.type)) continue;
-        std::string packed = gzipped(resource.body);
-        if (!packed.empty() && packed.size() < resource.body.size())
-            resource.gzipped = std::move(packed);
-    }
+bool worthCompressing(const Resource& resource) {
+    return resource.body.size() >= kCompressFrom && isText(resource.type);
+}
+
+// The compressed form a client that accepts gzip gets: the body itself when that is not smaller.
+ResourcePtr packedOf(const ResourcePtr& plain) {
+    std::string packed = gzipped(plain->body);
+    if (packed.empty() || packed.size() >= plain->body.size()) return plain;
+    auto resource = std::make_shared<Resource>(plain->type, std::string(), plain->api);
+    resource->etag = plain->etag;
+    resource->gzipped = std::move(packed);
+    resource->compressible = true;
+    return resource;
 }
 
 std::string momentEvent(const Moment& moment) {
@@ -146,16 +182,25 @@ bool isUni(std::string_view text) {
                        [](unsigned char c) { return std::isalnum(c) != 0; });
 }
 
-// The snapshot as one event named name, its data the document at route.
-StreamEvent snapshotEvent(const Content& content, std::string name, std::string_view route) {
-    const auto document = content.routes.find(route);
-    return StreamEvent{content.sequence, std::move(name), document->second.body, true};
-}
-
 // The small event the page follows (the band, the pages' tags, the new plays and moments), for
 // the page's event stream and for the push alike.
-StreamEvent viewEvent(const Content& content) {
-    return snapshotEvent(content, "view", kViewRoute);
+StreamEvent viewEvent(const Content& content, const Resource& view) {
+    return StreamEvent{content.sequence, "view", view.body, true};
+}
+
+std::shared_ptr<Content> newContent(const SnapshotPtr& snapshot, const WebColors& colors,
+                                    PlayerStatFilesPtr statFiles, MomentLogPtr moments,
+                                    ContentPtr assets) {
+    auto content = std::make_shared<Content>();
+    content->moments = moments ? std::move(moments) : noMoments();
+    content->snapshot = snapshot;
+    content->statFiles = std::move(statFiles);
+    content->colors = colors;
+    content->assets = std::move(assets);
+    content->sequence = snapshot ? snapshot->sequence : 0;
+    // Appended, not added up: g++ 12 warns wrongly of an overlap for a literal + string.
+    content->etag.append(1, '"').append(std::to_string(content->sequence)).append(1, '"');
+    return content;
 }
 
 }  // namespace
@@ -207,51 +252,138 @@ bool isFeedRoute(std::string_view route) {
     return route == "/api/events" || route == kViewRoute;
 }
 
+bool Content::hasRoute(std::string_view route) const {
+    if (assetRoute(*this, route)) return true;
+    if (wall) return wallEntries && route == kGamesRoute;
+    return snapshot && isFeedRoute(route) && route != kPlayerRoute && route != "/api/events";
+}
+
+const Content& Content::ownerOf(std::string_view route) const {
+    const AssetRoute* asset = assets ? assetRoute(*this, route) : nullptr;
+    return asset && (wall || !namesTheGame(*asset)) ? *assets : *this;
+}
+
+std::shared_ptr<Content::Entry> Content::entryOf(std::string_view route) const {
+    std::lock_guard lock(mutex_);
+    auto found = documents_.find(route);
+    if (found == documents_.end())
+        found = documents_.emplace(std::string(route), std::make_shared<Entry>()).first;
+    return found->second;
+}
+
+ResourcePtr Content::ready(std::string_view route, bool gzip) const {
+    const Content& owner = ownerOf(route);
+    if (&owner != this) return owner.ready(route, gzip);
+    std::lock_guard lock(mutex_);
+    const auto found = documents_.find(route);
+    if (found == documents_.end() || !found->second->plain) return nullptr;
+    const Entry& entry = *found->second;
+    return gzip && entry.plain->compressible ? entry.packed : entry.plain;
+}
+
+Content::Rendered Content::document(std::string_view route, bool gzip) const {
+    const Content& owner = ownerOf(route);
+    if (&owner != this) return owner.document(route, gzip);
+    const bool isView = route == kViewRoute || route.starts_with(kPageRoutePrefix);
+    if (isView && snapshot && !ready(route, false)) {
+        renderView();
+        if (ready(route, false)) {
+            Rendered result = document(route, gzip);
+            result.rendered = true;
+            return result;
+        }
+    }
+    const std::shared_ptr<Entry> entry = entryOf(route);
+    std::lock_guard rendering(entry->rendering);
+    Rendered result;
+    std::unique_lock lock(mutex_);
+    if (!entry->plain) {
+        lock.unlock();
+        Resource resource = renderDocument(*this, route);
+        resource.compressible = worthCompressing(resource);
+        lock.lock();
+        entry->plain = std::make_shared<const Resource>(std::move(resource));
+        result.rendered = true;
+    }
+    ResourcePtr plain = entry->plain;
+    if (!gzip || !plain->compressible) {
+        result.resource = std::move(plain);
+        return result;
+    }
+    if (!entry->packed) {
+        lock.unlock();
+        ResourcePtr packed = packedOf(plain);
+        lock.lock();
+        entry->packed = std::move(packed);
+        result.compressed = true;
+    }
+    result.resource = entry->packed;
+    return result;
+}
+
+void Content::renderView() const {
+    const std::shared_ptr<Entry> view = entryOf(kViewRoute);
+    std::lock_guard rendering(view->rendering);
+    if (ready(kViewRoute, false)) return;
+    const std::vector<FanPage> pages = fanPages(*snapshot);
+    for (const FanPage& page : pages) {
+        Resource resource{std::string(kJson), page.json, true};
+        resource.etag = fanPageTag(page.json);
+        resource.compressible = worthCompressing(resource);
+        const std::shared_ptr<Entry> entry =
+            entryOf(std::string(kPageRoutePrefix) + page.id + ".json");
+        std::lock_guard lock(mutex_);
+        if (!entry->plain) entry->plain = std::make_shared<const Resource>(std::move(resource));
+    }
+    Resource resource{std::string(kJson), fanViewJson(*snapshot, colors, pages), true};
+    resource.compressible = worthCompressing(resource);
+    std::lock_guard lock(mutex_);
+    view->plain = std::make_shared<const Resource>(std::move(resource));
+}
+
 ContentPtr renderContent(const SnapshotPtr& snapshot, const WebColors& colors,
-                         PlayerStatFilesPtr statFiles, MomentLogPtr moments) {
-    auto content = std::make_shared<Content>();
-    content->moments = moments ? std::move(moments) : noMoments();
-    content->snapshot = snapshot;
-    content->statFiles = std::move(statFiles);
-    content->sequence = snapshot ? snapshot->sequence : 0;
-    // Appended, not added up: g++ 12 warns wrongly of an overlap for a literal + string.
-    content->etag.append(1, '"').append(std::to_string(content->sequence)).append(1, '"');
-    for (const AssetRoute& asset : kAssetRoutes) {
-        content->routes[std::string(asset.route)] =
-            Resource{std::string(asset.type), withTitle(assetBytes(asset.asset), snapshot)};
-    }
-    if (!snapshot) {
-        compressTexts(*content);
-        return content;
-    }
-    addFeeds(*content, *snapshot, colors);
-    content->routes["/api/moments.json"] =
-        Resource{std::string(kJson), momentsJson(content->moments->moments), true};
-    content->event = eventStreamText(snapshotEvent(*content, "game", "/api/pages.json"));
-    content->viewEvent = eventStreamText(viewEvent(*content));
-    compressTexts(*content);
+                         PlayerStatFilesPtr statFiles, MomentLogPtr moments, ContentPtr assets) {
+    auto content =
+        newContent(snapshot, colors, std::move(statFiles), std::move(moments), std::move(assets));
+    if (snapshot)
+        content->viewEvent =
+            eventStreamText(viewEvent(*content, *content->document(kViewRoute).resource));
     return content;
+}
+
+ContentPtr deferredContent(const SnapshotPtr& snapshot, const WebColors& colors,
+                           PlayerStatFilesPtr statFiles, MomentLogPtr moments, ContentPtr assets) {
+    return newContent(snapshot, colors, std::move(statFiles), std::move(moments),
+                      std::move(assets));
+}
+
+ContentPtr renderAssets() {
+    return newContent(nullptr, WebColors{}, nullptr, nullptr, nullptr);
 }
 
 ContentPtr renderWallPage() {
     auto content = std::make_shared<Content>();
     content->moments = noMoments();
-    for (const AssetRoute& asset : kWallRoutes) {
-        content->routes[std::string(asset.route)] =
-            Resource{std::string(asset.type), std::string(assetBytes(asset.asset))};
-    }
-    compressTexts(*content);
+    content->wall = true;
     return content;
 }
 
-Resource jsonResource(std::string body) {
-    Resource resource{std::string(kJson), std::move(body), true};
-    if (resource.body.size() >= kCompressFrom) {
-        std::string packed = gzipped(resource.body);
-        if (!packed.empty() && packed.size() < resource.body.size())
-            resource.gzipped = std::move(packed);
-    }
-    return resource;
+std::vector<std::string_view> wallPageRoutes() {
+    std::vector<std::string_view> routes;
+    for (const AssetRoute& asset : kWallRoutes) routes.push_back(asset.route);
+    return routes;
+}
+
+ContentPtr wallContent(const ContentPtr& page, std::uint64_t sequence,
+                       std::vector<std::string> entries) {
+    auto content = std::make_shared<Content>();
+    content->moments = noMoments();
+    content->wall = true;
+    content->assets = page;
+    content->sequence = sequence;
+    content->etag.assign(1, '"').append("w").append(std::to_string(sequence)).append(1, '"');
+    content->wallEntries = std::make_shared<const std::vector<std::string>>(std::move(entries));
+    return content;
 }
 
 std::string eventStreamText(const StreamEvent& event) {
@@ -261,7 +393,7 @@ std::string eventStreamText(const StreamEvent& event) {
 
 std::vector<StreamEvent> streamEvents(const Content& content) {
     if (!content.snapshot) return {};
-    return {viewEvent(content)};
+    return {viewEvent(content, *content.document(kViewRoute).resource)};
 }
 
 std::optional<PlayerReply> playerReply(const Content& content, std::string_view query) {

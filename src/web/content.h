@@ -4,6 +4,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,9 +38,12 @@ struct Resource {
     bool api = false;
     // Empty: the snapshot's tag. A live page's page keeps its own tag while its bytes stay.
     std::string etag;
-    // The body gzip-compressed once for every client that accepts it; empty when not worth it.
+    // The body gzip-compressed for clients that accept it; empty when not worth it.
     std::string gzipped;
+    // Big enough to be worth compressing: it is, for the first client that accepts gzip.
+    bool compressible = false;
 };
+using ResourcePtr = std::shared_ptr<const Resource>;
 
 // One event of the live stream: what the page's own event stream sends and what is pushed to a
 // fan-out server such as nginx's nchan, so both carry the same text.
@@ -54,18 +58,56 @@ struct StreamEvent {
 // The event as the event stream writes it.
 std::string eventStreamText(const StreamEvent& event);
 
-// Everything the server answers for one snapshot, rendered once and shared by every response.
-struct Content {
+// Everything the server answers for one snapshot. What every client needs at once (the view
+// event, the moments) is made with it; each document is rendered, and compressed, on its first
+// request, once, and kept while the content lives. The documents are kept behind a lock, so a
+// content may be shared by every thread; a rendered document never changes.
+class Content {
+public:
     std::uint64_t sequence = 0;
     std::string etag;  // the sequence, quoted
-    std::map<std::string, Resource, std::less<>> routes;
-    std::string event;  // the snapshot as one event-stream message
-    // The small message of the live page's stream: the band and the pages' tags, no pages.
+    // The small message of the live page's stream: the band and the pages' tags, no pages. Empty
+    // before the first game, and in a delayed content until its view is rendered.
     std::string viewEvent;
     MomentLogPtr moments;  // never null
-    // For the player documents, composed on request.
     SnapshotPtr snapshot;
+    // For the player documents, composed on request.
     PlayerStatFilesPtr statFiles;
+    WebColors colors;
+    // A wall's list of games: its entries in the order the games came; null for a game.
+    std::shared_ptr<const std::vector<std::string>> wallEntries;
+    bool wall = false;
+    // The files that never change with the snapshot, rendered once for every content that shares
+    // them; null: this content renders them itself.
+    std::shared_ptr<const Content> assets;
+
+    // Whether the route names one of this content's documents.
+    bool hasRoute(std::string_view route) const;
+    // The document as far as it is rendered: null until it is (or, with gzip, until its
+    // compressed form is made when it is worth making).
+    ResourcePtr ready(std::string_view route, bool gzip) const;
+    // The document, rendered (and compressed, with gzip) here when no one did yet. Long: not on
+    // the server's I/O thread.
+    struct Rendered {
+        ResourcePtr resource;
+        bool rendered = false;    // rendered by this call
+        bool compressed = false;  // compressed by this call
+    };
+    Rendered document(std::string_view route, bool gzip = false) const;
+
+private:
+    struct Entry {
+        std::mutex rendering;  // held while it is rendered: two renderers wait for one render
+        ResourcePtr plain;
+        ResourcePtr packed;
+    };
+    const Content& ownerOf(std::string_view route) const;
+    std::shared_ptr<Entry> entryOf(std::string_view route) const;
+    // The view and the seven pages together: the view holds every page's tag.
+    void renderView() const;
+
+    mutable std::mutex mutex_;
+    mutable std::map<std::string, std::shared_ptr<Entry>, std::less<>> documents_;
 };
 
 using ContentPtr = std::shared_ptr<const Content>;
@@ -74,9 +116,17 @@ using ContentPtr = std::shared_ptr<const Content>;
 bool isFeedRoute(std::string_view route);
 
 // snapshot may be null: the pages are served, the feeds answer 503 until a game is loaded.
-// statFiles may be null: the player documents then show the game's figures only.
+// statFiles may be null: the player documents then show the game's figures only. Renders the view
+// event and the pages whose tags it holds; the other documents on request. assets: the files
+// shared with other contents (see renderAssets), or null.
 ContentPtr renderContent(const SnapshotPtr& snapshot, const WebColors& colors,
-                         PlayerStatFilesPtr statFiles = nullptr, MomentLogPtr moments = nullptr);
+                         PlayerStatFilesPtr statFiles = nullptr, MomentLogPtr moments = nullptr,
+                         ContentPtr assets = nullptr);
+// The same content without rendering anything: its documents and view come on request.
+ContentPtr deferredContent(const SnapshotPtr& snapshot, const WebColors& colors,
+                           PlayerStatFilesPtr statFiles, MomentLogPtr moments, ContentPtr assets);
+// A game's files that do not name the game, for every content of a server to share.
+ContentPtr renderAssets();
 
 // The delay a request asks for with "delay=SECONDS" in its query (0 when it asks for none); empty
 // when the value is not a whole number of seconds from 0 to kMaxDelay.
@@ -94,8 +144,11 @@ inline constexpr std::string_view kGamePathPrefix = "/g/";
 
 // The wall's page and its files, without the list of games.
 ContentPtr renderWallPage();
-// A JSON document for every client, compressed once when that is worth it.
-Resource jsonResource(std::string body);
+// The routes of the wall's page and its files.
+std::vector<std::string_view> wallPageRoutes();
+// The wall with its list of games (entries in order) at the wall's sequence.
+ContentPtr wallContent(const ContentPtr& page, std::uint64_t sequence,
+                       std::vector<std::string> entries);
 inline constexpr std::string_view kViewRoute = "/api/view.json";
 // Followed by a page's id and ".json".
 inline constexpr std::string_view kPageRoutePrefix = "/api/page/";

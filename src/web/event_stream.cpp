@@ -92,12 +92,10 @@ void EventStream::push(ContentPtr content) {
     });
 }
 
-void EventStream::pushGame(const std::string& id) {
-    net::post(stream_.get_executor(), [self = shared_from_this(), id] {
-        if (self->closed_) return;
-        self->changedGames_.insert(id);
-        if (!self->busy_) self->writeNext();
-    });
+void EventStream::pushGames(const std::set<std::string, std::less<>>& ids) {
+    if (closed_) return;
+    changedGames_.insert(ids.begin(), ids.end());
+    if (!busy_) writeNext();
 }
 
 void EventStream::take(ContentPtr content) {
@@ -135,11 +133,34 @@ void EventStream::writeNext() {
     }
 }
 
-// The snapshot, then the moments it and any skipped snapshot brought, oldest first.
+// The snapshot as its event: the view made with it, or a document a worker renders.
 void EventStream::writeContent() {
+    document_.reset();
+    if (!writing_->snapshot || (kind_ == EventKind::kView && !writing_->viewEvent.empty())) {
+        writeEvent(nullptr);
+        return;
+    }
+    const std::string_view route = kind_ == EventKind::kView ? kViewRoute : "/api/pages.json";
+    hub_.pool().document(writing_, route, false, [self = shared_from_this()](ResourcePtr document) {
+        if (self->closed_) return;
+        self->writeEvent(document);
+    });
+}
+
+// The snapshot, then the moments it and any skipped snapshot brought, oldest first.
+void EventStream::writeEvent(const ResourcePtr& document) {
     buffers_.clear();
-    const std::string& event = kind_ == EventKind::kView ? writing_->viewEvent : writing_->event;
-    buffers_.emplace_back(event.data(), event.size());
+    if (document) {
+        document_ = document;
+        const std::string_view name = kind_ == EventKind::kView ? "view" : "game";
+        eventHead_.assign("id: ").append(std::to_string(writing_->sequence));
+        eventHead_.append("\nevent: ").append(name).append("\ndata: ");
+        buffers_.emplace_back(eventHead_.data(), eventHead_.size());
+        buffers_.emplace_back(document_->body.data(), document_->body.size());
+        buffers_.emplace_back("\n\n", 2);
+    } else if (writing_->snapshot) {
+        buffers_.emplace_back(writing_->viewEvent.data(), writing_->viewEvent.size());
+    }
     const MomentLog& log = *writing_->moments;
     for (std::size_t i = 0; i < log.moments.size(); ++i) {
         const std::uint64_t seq = log.moments[i].seq;
@@ -174,6 +195,7 @@ void EventStream::write(std::string_view text) {
 void EventStream::onWrite(beast::error_code ec) {
     busy_ = false;
     writing_.reset();
+    document_.reset();
     // A wall's first message names every game: no need to hold its room for good.
     if (gamesText_.capacity() > kKeptWallText) std::string().swap(gamesText_);
     if (ec) {

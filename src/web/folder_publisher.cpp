@@ -144,9 +144,8 @@ std::vector<PublishedFile> publishedFiles(const SnapshotPtr& snapshot, const Web
     const ContentPtr content = renderContent(snapshot, colors, nullptr, std::move(moments));
     std::vector<PublishedFile> files;
     for (const RouteFile& file : kRouteFiles) {
-        const auto found = content->routes.find(file.route);
-        if (found == content->routes.end()) continue;
-        const std::string& body = found->second.body;
+        if (!content->hasRoute(file.route)) continue;
+        const std::string& body = content->document(file.route).resource->body;
         files.push_back({std::string(file.name), isPage(file.name) ? publishedPage(body) : body});
     }
     if (snapshot) addPlayerFiles(*snapshot, statFiles, files);
@@ -157,13 +156,13 @@ std::vector<PublishedFile> publishedWallFiles(const std::string& gamesJson) {
     // The page's files never change while the program runs.
     static const ContentPtr page = renderWallPage();
     std::vector<PublishedFile> files;
-    for (const auto& [route, resource] : page->routes) {
+    for (const std::string_view route : wallPageRoutes()) {
         if (route == "/") continue;
-        files.push_back({route.substr(1), resource.body});
+        files.push_back({std::string(route.substr(1)), page->document(route).resource->body});
     }
     files.push_back({"games.json", gamesJson});
     // The page last: a page that polls finds its files in place.
-    files.push_back({"index.html", publishedPage(page->routes.find("/")->second.body)});
+    files.push_back({"index.html", publishedPage(page->document("/").resource->body)});
     return files;
 }
 

@@ -148,8 +148,7 @@ void HttpSession::answer(const http::request<http::empty_body>& request) {
     const std::optional<std::chrono::seconds> delay =
         requestedDelay(mark == std::string_view::npos ? "" : target.substr(mark + 1));
     answering_ = channel->content();
-    const auto found = answering_->routes.find(route);
-    const bool known = found != answering_->routes.end() || isFeedRoute(route);
+    const bool known = answering_->hasRoute(route) || isFeedRoute(route);
     if (!known) {
         answerStatus(http::status::not_found, keepAlive, "Not found\n");
     } else if (!delay) {
@@ -163,8 +162,7 @@ void HttpSession::answerWall(const http::request<http::empty_body>& request,
                              std::string_view route) {
     const bool keepAlive = request.keep_alive();
     answering_ = hub_.wall().content();
-    const auto found = answering_->routes.find(route);
-    if (found == answering_->routes.end() && route != "/api/events") {
+    if (!answering_->hasRoute(route) && route != "/api/events") {
         answerStatus(http::status::not_found, keepAlive, "Not found\n");
     } else if (request.method() != http::verb::get && request.method() != http::verb::head) {
         answerStatus(http::status::method_not_allowed, keepAlive, "Only GET and HEAD\n");
@@ -173,7 +171,7 @@ void HttpSession::answerWall(const http::request<http::empty_body>& request,
     } else if (route == "/api/events") {
         startEventStream(request, nullptr, std::chrono::seconds(0));
     } else {
-        answerResource(request, found->second);
+        answerDocument(request, route);
     }
 }
 
@@ -194,7 +192,6 @@ void HttpSession::answerContent(const http::request<http::empty_body>& request,
                                 std::chrono::seconds delay) {
     const bool keepAlive = request.keep_alive();
     answering_ = channel.contentAt(delay);
-    const auto found = answering_->routes.find(route);
     if (request.method() != http::verb::get && request.method() != http::verb::head) {
         answerStatus(http::status::method_not_allowed, keepAlive, "Only GET and HEAD\n");
     } else if (route == "/api/events" && request.method() == http::verb::head) {
@@ -204,11 +201,20 @@ void HttpSession::answerContent(const http::request<http::empty_body>& request,
     } else if (route == "/api/events") {
         // Before the first game the stream stays open and brings the game when it comes.
         startEventStream(request, &channel, delay);
-    } else if (found == answering_->routes.end()) {
+    } else if (!answering_->hasRoute(route)) {
         answerStatus(http::status::service_unavailable, keepAlive, "No game loaded yet\n");
     } else {
-        answerResource(request, found->second);
+        answerDocument(request, route);
     }
+}
+
+void HttpSession::answerDocument(const http::request<http::empty_body>& request,
+                                 std::string_view route) {
+    hub_.pool().document(answering_, route, acceptsGzip(request),
+                         [self = shared_from_this()](ResourcePtr document) {
+                             self->document_ = std::move(document);
+                             self->answerResource(self->parser_->get(), *self->document_);
+                         });
 }
 
 void HttpSession::answerResource(const http::request<http::empty_body>& request,
@@ -222,7 +228,8 @@ void HttpSession::answerResource(const http::request<http::empty_body>& request,
         response.set(http::field::etag, etag);
         response.set(http::field::cache_control, kMaxAge);
         if (resource.api) response.set(http::field::access_control_allow_origin, "*");
-        if (!resource.gzipped.empty()) response.set(http::field::vary, "Accept-Encoding");
+        if (!resource.gzipped.empty() || resource.compressible)
+            response.set(http::field::vary, "Accept-Encoding");
         if (gzip) response.set(http::field::content_encoding, "gzip");
         response.keep_alive(request.keep_alive());
     };
@@ -267,8 +274,16 @@ void HttpSession::answerStatus(http::status status, bool keepAlive, std::string_
 void HttpSession::answerPlayer(const http::request<http::empty_body>& request) {
     const std::string_view target = request.target();
     const std::size_t mark = target.find('?');
-    const std::optional<PlayerReply> reply =
-        playerReply(*answering_, mark == std::string_view::npos ? "" : target.substr(mark + 1));
+    std::string query(mark == std::string_view::npos ? "" : target.substr(mark + 1));
+    hub_.pool().run(
+        [content = answering_, query = std::move(query)] { return playerReply(*content, query); },
+        [self = shared_from_this()](std::optional<PlayerReply> reply) {
+            self->answerPlayer(self->parser_->get(), reply);
+        });
+}
+
+void HttpSession::answerPlayer(const http::request<http::empty_body>& request,
+                               const std::optional<PlayerReply>& reply) {
     if (!reply) {
         answerStatus(http::status::bad_request, request.keep_alive(),
                      "Ask for a player as team=V or team=H and uni=the uniform\n");
@@ -322,6 +337,7 @@ void HttpSession::send(http::response<Body>&& response) {
 void HttpSession::onWrite(bool close, beast::error_code ec, std::size_t) {
     response_.reset();
     answering_.reset();
+    document_.reset();
     if (ec || close) {
         this->close();
         return;

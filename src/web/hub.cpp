@@ -6,45 +6,103 @@
 
 namespace kelvo::web {
 
+namespace {
+
+std::size_t linesBytes(const TextLines& lines) {
+    std::size_t bytes = lines.capacity() * sizeof(std::string);
+    for (const std::string& line : lines) bytes += line.capacity();
+    return bytes;
+}
+
+// About what a snapshot holds: its plays and its longest pages; the rest is small beside them.
+std::size_t snapshotBytes(const GameSnapshot& snapshot) {
+    std::size_t bytes = sizeof(GameSnapshot);
+    for (const auto& plays : snapshot.model.periodPlays)
+        bytes += plays.capacity() * sizeof(PlayEntry);
+    for (const auto& names : snapshot.model.longNames) bytes += names.capacity() * sizeof(LongName);
+    const ViewerTexts& texts = snapshot.texts;
+    for (const TextLines* lines :
+         {&texts.plays.plays, &texts.scoring.scoring, &texts.scoring.cautions, &texts.team.goals,
+          &texts.team.shots, &texts.team.saves, &texts.team.corners, &texts.stats[0].players,
+          &texts.stats[1].players, &texts.general.homeRoster, &texts.general.visitorRoster,
+          &texts.summary.lines})
+        bytes += linesBytes(*lines);
+    return bytes;
+}
+
+}  // namespace
+
 ContentPtr GameChannel::contentAt(std::chrono::seconds delay) {
-    if (delay.count() > 0 && onDemand_) {
-        keepingHistory_ = true;
-        lastDelayedAt_ = std::chrono::steady_clock::now();
-    }
+    if (delay.count() > 0 && budget_) askForHistory();
     if (delay.count() == 0 || history_.empty()) return content_;
     const auto then = std::chrono::steady_clock::now() - delay;
-    const Kept* shown = &history_.front();
-    for (const Kept& kept : history_) {
+    Kept* shown = &history_.front();
+    for (Kept& kept : history_) {
         if (kept.at > then) break;
         shown = &kept;
     }
-    const auto isShown = [shown](const ContentPtr& content) {
-        return content->snapshot == shown->snapshot && content->moments == shown->moments;
-    };
-    if (isShown(content_) || !renderer_) return content_;
-    for (const ContentPtr& content : rendered_)
-        if (isShown(content)) return content;
-    rendered_.push_back(renderer_(shown->snapshot, shown->moments));
+    if ((content_->snapshot == shown->snapshot && content_->moments == shown->moments) || !maker_)
+        return content_;
+    ContentPtr content = shown->content.lock();
+    if (!content) {
+        content = maker_(shown->snapshot, shown->moments);
+        shown->content = content;
+    }
+    remember(content);
+    return content;
+}
+
+void GameChannel::remember(const ContentPtr& content) {
+    if (std::find(rendered_.begin(), rendered_.end(), content) != rendered_.end()) return;
+    rendered_.push_back(content);
     if (rendered_.size() > kDelayedContentsKept) rendered_.pop_front();
-    return rendered_.back();
+}
+
+void GameChannel::askForHistory() {
+    lastDelayedAt_ = std::chrono::steady_clock::now();
+    if (keepingHistory_ || budget_->games >= budget_->maxGames) return;
+    keepingHistory_ = true;
+    ++budget_->games;
+}
+
+void GameChannel::stopHistory() {
+    if (!keepingHistory_ || !budget_) return;
+    keepingHistory_ = false;
+    --budget_->games;
+}
+
+GameChannel::~GameChannel() {
+    stopHistory();
+}
+
+void GameChannel::trimHistory(std::chrono::steady_clock::time_point now) {
+    // Keep one snapshot older than the window: it is what was current at its start.
+    while (history_.size() > 1 && (history_.size() > kDelayHistory || keptBytes_ > historyBytes_ ||
+                                   history_[1].at <= now - kMaxDelay)) {
+        keptBytes_ -= history_.front().bytes;
+        history_.pop_front();
+    }
 }
 
 void GameChannel::setContent(ContentPtr content) {
     // One snapshot rendered twice, as when two loads land close together, is sent once.
     const bool sameEvent = content_ && content && content_->sequence == content->sequence &&
-                           content_->event == content->event &&
                            content_->viewEvent == content->viewEvent;
     content_ = std::move(content);
     const auto now = std::chrono::steady_clock::now();
     const bool sameGame = !history_.empty() && history_.back().snapshot == content_->snapshot &&
                           history_.back().moments == content_->moments;
-    if (onDemand_ && keepingHistory_ && now - lastDelayedAt_ > kMaxDelay) keepingHistory_ = false;
-    if (!keepingHistory_ && !sameGame) history_.clear();
-    if (!sameGame) history_.push_back({now, content_->snapshot, content_->moments});
-    // Keep one snapshot older than the window: it is what was current at its start.
-    while (history_.size() > kDelayHistory ||
-           (history_.size() > 1 && history_[1].at <= now - kMaxDelay))
-        history_.pop_front();
+    if (budget_ && keepingHistory_ && now - lastDelayedAt_ > kMaxDelay) stopHistory();
+    if (!keepingHistory_ && !sameGame) {
+        history_.clear();
+        keptBytes_ = 0;
+    }
+    if (!sameGame) {
+        const std::size_t bytes = content_->snapshot ? snapshotBytes(*content_->snapshot) : 0;
+        history_.push_back({now, content_->snapshot, content_->moments, bytes, content_});
+        keptBytes_ += bytes;
+    }
+    trimHistory(now);
     if (sameEvent) return;
     for (const auto& [key, weak] : streams_) {
         if (auto stream = weak.lock()) stream->push(content_);
@@ -67,14 +125,10 @@ std::size_t GameChannel::clearStreams() {
 
 ContentPtr Wall::content() {
     if (content_) return content_;
-    auto content = std::make_shared<Content>(*page_);
-    content->sequence = sequence_;
-    content->etag.assign(1, '"').append("w").append(std::to_string(sequence_)).append(1, '"');
     std::vector<std::string> entries;
     entries.reserve(ids_.size());
     for (const std::string& id : ids_) entries.push_back(entries_.find(id)->second.json);
-    content->routes[std::string(kGamesRoute)] = jsonResource(gameListJson(sequence_, entries));
-    content_ = std::move(content);
+    content_ = wallContent(page_, sequence_, std::move(entries));
     return content_;
 }
 
@@ -105,15 +159,31 @@ GameChannel& Hub::addGame(const std::string& id) {
     auto& channel = games_[id];
     if (!channel) {
         channel = std::make_unique<GameChannel>();
-        channel->keepHistoryOnDemand();
+        channel->keepHistoryOnDemand(historyBudget_);
+        channel->setHistoryBytes(limits_.delayHistoryBytes);
     }
     return *channel;
 }
 
 void Hub::wallEntryChanged(const std::string& id) {
+    wallChanged_.insert(id);
+    if (wallFlushArmed_) return;
+    wallFlushArmed_ = true;
+    // At once after a quiet while; else when kWallEventsEvery has passed since the last message.
+    wallFlush_->expires_at(
+        std::max(std::chrono::steady_clock::now(), wallSentAt_ + kWallEventsEvery));
+    wallFlush_->async_wait([this](beast::error_code ec) {
+        wallFlushArmed_ = false;
+        if (!ec) sendWallEntries();
+    });
+}
+
+void Hub::sendWallEntries() {
+    wallSentAt_ = std::chrono::steady_clock::now();
     for (const auto& [key, weak] : wallStreams_) {
-        if (auto stream = weak.lock()) stream->pushGame(id);
+        if (auto stream = weak.lock()) stream->pushGames(wallChanged_);
     }
+    wallChanged_.clear();
 }
 
 void Hub::addStream(GameChannel* channel, const std::shared_ptr<EventStream>& stream) {
@@ -197,6 +267,7 @@ void Hub::closeAll() {
     for (const auto& [connection, close] : tracked) {
         if (!connection.expired()) close();
     }
+    wallFlush_->cancel();
     single_.clearStreams();
     for (auto& [id, channel] : games_) channel->clearStreams();
     wallStreams_.clear();

@@ -34,8 +34,16 @@ constexpr std::size_t kMomentsKept = 200;
 // the server keeps the contents of that long, and at most kDelayHistory of them.
 constexpr std::chrono::seconds kMaxDelay{600};
 constexpr std::size_t kDelayHistory = 2000;
-// Delayed contents rendered again and kept for the next delayed client.
+// Delayed contents kept, with what was rendered of them, for the next delayed client.
 constexpr std::size_t kDelayedContentsKept = 4;
+// The snapshots a game keeps for delayed clients take about this much memory at most (a
+// 20,000-play game takes about 3.5 MB a snapshot); the oldest go first.
+constexpr std::size_t kDelayHistoryMegabytes = 64;
+constexpr std::size_t kDelayHistoryBytes = kDelayHistoryMegabytes * 1024 * 1024;
+// A wall's games keep a history only after a delayed client asked, and this many at once.
+constexpr std::size_t kHistoryGames = 4;
+// The wall's clients hear of the games changed together in one message, at most this often.
+constexpr std::chrono::milliseconds kWallEventsEvery{100};
 
 // The limits a server runs with; tests shorten the times.
 struct ServerLimits {
@@ -47,6 +55,7 @@ struct ServerLimits {
     std::chrono::milliseconds writeTimeout = kWriteTimeout;
     std::chrono::milliseconds pushWriteTimeout = kPushWriteTimeout;
     std::chrono::milliseconds heartbeatEvery = kHeartbeatEvery;
+    std::size_t delayHistoryBytes = kDelayHistoryBytes;
 };
 
 }  // namespace kelvo::web

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "web/content.h"
+#include "web/render_pool.h"
 #include "web/server_limits.h"
 #include "web/web_server.h"
 
@@ -32,43 +33,65 @@ using tcp = net::ip::tcp;
 class EventStream;
 class HttpSession;
 
-// One followed game on the server's thread: its current content, the contents of the last
+// How many games of a wall keep a delay history at once, each for a while after a delayed client
+// asked.
+struct HistoryBudget {
+    std::size_t games = 0;
+    std::size_t maxGames = kHistoryGames;
+};
+
+// One followed game on the server's thread: its current content, the snapshots of the last
 // kMaxDelay for delayed clients, and the event streams that follow it.
 class GameChannel {
 public:
     const ContentPtr& content() const { return content_; }
-    // The content that was current delay ago (the oldest kept when the server is younger),
-    // rendered again from its snapshot when it is not the current one.
+    // The content that was current delay ago (the oldest kept when the server is younger). An
+    // older one is made without rendering: its documents are rendered as they are asked for.
     ContentPtr contentAt(std::chrono::seconds delay);
     void setContent(ContentPtr content);
-    using Renderer = std::function<ContentPtr(const SnapshotPtr&, const MomentLogPtr&)>;
-    void setRenderer(Renderer renderer) { renderer_ = std::move(renderer); }
-    // One of many games keeps its history only while delayed clients ask for it: hundreds of
-    // games rewritten every few seconds would otherwise hold gigabytes of snapshots.
-    void keepHistoryOnDemand() {
-        onDemand_ = true;
+    // Makes the content of an older snapshot; cheap, as it renders nothing.
+    using Maker = std::function<ContentPtr(const SnapshotPtr&, const MomentLogPtr&)>;
+    void setMaker(Maker maker) { maker_ = std::move(maker); }
+    // The history holds snapshots of about this many bytes at most; the oldest go first.
+    void setHistoryBytes(std::size_t bytes) { historyBytes_ = bytes; }
+    // One of many games keeps its history only for a while after delayed clients ask, and only
+    // while few others do: hundreds of games rewritten every few seconds would otherwise hold
+    // gigabytes of snapshots.
+    void keepHistoryOnDemand(HistoryBudget& budget) {
+        budget_ = &budget;
         keepingHistory_ = false;
     }
+    ~GameChannel();
     void addStream(const std::shared_ptr<EventStream>& stream);
     // Whether the stream was one of this game's.
     bool removeStream(const EventStream* stream);
     std::size_t clearStreams();
 
 private:
+    void askForHistory();
+    void stopHistory();
+    void trimHistory(std::chrono::steady_clock::time_point now);
+    // Keeps a delayed content a little while for the next delayed client.
+    void remember(const ContentPtr& content);
+
     ContentPtr content_;
     std::unordered_map<const EventStream*, std::weak_ptr<EventStream>> streams_;
     // The snapshots of the last kMaxDelay, oldest first, for delayed clients: snapshots are far
-    // smaller than their rendered contents, and a few rendered ones serve every delayed client.
+    // smaller than their rendered contents. A content made for one lives while it is used.
     struct Kept {
         std::chrono::steady_clock::time_point at;
         SnapshotPtr snapshot;
         MomentLogPtr moments;
+        std::size_t bytes = 0;
+        std::weak_ptr<const Content> content;
     };
     std::deque<Kept> history_;
+    std::size_t keptBytes_ = 0;
+    std::size_t historyBytes_ = kDelayHistoryBytes;
     std::deque<ContentPtr> rendered_;
-    Renderer renderer_;
+    Maker maker_;
     bool keepingHistory_ = true;
-    bool onDemand_ = false;
+    HistoryBudget* budget_ = nullptr;  // null: the one game keeps its history always
     std::chrono::steady_clock::time_point lastDelayedAt_;
 };
 
@@ -82,7 +105,7 @@ public:
     };
     // The page and its files; the list of games is added on request.
     void setPage(ContentPtr page) { page_ = std::move(page); }
-    // The page and /api/games.json as they are now, rendered once for every change.
+    // The page and /api/games.json as they are now; the list is rendered on request.
     ContentPtr content();
     // Adds the game at the end when it is new; false when its entry did not change.
     bool setEntry(const std::string& id, std::string json);
@@ -92,7 +115,7 @@ public:
 
 private:
     ContentPtr page_;
-    ContentPtr content_;  // null when an entry changed since it was rendered
+    ContentPtr content_;  // null when an entry changed since it was made
     std::map<std::string, Entry, std::less<>> entries_;
     std::vector<std::string> ids_;  // in the order the games came
     std::uint64_t sequence_ = 0;
@@ -103,8 +126,21 @@ private:
 // connections waiting for a request.
 class Hub {
 public:
-    Hub(net::io_context& io, const ServerLimits& limits) : io_(io), limits_(limits) {}
+    Hub(net::io_context& io, const ServerLimits& limits, RenderPool::Hook hook = {})
+        : io_(io),
+          limits_(limits),
+          wallFlush_(std::in_place, io),
+          pool_(std::make_unique<RenderPool>(io, hook)) {
+        single_.setHistoryBytes(limits.delayHistoryBytes);
+    }
     net::io_context& io() { return io_; }
+    RenderPool& pool() { return *pool_; }
+    // Lets the workers finish, forgets who waited for them and drops the wall's timer: before
+    // the I/O context goes.
+    void releaseIo() {
+        pool_.reset();
+        wallFlush_.reset();
+    }
     const ServerLimits& limits() const { return limits_; }
     // The one game of a single-game server.
     GameChannel& single() { return single_; }
@@ -115,7 +151,8 @@ public:
     // The game of that id on a server with a wall; null when there is none.
     GameChannel* game(std::string_view id);
     GameChannel& addGame(const std::string& id);
-    // A changed wall entry goes to every wall stream.
+    // A changed wall entry goes to every wall stream, with the others changed at most
+    // kWallEventsEvery before.
     void wallEntryChanged(const std::string& id);
 
     void addStream(GameChannel* channel, const std::shared_ptr<EventStream>& stream);
@@ -145,15 +182,21 @@ private:
         std::size_t streams = 0;
     };
     bool closeOldestIdle();
+    void sendWallEntries();
 
     net::io_context& io_;
     ServerLimits limits_;
+    HistoryBudget historyBudget_;  // before the games that count in it
     GameChannel single_;
     bool hasWall_ = false;
     Wall wall_;
     std::map<std::string, std::unique_ptr<GameChannel>, std::less<>> games_;
-    // The wall's streams (held by no game).
+    // The wall's streams (held by no game), and the entries changed since they last heard.
     std::unordered_map<const EventStream*, std::weak_ptr<EventStream>> wallStreams_;
+    std::set<std::string, std::less<>> wallChanged_;
+    std::optional<net::steady_timer> wallFlush_;
+    bool wallFlushArmed_ = false;
+    std::chrono::steady_clock::time_point wallSentAt_;
     std::map<net::ip::address, Held> byAddress_;
     // Oldest first: the keys grow.
     std::map<std::uint64_t, std::weak_ptr<HttpSession>> idle_;
@@ -162,6 +205,8 @@ private:
     std::size_t pruneAt_ = 64;
     std::atomic<std::size_t> connections_{0};
     std::atomic<std::size_t> streamCount_{0};
+    // Last: its workers' waiting clients go before the counts they hold.
+    std::unique_ptr<RenderPool> pool_;
 };
 
 // Counts one open connection, or stream, of its address for as long as it lives.
@@ -195,6 +240,8 @@ private:
     void answerParseError(beast::error_code ec);
     void answer(const http::request<http::empty_body>& request);
     void answerResource(const http::request<http::empty_body>& request, const Resource& resource);
+    // The document of answering_, once a worker rendered it.
+    void answerDocument(const http::request<http::empty_body>& request, std::string_view route);
     void answerContent(const http::request<http::empty_body>& request, GameChannel& channel,
                        std::string_view route, std::chrono::seconds delay);
     void answerWall(const http::request<http::empty_body>& request, std::string_view route);
@@ -204,6 +251,8 @@ private:
                       std::string_view type = "text/plain; charset=utf-8");
     void answerStreamHead(const http::request<http::empty_body>& request);
     void answerPlayer(const http::request<http::empty_body>& request);
+    void answerPlayer(const http::request<http::empty_body>& request,
+                      const std::optional<PlayerReply>& reply);
     void startEventStream(const http::request<http::empty_body>& request, GameChannel* channel,
                           std::chrono::seconds delay);
     template <class Body>
@@ -216,6 +265,7 @@ private:
     std::optional<http::request_parser<http::empty_body>> parser_;
     std::shared_ptr<void> response_;
     ContentPtr answering_;  // keeps the bodies being written alive
+    ResourcePtr document_;  // the document being written
     Resource player_;       // the player document being written
     Hub& hub_;
     ConnectionCount count_;
@@ -236,8 +286,8 @@ public:
                 EventKind kind = EventKind::kGame, std::chrono::seconds delay = {});
     void run();
     void push(ContentPtr content);
-    // The wall's entry of this game changed.
-    void pushGame(const std::string& id);
+    // The wall's entries of these games changed.
+    void pushGames(const std::set<std::string, std::less<>>& ids);
     void close();
 
 private:
@@ -247,6 +297,7 @@ private:
     void takeLater();
     void writeNext();
     void writeContent();
+    void writeEvent(const ResourcePtr& document);
     void writeGames();
     void write(std::string_view text);
     void onWrite(beast::error_code ec);
@@ -266,6 +317,9 @@ private:
     std::string header_;
     ContentPtr writing_;
     ContentPtr pending_;
+    // The event of writing_ when it is made of a rendered document: its head and the document.
+    std::string eventHead_;
+    ResourcePtr document_;
     // The wall's games changed since they were last written, and the text being written.
     std::set<std::string, std::less<>> changedGames_;
     std::string gamesText_;

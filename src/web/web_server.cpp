@@ -11,15 +11,25 @@
 namespace kelvo::web {
 
 struct WebServer::Impl {
-    // Guards latest, games, colors, statFiles and io: publish() may come from any thread.
+    // Guards everything below but the hub: publish() may come from any thread, and the workers
+    // read the games they prepare.
     std::mutex mutex;
+    // A game's next content is prepared on a worker, one at a time and in order for each game;
+    // snapshots that come meanwhile make one more, of the newest.
+    using Strand = net::strand<net::thread_pool::executor_type>;
+    struct Preparing {
+        bool queued = false;
+        std::optional<Strand> strand;
+    };
     SnapshotPtr latest;
     MomentLogPtr moments;
+    Preparing single;
     // With a wall: every game followed, in the order they came.
     struct FollowedGame {
         SnapshotPtr latest;
         MomentLogPtr moments;
         bool gone = false;
+        Preparing preparing;
     };
     bool wall = false;
     std::map<std::string, FollowedGame, std::less<>> games;
@@ -28,56 +38,97 @@ struct WebServer::Impl {
     PlayerStatFilesPtr statFiles;
     ContentSink sink;
     ServerLimits limits;
+    RenderHook renderHook;
+    // The game page's files that do not name the game, shared by all its contents.
+    const ContentPtr assets = renderAssets();
 
     std::unique_ptr<net::io_context> io;
     std::unique_ptr<Hub> hub;
     std::shared_ptr<Listener> listener;
     std::thread thread;
 
+    // A game's content and wall entry, made on a worker.
+    struct Prepared {
+        ContentPtr content;
+        std::string entry;
+    };
+
     ContentPtr render() {
         std::lock_guard lock(mutex);
-        return renderContent(latest, colors, statFiles, moments);
+        return renderContent(latest, colors, statFiles, moments, assets);
     }
-    // Renders the newest snapshot on the server's thread and pushes it to every stream.
+    // Prepares the newest snapshot on a worker and pushes it to every stream. With the lock held.
     void refresh() {
-        std::lock_guard lock(mutex);
         if (!io) return;
         if (!wall) {
-            net::post(*io, [this] { setContent(render()); });
+            queue(single, [this] { prepareSingle(); });
             return;
         }
-        for (const std::string& id : order) net::post(*io, [this, id] { renderGame(id); });
+        for (const std::string& id : order) postGame(id);
     }
-    ContentPtr renderWith(const SnapshotPtr& snapshot, const MomentLogPtr& log) {
-        std::lock_guard lock(mutex);
-        return renderContent(snapshot, colors, statFiles, log);
+    void queue(Preparing& preparing, std::function<void()> job) {
+        if (preparing.queued) return;
+        preparing.queued = true;
+        if (!preparing.strand) preparing.strand.emplace(net::make_strand(hub->pool().workers()));
+        net::post(*preparing.strand, std::move(job));
     }
-    // The game's content and its wall entry, on the server's thread.
-    void renderGame(const std::string& id) {
-        FollowedGame game;
-        WebColors shownColors;
+    void prepareSingle() {
+        net::io_context* target = nullptr;
         {
             std::lock_guard lock(mutex);
-            game = games.find(id)->second;
+            single.queued = false;
+            target = io.get();
+        }
+        ContentPtr content = render();
+        if (target) net::post(*target, [this, content] { setContent(content); });
+    }
+    // The content of an older snapshot for delayed clients; its documents come on request.
+    ContentPtr deferred(const SnapshotPtr& snapshot, const MomentLogPtr& log) {
+        std::lock_guard lock(mutex);
+        return deferredContent(snapshot, colors, statFiles, log, assets);
+    }
+    Prepared prepareGame(const std::string& id) {
+        FollowedGame game;
+        WebColors shownColors;
+        PlayerStatFilesPtr files;
+        {
+            std::lock_guard lock(mutex);
+            FollowedGame& followed = games.find(id)->second;
+            followed.preparing.queued = false;
+            game.latest = followed.latest;
+            game.moments = followed.moments;
+            game.gone = followed.gone;
             shownColors = colors;
+            files = statFiles;
         }
-        GameChannel* channel = hub->game(id);
-        if (!channel) {
-            channel = &hub->addGame(id);
-            channel->setRenderer([this](const SnapshotPtr& snapshot, const MomentLogPtr& log) {
-                return renderWith(snapshot, log);
-            });
-        }
-        channel->setContent(renderWith(game.latest, game.moments));
         const Moment* last = game.moments && !game.moments->moments.empty()
                                  ? &game.moments->moments.back()
                                  : nullptr;
-        if (hub->wall().setEntry(
-                id, gameListEntryJson({id, game.latest, last, game.gone}, shownColors)))
-            hub->wallEntryChanged(id);
+        return {renderContent(game.latest, shownColors, files, game.moments, assets),
+                gameListEntryJson({id, game.latest, last, game.gone}, shownColors)};
     }
+    // The game's content and its wall entry, on the server's thread.
+    void showGame(const std::string& id, const Prepared& prepared) {
+        GameChannel* channel = hub->game(id);
+        if (!channel) {
+            channel = &hub->addGame(id);
+            channel->setMaker([this](const SnapshotPtr& snapshot, const MomentLogPtr& log) {
+                return deferred(snapshot, log);
+            });
+        }
+        channel->setContent(prepared.content);
+        if (hub->wall().setEntry(id, prepared.entry)) hub->wallEntryChanged(id);
+    }
+    // With the lock held.
     void postGame(const std::string& id) {
-        if (io) net::post(*io, [this, id] { renderGame(id); });
+        if (!io) return;
+        queue(games.find(id)->second.preparing, [this, id] {
+            Prepared prepared = prepareGame(id);
+            std::lock_guard lock(mutex);
+            if (io)
+                net::post(*io,
+                          [this, id, prepared = std::move(prepared)] { showGame(id, prepared); });
+        });
     }
     void setContent(const ContentPtr& content) {
         hub->single().setContent(content);
@@ -164,10 +215,10 @@ StartResult WebServer::start(const std::string& address, unsigned short port) {
     result.status = StartResult::Status::kListening;
     result.address = address;
     result.port = acceptor.local_endpoint().port();
-    impl_->hub = std::make_unique<Hub>(*io, impl_->limits);
-    impl_->hub->single().setRenderer(
+    impl_->hub = std::make_unique<Hub>(*io, impl_->limits, impl_->renderHook);
+    impl_->hub->single().setMaker(
         [impl = impl_.get()](const SnapshotPtr& snapshot, const MomentLogPtr& moments) {
-            return impl->renderWith(snapshot, moments);
+            return impl->deferred(snapshot, moments);
         });
     if (impl_->wall) {
         impl_->hub->enableWall();
@@ -177,7 +228,7 @@ StartResult WebServer::start(const std::string& address, unsigned short port) {
             std::lock_guard lock(impl_->mutex);
             order = impl_->order;
         }
-        for (const std::string& id : order) impl_->renderGame(id);
+        for (const std::string& id : order) impl_->showGame(id, impl_->prepareGame(id));
     } else {
         impl_->setContent(impl_->render());
     }
@@ -204,7 +255,11 @@ void WebServer::stop() {
     {
         std::lock_guard lock(impl_->mutex);
         io = std::move(impl_->io);
+        impl_->single = {};
+        for (auto& [id, game] : impl_->games) game.preparing = {};
     }
+    // The workers finish first: what they made waits, never run, on the stopped I/O context.
+    impl_->hub->releaseIo();
     io.reset();  // destroys what was left waiting, with the sessions it held
     impl_->hub.reset();
 }
@@ -214,12 +269,10 @@ bool WebServer::running() const {
 }
 
 void WebServer::publish(SnapshotPtr snapshot) {
-    {
-        std::lock_guard lock(impl_->mutex);
-        if (snapshot && snapshot != impl_->latest)
-            impl_->moments = appendMoments(impl_->moments, impl_->latest.get(), *snapshot);
-        impl_->latest = std::move(snapshot);
-    }
+    std::lock_guard lock(impl_->mutex);
+    if (snapshot && snapshot != impl_->latest)
+        impl_->moments = appendMoments(impl_->moments, impl_->latest.get(), *snapshot);
+    impl_->latest = std::move(snapshot);
     impl_->refresh();
 }
 
@@ -253,19 +306,20 @@ void WebServer::setContentSink(ContentSink sink) {
 }
 
 void WebServer::setColors(WebColors colors) {
-    {
-        std::lock_guard lock(impl_->mutex);
-        impl_->colors = std::move(colors);
-    }
+    std::lock_guard lock(impl_->mutex);
+    impl_->colors = std::move(colors);
     impl_->refresh();
 }
 
 void WebServer::setStatFiles(PlayerStatFilesPtr files) {
-    {
-        std::lock_guard lock(impl_->mutex);
-        impl_->statFiles = std::move(files);
-    }
+    std::lock_guard lock(impl_->mutex);
+    impl_->statFiles = std::move(files);
     impl_->refresh();
+}
+
+void WebServer::setRenderHook(RenderHook hook) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->renderHook = std::move(hook);
 }
 
 std::size_t WebServer::connectionCount() const {

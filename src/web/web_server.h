@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "feeds/feeds.h"
 #include "pages/game_snapshot.h"
@@ -55,6 +56,11 @@ public:
     void setColors(WebColors colors);
     // The season and career files the player documents add to the game's figures.
     void setStatFiles(PlayerStatFilesPtr files);
+
+    // Hears each document rendered (compressed: each compression) on the server's workers, on
+    // the worker (for tests). Before the start.
+    using RenderHook = std::function<void(std::string_view route, bool compressed)>;
+    void setRenderHook(RenderHook hook);
 
     // Open connections, pushing or not (for tests and the load tool).
     std::size_t connectionCount() const;
