@@ -31,6 +31,7 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "publish"))
 from nchan_rig import NchanNode, raise_file_limit  # noqa: E402
 from publish_rig import GameFile, Serve, wait_for  # noqa: E402
 import release_build  # noqa: E402
+from process_figures import cpu_seconds, rss_mb  # noqa: E402
 
 REWRITES = 20
 READERS = 4
@@ -96,20 +97,6 @@ def reader(port, count, ready, commands, results):
         results.put([events[s][n - 1] for s, n in wanted.items() if len(events[s]) >= n])
     for sock in tails:
         sock.close()
-
-
-def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
-
-
-def rss_mb(pid):
-    with open(f"/proc/{pid}/status") as f:
-        for line in f:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1]) / 1024
-    return 0.0
 
 
 def measure(name, port, subscribers, write, pids):

@@ -17,19 +17,14 @@ import subprocess
 import sys
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
+from process_figures import rss_mb  # noqa: E402
+
 STREAMS = 2000
 IDLE = 3000
 SAMPLES = 50
 HOG = "127.0.0.2"
 SETTLE = 5  # seconds
-
-
-def rss_mb(pid):
-    with open(f"/proc/{pid}/status") as f:
-        for line in f:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1]) / 1024
-    return 0.0
 
 
 def start_serve(exe, game):
