@@ -353,8 +353,10 @@ ContentPtr renderContent(const SnapshotPtr& snapshot, const WebColors& colors,
 
 ContentPtr deferredContent(const SnapshotPtr& snapshot, const WebColors& colors,
                            PlayerStatFilesPtr statFiles, MomentLogPtr moments, ContentPtr assets) {
-    return newContent(snapshot, colors, std::move(statFiles), std::move(moments),
-                      std::move(assets));
+    auto content =
+        newContent(snapshot, colors, std::move(statFiles), std::move(moments), std::move(assets));
+    content->older = true;
+    return content;
 }
 
 ContentPtr renderAssets() {

@@ -80,6 +80,8 @@ public:
     // The files that never change with the snapshot, rendered once for every content that shares
     // them; null: this content renders them itself.
     std::shared_ptr<const Content> assets;
+    // An older snapshot's, made for delayed clients.
+    bool older = false;
 
     // Whether the route names one of this content's documents.
     bool hasRoute(std::string_view route) const;

@@ -92,8 +92,16 @@ void EventStream::push(ContentPtr content) {
     });
 }
 
-void EventStream::pushGames(const std::set<std::string, std::less<>>& ids) {
+void EventStream::pushGames(const std::set<std::string, std::less<>>& ids,
+                            const std::shared_ptr<const std::string>& text) {
     if (closed_) return;
+    // A client that kept up takes the text made once for every such client.
+    if (!busy_ && changedGames_.empty() && !heartbeatDue_) {
+        sharedText_ = text;
+        busy_ = true;
+        write(*sharedText_);
+        return;
+    }
     changedGames_.insert(ids.begin(), ids.end());
     if (!busy_) writeNext();
 }
@@ -176,11 +184,7 @@ void EventStream::writeEvent(const ResourcePtr& document) {
 
 // Each changed game's entry as it is now: a slow client skips the entries it had no time for.
 void EventStream::writeGames() {
-    gamesText_.clear();
-    for (const std::string& id : changedGames_) {
-        const Wall::Entry* entry = hub_.wall().entry(id);
-        if (entry) gamesText_ += eventStreamText({entry->changedAt, "game", entry->json});
-    }
+    gamesText_ = hub_.wall().eventsText(changedGames_);
     changedGames_.clear();
     write(gamesText_);
 }
@@ -196,6 +200,7 @@ void EventStream::onWrite(beast::error_code ec) {
     busy_ = false;
     writing_.reset();
     document_.reset();
+    sharedText_.reset();
     // A wall's first message names every game: no need to hold its room for good.
     if (gamesText_.capacity() > kKeptWallText) std::string().swap(gamesText_);
     if (ec) {

@@ -150,6 +150,15 @@ const Wall::Entry* Wall::entry(std::string_view id) const {
     return found == entries_.end() ? nullptr : &found->second;
 }
 
+std::string Wall::eventsText(const std::set<std::string, std::less<>>& ids) const {
+    std::string text;
+    for (const std::string& id : ids) {
+        if (const Entry* found = entry(id))
+            text += eventStreamText({found->changedAt, "game", found->json});
+    }
+    return text;
+}
+
 GameChannel* Hub::game(std::string_view id) {
     const auto found = games_.find(id);
     return found == games_.end() ? nullptr : found->second.get();
@@ -180,8 +189,9 @@ void Hub::wallEntryChanged(const std::string& id) {
 
 void Hub::sendWallEntries() {
     wallSentAt_ = std::chrono::steady_clock::now();
+    const auto text = std::make_shared<const std::string>(wall_.eventsText(wallChanged_));
     for (const auto& [key, weak] : wallStreams_) {
-        if (auto stream = weak.lock()) stream->pushGames(wallChanged_);
+        if (auto stream = weak.lock()) stream->pushGames(wallChanged_, text);
     }
     wallChanged_.clear();
 }

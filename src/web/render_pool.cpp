@@ -12,7 +12,10 @@ std::size_t renderThreads() {
 }
 
 RenderPool::RenderPool(net::io_context& io, Hook hook)
-    : io_(io), hook_(std::move(hook)), pool_(renderThreads()) {}
+    : io_(io),
+      hook_(std::move(hook)),
+      pool_(renderThreads()),
+      olderLane_(net::make_strand(pool_.get_executor())) {}
 
 RenderPool::~RenderPool() {
     join();
@@ -32,12 +35,16 @@ void RenderPool::document(const ContentPtr& content, std::string_view route, boo
     waiting->second.push_back(std::move(done));
     if (!first) return;
     // The job holds the content, so no other content takes its address while it waits.
-    net::post(pool_, [this, content, key = std::move(key)] {
+    auto render = [this, content, key = std::move(key)] {
         const Content::Rendered made = content->document(std::get<1>(key), std::get<2>(key));
         if (hook_ && made.rendered) hook_(std::get<1>(key), false);
         if (hook_ && made.compressed) hook_(std::get<1>(key), true);
         net::post(io_, [this, content, key, resource = made.resource] { rendered(key, resource); });
-    });
+    };
+    if (content->older)
+        net::post(olderLane_, std::move(render));
+    else
+        net::post(pool_, std::move(render));
 }
 
 void RenderPool::rendered(const Key& key, const ResourcePtr& resource) {

@@ -2,6 +2,7 @@
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/strand.hpp>
 #include <boost/asio/thread_pool.hpp>
 #include <functional>
 #include <map>
@@ -29,6 +30,8 @@ public:
 
     // On the I/O thread: calls done with the content's document, at once when it is rendered,
     // else once a worker rendered it. Clients asking for one document together wait for one render.
+    // An older content's documents take one worker at most, so delayed clients never hold up
+    // the others.
     void document(const ContentPtr& content, std::string_view route, bool gzip, Done done);
     // Runs work on a worker, then then(result) on the I/O thread.
     template <class Work, class Then>
@@ -51,6 +54,7 @@ private:
     boost::asio::io_context& io_;
     Hook hook_;
     boost::asio::thread_pool pool_;
+    boost::asio::strand<boost::asio::thread_pool::executor_type> olderLane_;
     // On the I/O thread: who waits for each document being rendered.
     std::map<Key, std::vector<Done>> waiting_;
 };

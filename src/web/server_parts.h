@@ -110,6 +110,8 @@ public:
     // Adds the game at the end when it is new; false when its entry did not change.
     bool setEntry(const std::string& id, std::string json);
     const Entry* entry(std::string_view id) const;
+    // The events of these games' entries as they are now, in the order of their ids.
+    std::string eventsText(const std::set<std::string, std::less<>>& ids) const;
     const std::vector<std::string>& ids() const { return ids_; }
     std::uint64_t sequence() const { return sequence_; }
 
@@ -286,8 +288,9 @@ public:
                 EventKind kind = EventKind::kGame, std::chrono::seconds delay = {});
     void run();
     void push(ContentPtr content);
-    // The wall's entries of these games changed.
-    void pushGames(const std::set<std::string, std::less<>>& ids);
+    // The wall's entries of these games changed; text: their events as they are now.
+    void pushGames(const std::set<std::string, std::less<>>& ids,
+                   const std::shared_ptr<const std::string>& text);
     void close();
 
 private:
@@ -323,6 +326,7 @@ private:
     // The wall's games changed since they were last written, and the text being written.
     std::set<std::string, std::less<>> changedGames_;
     std::string gamesText_;
+    std::shared_ptr<const std::string> sharedText_;
     bool busy_ = false;
     bool heartbeatDue_ = false;
     bool closed_ = false;
