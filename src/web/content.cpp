@@ -352,10 +352,11 @@ ContentPtr renderContent(const SnapshotPtr& snapshot, const WebColors& colors,
 }
 
 ContentPtr deferredContent(const SnapshotPtr& snapshot, const WebColors& colors,
-                           PlayerStatFilesPtr statFiles, MomentLogPtr moments, ContentPtr assets) {
+                           PlayerStatFilesPtr statFiles, MomentLogPtr moments, ContentPtr assets,
+                           bool older) {
     auto content =
         newContent(snapshot, colors, std::move(statFiles), std::move(moments), std::move(assets));
-    content->older = true;
+    content->older = older;
     return content;
 }
 

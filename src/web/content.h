@@ -125,8 +125,10 @@ ContentPtr renderContent(const SnapshotPtr& snapshot, const WebColors& colors,
                          PlayerStatFilesPtr statFiles = nullptr, MomentLogPtr moments = nullptr,
                          ContentPtr assets = nullptr);
 // The same content without rendering anything: its documents and view come on request.
+// older: an older snapshot's, for delayed clients.
 ContentPtr deferredContent(const SnapshotPtr& snapshot, const WebColors& colors,
-                           PlayerStatFilesPtr statFiles, MomentLogPtr moments, ContentPtr assets);
+                           PlayerStatFilesPtr statFiles, MomentLogPtr moments, ContentPtr assets,
+                           bool older = false);
 // A game's files that do not name the game, for every content of a server to share.
 ContentPtr renderAssets();
 

@@ -76,6 +76,7 @@ void EventStream::takeCurrent() {
     // moments it missed; a new one gets no moments from before it came.
     const ContentPtr current = channel_->contentAt(delay_);
     momentsSentTo_ = std::min(current->sequence, lastSeenSequence(lastEventId_, current->sequence));
+    shown_ = current;
     if (current->sequence != 0 && lastEventId_ != std::to_string(current->sequence))
         pending_ = current;
     // A newer snapshot is already here and may never be pushed again: take it when its time comes.
@@ -107,6 +108,9 @@ void EventStream::pushGames(const std::set<std::string, std::less<>>& ids,
 }
 
 void EventStream::take(ContentPtr content) {
+    // The content it took at its start is announced after: it is not sent twice.
+    if (content == shown_) return;
+    shown_ = content;
     // Only the newest snapshot waits: a slow client never holds more than one.
     pending_ = std::move(content);
     if (!busy_) writeNext();

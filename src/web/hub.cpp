@@ -85,9 +85,6 @@ void GameChannel::trimHistory(std::chrono::steady_clock::time_point now) {
 }
 
 void GameChannel::setContent(ContentPtr content) {
-    // One snapshot rendered twice, as when two loads land close together, is sent once.
-    const bool sameEvent = content_ && content && content_->sequence == content->sequence &&
-                           content_->viewEvent == content->viewEvent;
     content_ = std::move(content);
     const auto now = std::chrono::steady_clock::now();
     const bool sameGame = !history_.empty() && history_.back().snapshot == content_->snapshot &&
@@ -103,10 +100,21 @@ void GameChannel::setContent(ContentPtr content) {
         keptBytes_ += bytes;
     }
     trimHistory(now);
-    if (sameEvent) return;
+}
+
+bool GameChannel::announce(const ContentPtr& content) {
+    if (content != content_) return false;
+    // One snapshot shown twice, as when two loads land close together, is sent once.
+    const bool same = announced_ && announced_->sequence == content->sequence &&
+                      announced_->snapshot == content->snapshot &&
+                      announced_->moments == content->moments &&
+                      announced_->colors == content->colors;
+    announced_ = content;
+    if (same) return false;
     for (const auto& [key, weak] : streams_) {
         if (auto stream = weak.lock()) stream->push(content_);
     }
+    return true;
 }
 
 void GameChannel::addStream(const std::shared_ptr<EventStream>& stream) {

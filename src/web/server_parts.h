@@ -48,7 +48,10 @@ public:
     // The content that was current delay ago (the oldest kept when the server is younger). An
     // older one is made without rendering: its documents are rendered as they are asked for.
     ContentPtr contentAt(std::chrono::seconds delay);
+    // The content answers from now on; announce() sends it to the streams once its view is made.
     void setContent(ContentPtr content);
+    // False when the content is no longer current, or is the same game as the one sent last.
+    bool announce(const ContentPtr& content);
     // Makes the content of an older snapshot; cheap, as it renders nothing.
     using Maker = std::function<ContentPtr(const SnapshotPtr&, const MomentLogPtr&)>;
     void setMaker(Maker maker) { maker_ = std::move(maker); }
@@ -75,6 +78,7 @@ private:
     void remember(const ContentPtr& content);
 
     ContentPtr content_;
+    ContentPtr announced_;
     std::unordered_map<const EventStream*, std::weak_ptr<EventStream>> streams_;
     // The snapshots of the last kMaxDelay, oldest first, for delayed clients: snapshots are far
     // smaller than their rendered contents. A content made for one lives while it is used.
@@ -320,6 +324,7 @@ private:
     std::string header_;
     ContentPtr writing_;
     ContentPtr pending_;
+    ContentPtr shown_;  // the newest content taken
     // The event of writing_ when it is made of a rendered document: its head and the document.
     std::string eventHead_;
     ResourcePtr document_;

@@ -18,8 +18,8 @@ struct WebServer::Impl {
     // snapshots that come meanwhile make one more, of the newest.
     using Strand = net::strand<net::thread_pool::executor_type>;
     struct Preparing {
-        bool queued = false;
         std::optional<Strand> strand;
+        ContentPtr newest;  // the content a worker makes the view of
     };
     SnapshotPtr latest;
     MomentLogPtr moments;
@@ -29,6 +29,7 @@ struct WebServer::Impl {
         SnapshotPtr latest;
         MomentLogPtr moments;
         bool gone = false;
+        std::string entry;  // on the wall
         Preparing preparing;
     };
     bool wall = false;
@@ -47,68 +48,60 @@ struct WebServer::Impl {
     std::shared_ptr<Listener> listener;
     std::thread thread;
 
-    // A game's content and wall entry, made on a worker.
-    struct Prepared {
-        ContentPtr content;
-        std::string entry;
-    };
-
     ContentPtr render() {
         std::lock_guard lock(mutex);
         return renderContent(latest, colors, statFiles, moments, assets);
     }
-    // Prepares the newest snapshot on a worker and pushes it to every stream. With the lock held.
+    // Shows the newest snapshot at once (its documents come on request), then makes its view on
+    // a worker and pushes it to every stream. With the lock held.
     void refresh() {
         if (!io) return;
         if (!wall) {
-            queue(single, [this] { prepareSingle(); });
+            net::post(*io, [this] { showSingle(); });
             return;
         }
-        for (const std::string& id : order) postGame(id);
+        for (const std::string& id : order) {
+            makeEntry(id, games.find(id)->second);
+            postGame(id);
+        }
     }
-    void queue(Preparing& preparing, std::function<void()> job) {
-        if (preparing.queued) return;
-        preparing.queued = true;
+    // On the server's thread, after the content became current: a worker makes its view, then
+    // announced runs on the server's thread unless a newer content came meanwhile.
+    void prepare(Preparing& preparing, const ContentPtr& content, std::function<void()> announced) {
         if (!preparing.strand) preparing.strand.emplace(net::make_strand(hub->pool().workers()));
-        net::post(*preparing.strand, std::move(job));
+        net::post(*preparing.strand, [this, &preparing, content, announced = std::move(announced)] {
+            {
+                std::lock_guard lock(mutex);
+                if (preparing.newest != content || !io) return;
+            }
+            content->document(kViewRoute);
+            std::lock_guard lock(mutex);
+            if (io) net::post(*io, announced);
+        });
     }
-    void prepareSingle() {
-        net::io_context* target = nullptr;
+    void showSingle() {
+        ContentPtr content;
         {
             std::lock_guard lock(mutex);
-            single.queued = false;
-            target = io.get();
+            content = deferredContent(latest, colors, statFiles, moments, assets);
+            single.newest = content;
         }
-        ContentPtr content = render();
-        if (target) net::post(*target, [this, content] { setContent(content); });
+        hub->single().setContent(content);
+        prepare(single, content, [this, content] { announce(content); });
     }
     // The content of an older snapshot for delayed clients; its documents come on request.
     ContentPtr deferred(const SnapshotPtr& snapshot, const MomentLogPtr& log) {
         std::lock_guard lock(mutex);
-        return deferredContent(snapshot, colors, statFiles, log, assets);
+        return deferredContent(snapshot, colors, statFiles, log, assets, true);
     }
-    Prepared prepareGame(const std::string& id) {
-        FollowedGame game;
-        WebColors shownColors;
-        PlayerStatFilesPtr files;
-        {
-            std::lock_guard lock(mutex);
-            FollowedGame& followed = games.find(id)->second;
-            followed.preparing.queued = false;
-            game.latest = followed.latest;
-            game.moments = followed.moments;
-            game.gone = followed.gone;
-            shownColors = colors;
-            files = statFiles;
-        }
+    // The game's wall entry, made by the thread that publishes. With the lock held.
+    void makeEntry(const std::string& id, FollowedGame& game) {
         const Moment* last = game.moments && !game.moments->moments.empty()
                                  ? &game.moments->moments.back()
                                  : nullptr;
-        return {renderContent(game.latest, shownColors, files, game.moments, assets),
-                gameListEntryJson({id, game.latest, last, game.gone}, shownColors)};
+        game.entry = gameListEntryJson({id, game.latest, last, game.gone}, colors);
     }
-    // The game's content and its wall entry, on the server's thread.
-    void showGame(const std::string& id, const Prepared& prepared) {
+    GameChannel& channelOf(const std::string& id) {
         GameChannel* channel = hub->game(id);
         if (!channel) {
             channel = &hub->addGame(id);
@@ -116,22 +109,52 @@ struct WebServer::Impl {
                 return deferred(snapshot, log);
             });
         }
-        channel->setContent(prepared.content);
-        if (hub->wall().setEntry(id, prepared.entry)) hub->wallEntryChanged(id);
+        return *channel;
+    }
+    // The game's content at once, then its view and wall entry from a worker; on the server's
+    // thread.
+    void showGame(const std::string& id) {
+        ContentPtr content;
+        Preparing* preparing = nullptr;
+        std::string entry;
+        {
+            std::lock_guard lock(mutex);
+            FollowedGame& game = games.find(id)->second;
+            content = deferredContent(game.latest, colors, statFiles, game.moments, assets);
+            game.preparing.newest = content;
+            preparing = &game.preparing;
+            entry = game.entry;
+        }
+        GameChannel& channel = channelOf(id);
+        channel.setContent(content);
+        if (hub->wall().setEntry(id, std::move(entry))) hub->wallEntryChanged(id);
+        prepare(*preparing, content, [content, &channel] { channel.announce(content); });
+    }
+    // Before the server's thread runs: everything made here.
+    void showGameNow(const std::string& id) {
+        ContentPtr content;
+        std::string entry;
+        {
+            std::lock_guard lock(mutex);
+            const FollowedGame& game = games.find(id)->second;
+            content = renderContent(game.latest, colors, statFiles, game.moments, assets);
+            entry = game.entry;
+        }
+        GameChannel& channel = channelOf(id);
+        channel.setContent(content);
+        channel.announce(content);
+        hub->wall().setEntry(id, std::move(entry));
     }
     // With the lock held.
     void postGame(const std::string& id) {
-        if (!io) return;
-        queue(games.find(id)->second.preparing, [this, id] {
-            Prepared prepared = prepareGame(id);
-            std::lock_guard lock(mutex);
-            if (io)
-                net::post(*io,
-                          [this, id, prepared = std::move(prepared)] { showGame(id, prepared); });
-        });
+        if (io) net::post(*io, [this, id] { showGame(id); });
     }
     void setContent(const ContentPtr& content) {
         hub->single().setContent(content);
+        announce(content);
+    }
+    void announce(const ContentPtr& content) {
+        if (!hub->single().announce(content)) return;
         ContentSink hear;
         {
             std::lock_guard lock(mutex);
@@ -228,7 +251,7 @@ StartResult WebServer::start(const std::string& address, unsigned short port) {
             std::lock_guard lock(impl_->mutex);
             order = impl_->order;
         }
-        for (const std::string& id : order) impl_->showGame(id, impl_->prepareGame(id));
+        for (const std::string& id : order) impl_->showGameNow(id);
     } else {
         impl_->setContent(impl_->render());
     }
@@ -289,6 +312,7 @@ void WebServer::publishGame(const std::string& id, SnapshotPtr snapshot) {
     if (snapshot && snapshot != game.latest)
         game.moments = appendMoments(game.moments, game.latest.get(), *snapshot);
     if (snapshot) game.latest = std::move(snapshot);
+    impl_->makeEntry(id, game);
     impl_->postGame(id);
 }
 
@@ -297,6 +321,7 @@ void WebServer::setGameGone(const std::string& id, bool gone) {
     const auto found = impl_->games.find(id);
     if (found == impl_->games.end() || found->second.gone == gone) return;
     found->second.gone = gone;
+    impl_->makeEntry(id, found->second);
     impl_->postGame(id);
 }
 
