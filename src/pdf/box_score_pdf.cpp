@@ -351,8 +351,8 @@ cairo_status_t paintBoxScore(cairo_surface_t* surface, const BoxScore& box, Pape
 
 }  // namespace
 
-PdfResult writeBoxScorePdf(const BoxScore& box, const std::string& path, Paper paper) {
-    return writePdfFile(path, paperSize(paper), [&](cairo_surface_t* surface, int& sheets) {
+PdfResult boxScorePdf(const BoxScore& box, Paper paper, std::string& bytes) {
+    return renderPdf(paperSize(paper), bytes, [&](cairo_surface_t* surface, int& sheets) {
         cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE,
                                        documentTitleOf(box).c_str());
         cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_SUBJECT,
@@ -360,6 +360,12 @@ PdfResult writeBoxScorePdf(const BoxScore& box, const std::string& path, Paper p
         cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "Kelvo");
         return paintBoxScore(surface, box, paperSize(paper), sheets);
     });
+}
+
+PdfResult writeBoxScorePdf(const BoxScore& box, const std::string& path, Paper paper) {
+    std::string bytes;
+    const PdfResult drawn = boxScorePdf(box, paper, bytes);
+    return writePdfFile(path, bytes, drawn);
 }
 
 }  // namespace kelvo
