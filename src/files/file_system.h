@@ -8,8 +8,9 @@
 #include <vector>
 
 // The one place where the program meets the operating system's files. Names are UTF-8 and may use
-// "/" or, on Windows, "\" as separator. Nothing here blocks on a FIFO or a device, and nothing
-// throws for a file's sake.
+// "/" or, on Windows, "\" as separator. Nothing here blocks on a FIFO or a device (but
+// writeOutputFile, which waits for a FIFO's reader as any writer must), and nothing throws for a
+// file's sake.
 namespace kelvo {
 
 // Game, season and career files are far smaller; a larger one is refused unread.
@@ -83,6 +84,15 @@ bool replaceFileAtomically(const std::string& path, std::string_view bytes);
 // file of mode 0644 less the umask: for files handed to others, such as published ones.
 bool replaceEntryAtomically(const std::string& path, std::string_view bytes);
 bool removeFile(const std::string& path);
+// An output the person named: a regular file, or a name not taken yet, is replaced as
+// replaceFileAtomically does; anything else (a FIFO, a device, a terminal) cannot be replaced and
+// is written through, waiting for a FIFO's reader as every writer does. False, with the system's
+// reason in *reason when asked for, when it fails.
+bool writeOutputFile(const std::string& path, std::string_view bytes,
+                     std::string* reason = nullptr);
+// True when both names lead, through any links, to one existing file: the same device and inode
+// (on Windows, the same volume and file index), whatever the names.
+bool isSameFile(const std::string& a, const std::string& b);
 
 // An exclusive lock on a lock file of its own, created when missing; waits for other holders,
 // or, told kTry, is not held when another holds it.
@@ -112,6 +122,9 @@ void releaseBufferPages(void* bytes, std::size_t size);
 std::int64_t currentProcessId();
 // Standard output and error pass bytes as they are (no "\n" to "\r\n" on Windows).
 void useBinaryStandardStreams();
+// A write to a pipe whose reader has gone fails with an error the program can report, instead of
+// ending the program without a word (SIGPIPE).
+void failWritesToClosedPipes();
 // The program's arguments after its name, as UTF-8: Windows hands main its arguments in the
 // system's code page, which cannot hold every file name, so there they come from the wide
 // command line.

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -79,6 +80,17 @@ bool writeAndRename(int fd, const std::string& temp, const std::string& target,
     ::unlink(temp.c_str());
     errno = error;
     return false;
+}
+
+// A FIFO, a device or a terminal, written where it is.
+bool writeThrough(const std::string& path, std::string_view bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool written = writeAll(fd, bytes);
+    const int error = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!written) errno = error;
+    return written && closed;
 }
 
 }  // namespace
@@ -179,6 +191,23 @@ bool removeFile(const std::string& path) {
     return ::unlink(path.c_str()) == 0;
 }
 
+bool writeOutputFile(const std::string& path, std::string_view bytes, std::string* reason) {
+    struct stat info {};
+    errno = 0;
+    const bool replaceable = ::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode);
+    const bool written =
+        replaceable ? replaceFileAtomically(path, bytes) : writeThrough(path, bytes);
+    if (!written && reason != nullptr) *reason = std::strerror(errno != 0 ? errno : EIO);
+    return written;
+}
+
+bool isSameFile(const std::string& a, const std::string& b) {
+    struct stat first {};
+    struct stat second {};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 FileLock::FileLock(const std::string& path, Wait wait)
     : handle_(::open(path.c_str(), O_RDONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666)) {
     const int fd = static_cast<int>(handle_);
@@ -236,6 +265,10 @@ std::int64_t currentProcessId() {
 }
 
 void useBinaryStandardStreams() {}
+
+void failWritesToClosedPipes() {
+    ::signal(SIGPIPE, SIG_IGN);
+}
 
 std::vector<std::string> commandLineArguments(int argc, char** argv) {
     return {argv + std::min(argc, 1), argv + argc};

@@ -8,6 +8,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <random>
@@ -243,6 +244,39 @@ bool removeFile(const std::string& path) {
     return ::DeleteFileW(wide(path).c_str()) != 0;
 }
 
+// A device (NUL, CON, a pipe) or a folder is opened where it is; a folder then fails to open.
+bool writeOutputFile(const std::string& path, std::string_view bytes, std::string* reason) {
+    const auto data = attributes(path);
+    bool written = false;
+    if (!data || isFileData(*data)) {
+        written = replaceFileAtomically(path, bytes);
+    } else {
+        const HANDLE file = ::CreateFileW(wide(path).c_str(), GENERIC_WRITE, kShareAll, nullptr,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        written = file != INVALID_HANDLE_VALUE && writeAll(file, bytes);
+        const DWORD error = ::GetLastError();
+        if (file != INVALID_HANDLE_VALUE) ::CloseHandle(file);
+        ::SetLastError(error);
+    }
+    if (!written && reason != nullptr) *reason = systemMessage(::GetLastError());
+    return written;
+}
+
+bool isSameFile(const std::string& a, const std::string& b) {
+    const auto identity = [](const std::string& path) -> std::optional<std::array<DWORD, 3>> {
+        const HANDLE file = openForReading(wide(path));
+        if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+        BY_HANDLE_FILE_INFORMATION info{};
+        const bool known = ::GetFileInformationByHandle(file, &info) != 0;
+        ::CloseHandle(file);
+        if (!known) return std::nullopt;
+        return std::array<DWORD, 3>{info.dwVolumeSerialNumber, info.nFileIndexHigh,
+                                    info.nFileIndexLow};
+    };
+    const auto first = identity(a);
+    return first && first == identity(b);
+}
+
 FileLock::FileLock(const std::string& path, Wait wait)
     : handle_(fromHandle(::CreateFileW(wide(path).c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll,
                                        nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr))) {
@@ -293,5 +327,8 @@ void useBinaryStandardStreams() {
     ::_setmode(::_fileno(stdout), _O_BINARY);
     ::_setmode(::_fileno(stderr), _O_BINARY);
 }
+
+// Windows has no SIGPIPE: a write to a closed pipe fails already.
+void failWritesToClosedPipes() {}
 
 }  // namespace kelvo

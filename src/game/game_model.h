@@ -105,6 +105,11 @@ struct TeamPeriods {
     PeriodRow corners{};
     PeriodRow fouls{};
     PeriodRow offsides{};
+    // Whether the file writes the category at all: one it never writes is not kept, which is
+    // not a count of 0 (field-hockey files keep no fouls or offsides).
+    bool cornersWritten = false;
+    bool foulsWritten = false;
+    bool offsidesWritten = false;
 };
 
 struct GoalieChangeEntry {

@@ -208,10 +208,19 @@ void linescoreAttr(Ctx& c, std::string_view n, std::string_view v) {
     }
 }
 
-constexpr std::pair<std::string_view, PeriodRow TeamPeriods::*> kLineprdRows[] = {
-    {"score", &TeamPeriods::goals},     {"shots", &TeamPeriods::shots},
-    {"saves", &TeamPeriods::saves},     {"fouls", &TeamPeriods::fouls},
-    {"corners", &TeamPeriods::corners}, {"offsides", &TeamPeriods::offsides},
+struct LineprdRow {
+    std::string_view attribute;
+    PeriodRow TeamPeriods::*row;
+    bool TeamPeriods::*written;  // null for the categories every file keeps
+};
+
+constexpr LineprdRow kLineprdRows[] = {
+    {"score", &TeamPeriods::goals, nullptr},
+    {"shots", &TeamPeriods::shots, nullptr},
+    {"saves", &TeamPeriods::saves, nullptr},
+    {"fouls", &TeamPeriods::fouls, &TeamPeriods::foulsWritten},
+    {"corners", &TeamPeriods::corners, &TeamPeriods::cornersWritten},
+    {"offsides", &TeamPeriods::offsides, &TeamPeriods::offsidesWritten},
 };
 
 void lineprdAttr(Ctx& c, std::string_view n, std::string_view v) {
@@ -221,9 +230,11 @@ void lineprdAttr(Ctx& c, std::string_view n, std::string_view v) {
     }
     const int32_t p = c.s.lineprdPeriod;
     if (p < 1 || p > kMaxPeriod) return;
-    for (const auto& [attr, member] : kLineprdRows) {
-        if (n != attr) continue;
-        PeriodRow& row = c.model.periods[c.st.curTeam].*member;
+    for (const LineprdRow& category : kLineprdRows) {
+        if (n != category.attribute) continue;
+        TeamPeriods& periods = c.model.periods[c.st.curTeam];
+        if (category.written != nullptr) periods.*category.written = true;
+        PeriodRow& row = periods.*category.row;
         const int32_t value = readInt(v);
         row[p] = value;
         row[0] = p == 1 ? value : wrappingAdd(row[0], value);

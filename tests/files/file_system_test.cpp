@@ -232,6 +232,51 @@ TEST(FileSystemTest, AFifoIsNoFileAndNothingWaitsForIt) {
     EXPECT_TRUE(checks.get());
 }
 
+TEST(FileSystemTest, SameFileByAnyName) {
+    test::TempDir dir;
+    const std::string game = dir.write("game.xml", "<sogame/>");
+    const std::string copy = dir.write("copy.xml", "<sogame/>");
+    fs::create_hard_link(game, dir.file("hard.xml"));
+    fs::create_symlink(game, dir.file("link.xml"));
+    const struct {
+        std::string other;
+        bool same;
+    } cases[] = {
+        {game, true},
+        {dir.file("hard.xml"), true},
+        {dir.file("link.xml"), true},
+        {dir.file(".") + "/game.xml", true},
+        {copy, false},
+        {dir.file("missing.xml"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.other);
+        EXPECT_EQ(isSameFile(c.other, game), c.same);
+        EXPECT_EQ(isSameFile(game, c.other), c.same);
+    }
+    EXPECT_FALSE(isSameFile(dir.file("missing.xml"), dir.file("missing.xml")));
+}
+
+// A regular output is replaced by a new file, so a reader holding the old one keeps it whole.
+TEST(FileSystemTest, AnOutputFileIsReplacedWhole) {
+    test::TempDir dir;
+    const std::string out = dir.write("box.pdf", "old");
+    struct stat before {};
+    ASSERT_EQ(::stat(out.c_str(), &before), 0);
+    std::string reason = "untouched";
+    ASSERT_TRUE(writeOutputFile(out, "new", &reason));
+    EXPECT_EQ(reason, "untouched");
+    struct stat after {};
+    ASSERT_EQ(::stat(out.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);
+    EXPECT_EQ(test::readBytes(out), "new");
+    EXPECT_FALSE(writeOutputFile(dir.file("missing/box.pdf"), "new", &reason));
+    EXPECT_EQ(reason, "No such file or directory");
+    EXPECT_FALSE(writeOutputFile(dir.path().string(), "new", &reason));
+    EXPECT_EQ(reason, "Is a directory");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
 TEST(FileSystemTest, ALinkIsWrittenThroughAndStaysALink) {
     test::TempDir dir;
     test::TempDir shared;
