@@ -44,6 +44,7 @@ void GameModel::reset() {
     rules = {};
     filePrds = 0;
     fileMinutes = 0;
+    fileMinutesOt = 0;
     lastPlayAction = "";
     lastPlayPeriod = 0;
     team[kVisitor].vh = 'V';
@@ -56,6 +57,7 @@ void GameModel::reset() {
     scores.clear();
     pens.clear();
     for (auto& names : longNames) names.clear();
+    for (auto& marks : playerMarks) marks.clear();
     static constexpr std::string_view kIds[2] = {"VIS     ", "HOME    "};
     static constexpr std::string_view kNames[2] = {"Visitor             ", "Home                "};
     for (int t = 0; t < 2; ++t) {
@@ -72,6 +74,7 @@ void GameModel::reset() {
 
 void GameModel::clearPlays() {
     playLines.clear();
+    keyPlays.clear();
     for (auto& list : periodPlays) {
         list.clear();
         list.shrink_to_fit();

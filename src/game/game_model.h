@@ -187,6 +187,25 @@ struct PlayEntry {
     PlayAction action = PlayAction::kOther;
 };
 
+// A roster player as the file lists them, in its order (the pages sort the roster): whether the
+// file marks them a starter, and their position as it gives it. The line-ups read these.
+struct PlayerMark {
+    FixedText<2> uni;
+    FixedText<20> name;
+    int8_t starter = -1;   // gs: 1 or 0; -1 where the file does not say
+    std::string position;  // "GK"; "" where the file gives none
+};
+
+// A play the line-ups and the timeline read (line-up, substitution, penalty corner or stroke),
+// its text whole, as the file writes it.
+struct KeyPlay {
+    int32_t period = 0;
+    int32_t vh = 0;
+    std::string action;  // "FOR", "SUB", "PC", "PS"
+    std::string clock;   // "" where the play has none
+    std::string text;
+};
+
 struct Venue {
     FixedText<12> date;
     FixedText<41> location;
@@ -213,6 +232,7 @@ public:
     // The game file's own rules; 0 where it gives none (rules[] may hold defaults from elsewhere).
     int32_t filePrds = 0;
     int32_t fileMinutes = 0;
+    int32_t fileMinutesOt = 0;
     // The action and period of the last play read, so that the end of a period can be seen.
     FixedText<12> lastPlayAction;
     int32_t lastPlayPeriod = 0;
@@ -232,6 +252,8 @@ public:
     BlockList playLines;
     std::array<std::vector<PlayEntry>, kPeriodLists> periodPlays;
     std::array<std::vector<LongName>, 2> longNames;
+    std::array<std::vector<PlayerMark>, 2> playerMarks;
+    std::vector<KeyPlay> keyPlays;
 
     int32_t rulesPrds() const { return rules[0]; }
     int32_t rulesMinutes() const { return rules[1]; }

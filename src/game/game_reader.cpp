@@ -29,6 +29,8 @@ struct ElementScratch {
     GoalieChangeEntry* change = nullptr;
     int changeNumber = 0;
     std::string longName;  // a player's name beyond the roster's field
+    PlayerMark mark;
+    KeyPlay keyPlay;
 };
 
 struct Ctx {
@@ -145,6 +147,8 @@ void rulesAttr(Ctx& c, std::string_view n, std::string_view v) {
         c.model.rules[0] = c.model.filePrds = readInt(v);
     else if (n == "minutes")
         c.model.rules[1] = c.model.fileMinutes = readInt(v);
+    else if (n == "minutesot")
+        c.model.fileMinutesOt = readInt(v);
 }
 
 void showStart(Ctx& c) {
@@ -258,6 +262,10 @@ void playerAttr(Ctx& c, std::string_view n, std::string_view v) {
         slot->name = v;
     else if (n == "gp")
         slot->gp = static_cast<uint8_t>(readInt(v));
+    else if (n == "gs")
+        c.s.mark.starter = readInt(v) != 0 ? 1 : 0;
+    else if (n == "pos")
+        c.s.mark.position = v;
     if (n == "name") c.s.longName = v.size() > decltype(StatLine::name)::capacity ? v : "";
 }
 
@@ -265,7 +273,11 @@ void playerAttr(Ctx& c, std::string_view n, std::string_view v) {
 // cut, which the pages may reorder.
 void playerFinish(Ctx& c) {
     const StatLine* slot = rosterSlot(c);
-    if (slot == nullptr || c.s.longName.empty()) return;
+    if (slot == nullptr) return;
+    c.s.mark.uni = slot->uni.view();
+    c.s.mark.name = slot->name.view();
+    c.model.playerMarks[c.st.curTeam].push_back(std::move(c.s.mark));
+    if (c.s.longName.empty()) return;
     c.model.longNames[c.st.curTeam].push_back({slot->uni, slot->name, std::move(c.s.longName)});
 }
 
@@ -451,6 +463,7 @@ void playStart(Ctx& c) {
     entryStart(c, 'p');
     c.model.lastPlayAction = "";
     c.model.lastPlayPeriod = c.st.curPeriod;
+    c.s.keyPlay.period = c.st.curPeriod;
 }
 
 void playAttr(Ctx& c, std::string_view n, std::string_view v) {
@@ -459,6 +472,7 @@ void playAttr(Ctx& c, std::string_view n, std::string_view v) {
         c.s.clock = v;
     } else if (n == "action") {
         c.model.lastPlayAction = v;
+        c.s.keyPlay.action = v;
         if (v == "GOAL") play.highlight = true;
         if (v == "MSG") play.kind = 'c';
         play.action = playAction(v);
@@ -469,6 +483,7 @@ void playAttr(Ctx& c, std::string_view n, std::string_view v) {
             play.highlight = true;
             v.remove_prefix(1);
         }
+        c.s.keyPlay.text = v;
         if (play.kind == 'c') return appendLine(c, v);
         std::string line = c.s.clock;
         if (line.size() < 6) line.resize(6, ' ');
@@ -480,6 +495,22 @@ void playAttr(Ctx& c, std::string_view n, std::string_view v) {
 
 void entryFinish(Ctx& c) {
     c.model.periodPlays[c.st.curPeriod].push_back(c.s.play);
+}
+
+// The plays the line-ups and the timeline read; their texts are kept whole beside the lines.
+constexpr std::string_view kKeyPlayActions[] = {"FOR", "PC", "PS", "SUB"};
+
+void keepKeyPlay(Ctx& c) {
+    KeyPlay& play = c.s.keyPlay;
+    if (std::ranges::find(kKeyPlayActions, play.action) == std::end(kKeyPlayActions)) return;
+    play.vh = c.s.play.vh;
+    if (c.s.clock != "-") play.clock = c.s.clock;
+    c.model.keyPlays.push_back(std::move(play));
+}
+
+void playFinish(Ctx& c) {
+    keepKeyPlay(c);
+    entryFinish(c);
 }
 
 void commentStart(Ctx& c) {
@@ -530,7 +561,7 @@ constexpr ElementRule kElements[] = {
     {"pen", penStart, penAttr, nullptr},
     {"penalty", nullptr, statAttr<kPenaltyAttrs>, nullptr},
     {"period", periodStart, periodAttr, nullptr},
-    {"play", playStart, playAttr, entryFinish},
+    {"play", playStart, playAttr, playFinish},
     {"player", playerStart, playerAttr, playerFinish},
     {"plays", playsStart, nullptr, nullptr},
     {"rules", nullptr, rulesAttr, nullptr},
