@@ -22,10 +22,11 @@ LineupPerson rosterPerson(const GameModel& model, int team, const StatLine& line
     return {trimmedText(line.uni.view()), trimmedText(model.fullName(team, line)), true};
 }
 
-bool namesMatch(const GameModel& model, int team, const StatLine& line, std::string_view name) {
+// The name as held, or its match key against the name as held or written whole.
+bool namesMatch(const GameModel& model, int team, const StatLine& line, std::string_view name,
+                const std::string& key) {
     if (isBlank(line.name.view())) return false;
     if (rtrimmed(line.name.view()) == rtrimmed(name)) return true;
-    const std::string key = nameMatchKey(name);
     return nameMatchKey(line.name.view()) == key || nameMatchKey(model.fullName(team, line)) == key;
 }
 
@@ -238,8 +239,9 @@ LineupPerson findPerson(const GameModel& model, int team, std::string_view uni,
             return rosterPerson(model, team, *line);
     }
     if (!isBlank(name)) {
+        const std::string key = nameMatchKey(name);
         for (const StatLine& line : model.players[team])
-            if (namesMatch(model, team, line, name)) return rosterPerson(model, team, line);
+            if (namesMatch(model, team, line, name, key)) return rosterPerson(model, team, line);
     }
     return {trimmedText(uni), trimmedText(name), false};
 }
