@@ -16,8 +16,11 @@
 #include "files/file_system.h"
 #include "game/game_model.h"
 #include "game/game_reader.h"
+#include "game/lineups.h"
 #include "game/text_utils.h"
+#include "game/timeline.h"
 #include "pages/game_document.h"
+#include "pages/match_centre_pages.h"
 #include "pages/page_lines.h"
 #include "pages/player_texts.h"
 #include "pages/viewer_texts.h"
@@ -63,6 +66,14 @@ OptionalPages optionalPagesOf(const std::vector<std::string>& pages) {
     return {asked("scoreboard"), asked("team"), asked("plays")};
 }
 
+// The line-ups or the timeline of the composed model; nothing for another name.
+std::optional<PageLines> matchCentrePage(const GameModel& model, std::string_view name) {
+    if (name != "lineups" && name != "timeline") return std::nullopt;
+    const Lineups lineups = lineupsOf(model);
+    if (name == "lineups") return lineupsPageLines(model, lineups);
+    return timelinePageLines(model, timelineOf(model, lineups));
+}
+
 // sourcePath: the game's file name in the form of the model's texts.
 std::vector<PageLines> composePages(GameModel& model, std::string_view sourcePath,
                                     const StatFiles& files, const Options& options,
@@ -76,6 +87,7 @@ std::vector<PageLines> composePages(GameModel& model, std::string_view sourcePat
         std::optional<PageLines> page = name == kPlayerPage
                                             ? playerPage(model, files, options.player, run)
                                             : viewerPageLines(name, texts);
+        if (!page) page = matchCentrePage(model, name);
         if (page) composed.push_back(std::move(*page));
     }
     return composed;
@@ -125,7 +137,8 @@ std::string inputAtOutput(const Options& options) {
 void printGameJson(GameModel& model, const GameReader& loader, const Options& options,
                    RunOutput& run) {
     composeViewerTexts(model, loader.sourcePath(), options.period);
-    run.out += gameJson(model) + "\n";
+    const Lineups lineups = lineupsOf(model);
+    run.out += gameJson(model, lineups, timelineOf(model, lineups)) + "\n";
 }
 
 // One version of the game for the moments; null, with the reason told, when it cannot be read.

@@ -39,6 +39,8 @@ std::string momentsJson(const std::deque<Moment>& moments);
 
 // The whole model: teams, rosters with their figures, goals, cautions, plays by period.
 std::string gameJson(const GameModel& model);
+// The same with the game's line-ups and timeline, as the members "lineups" and "timeline".
+std::string gameJson(const GameModel& model, const Lineups& lineups, const Timeline& timeline);
 
 // What the live page draws: the scoreboard fields, the band, every page's lines and the plays of
 // every period, with the colours.

@@ -1,5 +1,6 @@
 #include "feeds/feeds.h"
 #include "feeds/format_writers.h"
+#include "feeds/match_centre_json.h"
 #include "game/stat_names.h"
 #include "game/text_format.h"
 #include "game/text_utils.h"
@@ -126,11 +127,8 @@ void writePlays(JsonWriter& json, const GameModel& model) {
     json.endArray();
 }
 
-}  // namespace
-
-std::string gameJson(const GameModel& model) {
-    JsonWriter json;
-    json.beginObject().key("teams").beginArray();
+void writeGameMembers(JsonWriter& json, const GameModel& model) {
+    json.key("teams").beginArray();
     writeTeam(json, model, kVisitor);
     writeTeam(json, model, kHome);
     json.endArray();
@@ -138,6 +136,24 @@ std::string gameJson(const GameModel& model) {
     writeGoals(json, model);
     writeCautions(json, model);
     writePlays(json, model);
+}
+
+}  // namespace
+
+std::string gameJson(const GameModel& model) {
+    JsonWriter json;
+    json.beginObject();
+    writeGameMembers(json, model);
+    json.endObject();
+    return json.take();
+}
+
+std::string gameJson(const GameModel& model, const Lineups& lineups, const Timeline& timeline) {
+    JsonWriter json;
+    json.beginObject();
+    writeGameMembers(json, model);
+    writeLineups(json, lineups);
+    writeTimeline(json, timeline);
     json.endObject();
     return json.take();
 }

@@ -20,6 +20,8 @@ SnapshotPtr makeGameSnapshot(std::unique_ptr<GameModel> model, std::string_view 
     snapshot->model = std::move(*model);
     snapshot->texts = composeViewerTexts(snapshot->model, sourcePath, 1);
     snapshot->state = gameState(snapshot->model);
+    snapshot->lineups = lineupsOf(snapshot->model);
+    snapshot->timeline = timelineOf(snapshot->model, snapshot->lineups);
     if (previous && !sameBytes)
         snapshot->moments = momentsBetween(previous->model, snapshot->model, snapshot->sequence);
     return snapshot;

@@ -8,7 +8,9 @@
 
 #include "game/game_model.h"
 #include "game/game_state.h"
+#include "game/lineups.h"
 #include "game/moments.h"
+#include "game/timeline.h"
 #include "pages/viewer_texts.h"
 
 namespace kelvo {
@@ -31,6 +33,9 @@ struct GameSnapshot {
     // Every page in the viewer's composition order; the Play-by-play page shows period 1.
     ViewerTexts texts;
     GameState state;
+    // Both teams' line-ups and the game's events in order, for every surface beyond the viewer.
+    Lineups lineups;
+    Timeline timeline;
     // What happened since the previous snapshot of the same game; none for a first load.
     std::vector<Moment> moments;
 };

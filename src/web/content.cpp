@@ -81,7 +81,7 @@ void addFeeds(Content& content, const GameSnapshot& snapshot, const WebColors& c
         {"/api/vmix.json", kJson, vmixJson(snapshot)},
         {"/api/scoreboard.xml", "application/xml; charset=utf-8", scoreboardXml(snapshot)},
         {"/api/scoreboard.csv", "text/csv; charset=utf-8", scoreboardCsv(snapshot)},
-        {"/api/game.json", kJson, gameJson(snapshot.model)},
+        {"/api/game.json", kJson, gameJson(snapshot.model, snapshot.lineups, snapshot.timeline)},
         {"/api/pages.json", kJson, pagesJson(snapshot, colors)},
     };
     for (const auto& feed : feeds)

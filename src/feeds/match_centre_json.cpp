@@ -1,0 +1,108 @@
+#include "feeds/match_centre_json.h"
+
+namespace kelvo {
+
+namespace {
+
+constexpr const char* kSide[2] = {"V", "H"};
+
+const char* startersFromName(StartersFrom from) {
+    switch (from) {
+        case StartersFrom::Marked:
+            return "marked";
+        case StartersFrom::LineupPlay:
+            return "lineupPlay";
+        case StartersFrom::NotGiven:
+            break;
+    }
+    return "notGiven";
+}
+
+void writePerson(JsonWriter& json, std::string_view key, const LineupPerson& person) {
+    json.key(key);
+    if (!person) {
+        json.null();
+        return;
+    }
+    json.beginObject().field("uni", person.uni).field("name", person.name);
+    json.field("inRoster", person.inRoster).endObject();
+}
+
+void writeTime(JsonWriter& json, const GameTime& time) {
+    json.field("period", time.period).field("clock", time.clock).field("minute", time.minute);
+}
+
+void writePlayers(JsonWriter& json, std::string_view key,
+                  const std::vector<LineupPlayer>& players) {
+    json.key(key).beginArray();
+    for (const LineupPlayer& player : players) {
+        json.beginObject().field("uni", player.person.uni).field("name", player.person.name);
+        json.field("inRoster", player.person.inRoster).field("position", player.position);
+        json.key("minutes");
+        if (player.minutes < 0)
+            json.null();
+        else
+            json.value(player.minutes);
+        json.field("goalkeeperTime", player.goalkeeperTime).field("on", player.onMinute);
+        json.field("off", player.offMinute).field("sentOff", player.sentOff).endObject();
+    }
+    json.endArray();
+}
+
+void writeSubstitutions(JsonWriter& json, const std::vector<Substitution>& subs) {
+    json.key("substitutions").beginArray();
+    for (const Substitution& sub : subs) {
+        json.beginObject().field("number", sub.number);
+        writeTime(json, sub.time);
+        writePerson(json, "on", sub.on);
+        writePerson(json, "off", sub.off);
+        json.field("goalkeeper", sub.goalkeeper).field("text", sub.text).endObject();
+    }
+    json.endArray();
+}
+
+}  // namespace
+
+void writeLineups(JsonWriter& json, const Lineups& lineups) {
+    json.key("lineups").beginObject().field("gameMinutes", lineups.gameMinutes);
+    json.key("teams").beginArray();
+    for (int team : {kVisitor, kHome}) {
+        const TeamLineup& lineup = lineups.teams[team];
+        json.beginObject().field("side", kSide[team]).field("given", lineup.given());
+        json.field("startersFrom", startersFromName(lineup.startersFrom));
+        writePlayers(json, "starters", lineup.starters);
+        writePlayers(json, "bench", lineup.bench);
+        writeSubstitutions(json, lineup.substitutions);
+        json.endObject();
+    }
+    json.endArray().endObject();
+}
+
+void writeTimeline(JsonWriter& json, const Timeline& timeline) {
+    json.key("timeline").beginArray();
+    for (const TimelineEvent& event : timeline.events) {
+        json.beginObject().field("type", timelineKindName(event.kind));
+        json.key("team");
+        if (event.team < 0)
+            json.null();
+        else
+            json.value(kSide[event.team]);
+        writeTime(json, event.time);
+        json.field("number", event.number);
+        writePerson(json, "player", event.player);
+        json.key("assists").beginArray();
+        for (const LineupPerson& assist : event.assists) {
+            json.beginObject().field("uni", assist.uni).field("name", assist.name);
+            json.field("inRoster", assist.inRoster).endObject();
+        }
+        json.endArray();
+        writePerson(json, "off", event.off);
+        json.key("score").beginObject().field("visitor", event.visitorScore);
+        json.field("home", event.homeScore).endObject();
+        json.field("card", event.card).field("penalty", event.penalty);
+        json.field("goalkeeper", event.goalkeeper).field("text", event.text).endObject();
+    }
+    json.endArray();
+}
+
+}  // namespace kelvo
