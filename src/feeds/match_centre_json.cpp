@@ -44,7 +44,11 @@ void writePlayers(JsonWriter& json, std::string_view key,
         else
             json.value(player.minutes);
         json.field("goalkeeperTime", player.goalkeeperTime).field("on", player.onMinute);
-        json.field("off", player.offMinute).field("sentOff", player.sentOff).endObject();
+        json.field("off", player.offMinute).field("sentOff", player.sentOff);
+        json.key("moves").beginArray();
+        for (const FieldMove& move : player.moves)
+            json.beginObject().field("on", move.on).field("minute", move.minute).endObject();
+        json.endArray().endObject();
     }
     json.endArray();
 }

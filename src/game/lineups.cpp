@@ -186,12 +186,14 @@ void applyChange(std::vector<OnField>& field, const FieldChange& change) {
     if (OnField* off = onFieldEntry(field, change.off); off != nullptr && off->since >= 0) {
         leaveField(*off, change.seconds);
         off->player->offMinute = change.minute;
+        off->player->moves.push_back({false, change.minute});
         off->player->sentOff = change.sentOff;
     }
     if (OnField* on = onFieldEntry(field, change.on); on != nullptr && on->since < 0) {
         on->since = change.seconds;
         on->played = true;
         on->player->onMinute = change.minute;
+        on->player->moves.push_back({true, change.minute});
     }
 }
 

@@ -31,6 +31,12 @@ struct Substitution {
     bool understood() const { return on.inRoster && off.inRoster; }
 };
 
+// A player coming on or going off, as rolling substitutions may do again and again.
+struct FieldMove {
+    bool on = false;
+    std::string minute;  // "63'"
+};
+
 struct LineupPlayer {
     LineupPerson person;
     std::string position;  // "GK", as the file gives it
@@ -38,10 +44,11 @@ struct LineupPlayer {
     // Whole minutes on the field; -1 where they cannot be told (a player the file says took part
     // whom no substitution brought on). A goalkeeper's are the file's own.
     int minutes = -1;
-    std::string goalkeeperTime;  // "60:00", the goalkeeper's time as the file gives it
-    std::string onMinute;        // "46'": the last time the player came on
-    std::string offMinute;       // "63'": the last time the player went off
-    bool sentOff = false;        // by a red card
+    std::string goalkeeperTime;    // "60:00", the goalkeeper's time as the file gives it
+    std::string onMinute;          // "46'": the last time the player came on
+    std::string offMinute;         // "63'": the last time the player went off
+    bool sentOff = false;          // by a red card
+    std::vector<FieldMove> moves;  // every coming on and going off, in order
 };
 
 enum class StartersFrom { NotGiven, Marked, LineupPlay };

@@ -28,9 +28,11 @@ std::string minutesText(int minutes) {
 
 std::string playerLine(const LineupPlayer& player) {
     std::string notes;
-    if (!player.onMinute.empty()) notes += " on " + player.onMinute;
-    if (!player.offMinute.empty())
-        notes += (player.sentOff ? " sent off " : " off ") + player.offMinute;
+    for (std::size_t i = 0; i < player.moves.size(); ++i) {
+        const bool sentOff = player.sentOff && i + 1 == player.moves.size();
+        notes += player.moves[i].on ? " on " : sentOff ? " sent off " : " off ";
+        notes += player.moves[i].minute;
+    }
     if (!player.goalkeeperTime.empty()) notes += " goalkeeper " + player.goalkeeperTime;
     if (!player.person.inRoster) notes += " not on the roster";
     std::string line =

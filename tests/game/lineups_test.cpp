@@ -201,3 +201,21 @@ TEST(LineupsTest, NotGiven) {
 
 }  // namespace
 }  // namespace kelvo
+
+namespace kelvo {
+namespace {
+
+// Field hockey's rolling substitutions: a player goes off, comes back on and goes off again.
+TEST(LineupsTest, RollingSubstitutions) {
+    const auto model = loaded(dataFile("field_hockey_strokes.xml"));
+    const Lineups lineups = lineupsOf(*model);
+    const LineupPlayer* player = playerOf(lineups.teams[kVisitor], "6");
+    ASSERT_NE(player, nullptr);
+    std::vector<std::string> moves;
+    for (const FieldMove& move : player->moves)
+        moves.push_back((move.on ? "on " : "off ") + move.minute);
+    EXPECT_EQ(moves, (std::vector<std::string>{"off 1'", "on 28'", "off 29'"}));
+}
+
+}  // namespace
+}  // namespace kelvo
