@@ -12,6 +12,7 @@
 #include "files/file_checks.h"
 #include "game/game_model.h"
 #include "game/game_reader.h"
+#include "game/text_encoding.h"
 #include "game/text_utils.h"
 #include "pages/game_document.h"
 #include "pages/page_lines.h"
@@ -19,7 +20,6 @@
 #include "pages/viewer_texts.h"
 #include "pdf/game_pdf.h"
 #include "pdf/paper.h"
-#include "pdf/text_encoding.h"
 #include "stats/career_reader.h"
 #include "stats/player_stat_files.h"
 #include "stats/season_reader.h"
@@ -80,8 +80,7 @@ PdfResult writeAskedPdf(GameModel& model, const GameReader& loader, const StatFi
     const Paper paper = options.paper.value_or(paperFromEnvironment());
     if (options.pages.empty() && !options.player.chosen) {
         composeViewerTexts(model, loader.sourcePath(), options.period, {false, false, false});
-        return writeBoxScorePdf(boxScoreOf(model, fileEncoding(options.gameFile)), options.pdfFile,
-                                paper);
+        return writeBoxScorePdf(boxScoreOf(model, GameFacts(model)), options.pdfFile, paper);
     }
     std::vector<PageLines> pages = composePages(model, loader.sourcePath(), files, options, run);
     const GameDocument document{documentTitle(model), std::move(pages)};
@@ -101,7 +100,7 @@ void writePdf(GameModel& model, const GameReader& loader, const StatFiles& files
 void printGameJson(GameModel& model, const GameReader& loader, const Options& options,
                    RunOutput& run) {
     composeViewerTexts(model, loader.sourcePath(), options.period);
-    run.out += gameJson(model) + "\n";
+    run.out += gameJson(model, GameFacts(model)) + "\n";
 }
 
 // One version of the game for the moments; null, with the reason told, when it cannot be read.

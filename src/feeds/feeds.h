@@ -37,8 +37,9 @@ std::string momentJson(const Moment& moment);
 // {"moments":[...]}, oldest first.
 std::string momentsJson(const std::deque<Moment>& moments);
 
-// The whole model: teams, rosters with their figures, goals, cautions, plays by period.
-std::string gameJson(const GameModel& model);
+// The whole model: teams, rosters with their figures, goals, cautions, plays by period; names,
+// minutes and texts from the game's facts.
+std::string gameJson(const GameModel& model, const GameFacts& facts);
 
 // What the live page draws: the scoreboard fields, the band, every page's lines and the plays of
 // every period, with the colours.

@@ -6,9 +6,10 @@ namespace kelvo {
 
 namespace {
 
-void writeLines(JsonWriter& json, std::string_view name, const TextLines& lines) {
+void writeLines(JsonWriter& json, const GameFacts& facts, std::string_view name,
+                const TextLines& lines) {
     json.key(name).beginArray();
-    for (const std::string& line : lines) json.value(line);
+    for (const std::string& line : lines) json.value(facts.text(line));
     json.endArray();
 }
 
@@ -24,14 +25,16 @@ std::string playerJson(const GameSnapshot& snapshot, const PlayerStatFiles& file
     json.beginObject().field("seq", static_cast<std::int64_t>(snapshot.sequence));
     json.field("team", team == kHome ? "H" : "V").field("uni", uni);
     if (!found) {
-        json.field("message", shown.message).endObject();
+        json.field("message", snapshot.facts.text(shown.message)).endObject();
         return json.take();
     }
     const PlayerTexts& texts = shown.texts;
-    json.field("caption", texts.caption).field("gameStats", texts.gameStats);
-    writeLines(json, "stats", texts.stats);
-    json.field("playsLabel", texts.playsHeading);
-    writeLines(json, "plays", texts.plays);
+    const GameFacts& facts = snapshot.facts;
+    json.field("caption", facts.text(texts.caption));
+    json.field("gameStats", facts.text(texts.gameStats));
+    writeLines(json, facts, "stats", texts.stats);
+    json.field("playsLabel", facts.text(texts.playsHeading));
+    writeLines(json, facts, "plays", texts.plays);
     json.endObject();
     return json.take();
 }

@@ -22,7 +22,8 @@ inline constexpr std::array<std::string_view, 4> kScoreboardClosingFields = {"La
 
 using ScoreboardFields = std::vector<std::pair<std::string, std::string>>;
 
-// Every field with its value (texts as the model holds them). The scores, the period and the team
+// Every field with its value (UTF-8; names, minutes and texts from the game's facts). The scores,
+// the period and the team
 // figures are the ones the scoreboard band shows for the same snapshot.
 ScoreboardFields scoreboardFields(const GameSnapshot& snapshot);
 

@@ -38,6 +38,10 @@ void GameModel::reset() {
     venue = Venue{};
     official = {};
     note = {};
+    wholeOfficial = {};
+    keepsCorners = keepsFouls = keepsOffsides = false;
+    wholeNote = {};
+    encoding = {};
     statusPeriod = 0;
     statusClock = "";
     statusComplete = "";

@@ -8,6 +8,7 @@
 #include "files/file_system.h"
 #include "game/attribute_values.h"
 #include "game/name_match.h"
+#include "game/text_encoding.h"
 #include "game/text_utils.h"
 #include "game/xml_elements.h"
 
@@ -111,13 +112,13 @@ void venueAttr(Ctx& c, std::string_view n, std::string_view v) {
     else if (n == "homeid")
         m.team[kHome].id = v;
     else if (n == "visname")
-        m.team[kVisitor].name = v;
+        m.team[kVisitor].name = m.team[kVisitor].wholeName = v;
     else if (n == "homename")
-        m.team[kHome].name = v;
+        m.team[kHome].name = m.team[kHome].wholeName = v;
     else if (n == "date")
         m.venue.date = v;
     else if (n == "location")
-        m.venue.location = v;
+        m.venue.location = m.venue.wholeLocation = v;
     else if (n == "start")
         m.venue.start = v;
     else if (n == "attend")
@@ -130,14 +131,18 @@ void officialAttr(Ctx& c, std::string_view n, std::string_view v) {
     if (n == "title") {
         c.s.officialRecorded = v != "Scorer";
     } else if (n == "name" && c.s.officialRecorded) {
-        if (c.st.officialsRead < static_cast<int>(c.model.official.size()))
+        if (c.st.officialsRead < static_cast<int>(c.model.official.size())) {
+            c.model.wholeOfficial[c.st.officialsRead] = v;
             c.model.official[c.st.officialsRead++] = v;
+        }
     }
 }
 
 void noteAttr(Ctx& c, std::string_view n, std::string_view v) {
-    if (n == "text" && c.st.notesRead < static_cast<int>(c.model.note.size()))
+    if (n == "text" && c.st.notesRead < static_cast<int>(c.model.note.size())) {
+        c.model.wholeNote[c.st.notesRead] = v;
         c.model.note[c.st.notesRead++] = v;
+    }
 }
 
 void rulesAttr(Ctx& c, std::string_view n, std::string_view v) {
@@ -186,7 +191,7 @@ void teamAttr(Ctx& c, std::string_view n, std::string_view v) {
     if (n == "id")
         header.id = v;
     else if (n == "name")
-        header.name = v;
+        header.name = header.wholeName = v;
     else if (n == "record")
         header.record = v;
 }
@@ -208,10 +213,19 @@ void linescoreAttr(Ctx& c, std::string_view n, std::string_view v) {
     }
 }
 
-constexpr std::pair<std::string_view, PeriodRow TeamPeriods::*> kLineprdRows[] = {
-    {"score", &TeamPeriods::goals},     {"shots", &TeamPeriods::shots},
-    {"saves", &TeamPeriods::saves},     {"fouls", &TeamPeriods::fouls},
-    {"corners", &TeamPeriods::corners}, {"offsides", &TeamPeriods::offsides},
+struct LineprdRow {
+    std::string_view attribute;
+    PeriodRow TeamPeriods::*row;
+    bool GameModel::*kept;  // nullptr: every game keeps it
+};
+
+constexpr LineprdRow kLineprdRows[] = {
+    {"score", &TeamPeriods::goals, nullptr},
+    {"shots", &TeamPeriods::shots, nullptr},
+    {"saves", &TeamPeriods::saves, nullptr},
+    {"fouls", &TeamPeriods::fouls, &GameModel::keepsFouls},
+    {"corners", &TeamPeriods::corners, &GameModel::keepsCorners},
+    {"offsides", &TeamPeriods::offsides, &GameModel::keepsOffsides},
 };
 
 void lineprdAttr(Ctx& c, std::string_view n, std::string_view v) {
@@ -221,8 +235,9 @@ void lineprdAttr(Ctx& c, std::string_view n, std::string_view v) {
     }
     const int32_t p = c.s.lineprdPeriod;
     if (p < 1 || p > kMaxPeriod) return;
-    for (const auto& [attr, member] : kLineprdRows) {
+    for (const auto& [attr, member, kept] : kLineprdRows) {
         if (n != attr) continue;
+        if (kept != nullptr) c.model.*kept = true;
         PeriodRow& row = c.model.periods[c.st.curTeam].*member;
         const int32_t value = readInt(v);
         row[p] = value;
@@ -341,9 +356,9 @@ void goalieChangeAttr(Ctx& c, std::string_view n, std::string_view v) {
 }
 
 void storeNamed(GameModel& model, int team, std::string_view name, FixedText<2>& uni,
-                FixedText<20>& asGiven) {
+                FixedText<20>& asGiven, std::string& whole) {
     storeUniOf(model, team, name, uni);
-    asGiven = name;
+    asGiven = whole = name;
 }
 
 void goalStart(Ctx& c) {
@@ -360,11 +375,11 @@ void goalAttr(Ctx& c, std::string_view n, std::string_view v) {
     else if (n == "time")
         goal.time = readClock(v);
     else if (n == "name")
-        storeNamed(c.model, goal.vh, v, goal.scorerUni, goal.scorerName);
+        storeNamed(c.model, goal.vh, v, goal.scorerUni, goal.scorerName, goal.wholeScorerName);
     else if (n == "assist1")
-        storeNamed(c.model, goal.vh, v, goal.assist1Uni, goal.assist1Name);
+        storeNamed(c.model, goal.vh, v, goal.assist1Uni, goal.assist1Name, goal.wholeAssist1Name);
     else if (n == "assist2")
-        storeNamed(c.model, goal.vh, v, goal.assist2Uni, goal.assist2Name);
+        storeNamed(c.model, goal.vh, v, goal.assist2Uni, goal.assist2Name, goal.wholeAssist2Name);
     else if (n == "type" && v == "PS")
         goal.type |= kScoreTypePs;
     else if (n == "type" && v == "SO")
@@ -376,7 +391,7 @@ void goalAttr(Ctx& c, std::string_view n, std::string_view v) {
     else if (n == "seasona2")
         goal.seasona2 = readInt(v);
     else if (n == "desc")
-        goal.desc = v;
+        goal.desc = goal.wholeDesc = v;
 }
 
 void penStart(Ctx& c) {
@@ -397,7 +412,7 @@ void penAttr(Ctx& c, std::string_view n, std::string_view v) {
         pen.time = readClock(v);
     } else if (n == "name") {
         storeUniOf(c.model, pen.vh, v, pen.uni);
-        pen.name = v;
+        pen.name = pen.wholeName = v;
     } else if (n == "type") {
         for (const auto& [word, bit] : kCardTypes)
             if (v == word) pen.type |= bit;
@@ -580,6 +595,7 @@ LoadResult GameReader::loadGame(const std::string& path) {
     result.contentHash = std::hash<std::string_view>{}(bytes);
     result.offset = bytes.size();
     const bool endsWell = endsWithRootEndTag(bytes);
+    model_.encoding = textEncodingOf(bytes);
     scanGame(bytes);
     result.status = complete_ ? LoadResult::Status::kComplete : LoadResult::Status::kIncomplete;
     // A file overwritten in place can hold the head of one version and the tail of the other,

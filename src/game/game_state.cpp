@@ -74,7 +74,7 @@ std::string GameState::status() const {
         case GamePhase::EndOfPeriod:
             return "End of " + periodName;
         case GamePhase::Final:
-            return "Final";
+            return overtime ? "Final (OT)" : "Final";
     }
     return {};
 }
@@ -105,6 +105,7 @@ GameState gameState(const GameModel& model) {
     GameState state;
     state.phase = phaseOf(model);
     state.period = model.statusPeriod;
+    state.overtime = model.statusPeriod > regulationPeriods(model);
     state.periodName = periodOrdinal(model.statusPeriod, regulationPeriods(model));
     if (lastPlayEndsPeriod(model)) state.endedPeriod = model.lastPlayPeriod;
     if (state.phase == GamePhase::EndOfPeriod)

@@ -15,9 +15,10 @@ struct GameState {
     std::string periodName;  // "1st", "4th", "OT", "OT2"
     // The period whose end the last play marks; its name is the status "End of 2nd".
     int endedPeriod = 0;
-    std::string minute;  // "34'", "45+2'"; "" without a clock
+    std::string minute;     // "34'", "45+2'"; "" without a clock
+    bool overtime = false;  // the game has gone beyond its regulation periods
 
-    // "Not started", "In progress", "End of 2nd" or "Final".
+    // "Not started", "In progress", "End of 2nd", "Final" or, after overtime, "Final (OT)".
     std::string status() const;
 };
 

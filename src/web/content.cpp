@@ -67,7 +67,8 @@ std::string withTitle(std::string_view page, const SnapshotPtr& snapshot) {
     const std::size_t at = text.find(kSlot);
     if (at == std::string::npos) return text;
     std::string caption;
-    appendHtmlText(caption, snapshot ? snapshot->texts.board.caption : "Kelvo");
+    appendHtmlText(caption,
+                   snapshot ? snapshot->facts.text(snapshot->texts.board.caption) : "Kelvo");
     return text.replace(at, kSlot.size(), caption);
 }
 
@@ -81,7 +82,7 @@ void addFeeds(Content& content, const GameSnapshot& snapshot, const WebColors& c
         {"/api/vmix.json", kJson, vmixJson(snapshot)},
         {"/api/scoreboard.xml", "application/xml; charset=utf-8", scoreboardXml(snapshot)},
         {"/api/scoreboard.csv", "text/csv; charset=utf-8", scoreboardCsv(snapshot)},
-        {"/api/game.json", kJson, gameJson(snapshot.model)},
+        {"/api/game.json", kJson, gameJson(snapshot.model, snapshot.facts)},
         {"/api/pages.json", kJson, pagesJson(snapshot, colors)},
     };
     for (const auto& feed : feeds)

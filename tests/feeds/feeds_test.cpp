@@ -49,7 +49,7 @@ TEST(ScoreboardFields, SampleGameShowsTheBandsFigures) {
         {"AwayFouls", "14"},
         {"AwayCorners", "4"},
         {"AwayOffsides", "2"},
-        {"HomeScorers", "Lee 29', 50', 78'; Duval 41', 66'; Brisk 58'; Amsel 91'"},
+        {"HomeScorers", "Lee 30', 51', 79'; Duval 42', 67'; Brisk 59'; Amsel 90+2'"},
         {"Venue", "Marsh Field, Hollin"},
         {"Attendance", "1873"},
     };
@@ -100,14 +100,14 @@ TEST(ScoreboardFields, StateOfTheGame) {
           {"Period", "4"},
           {"PeriodLabel", "4th"},
           {"Minute", "60'"},
-          {"HomeScorers", "Lee 9', 34', 57'; Frey 22'; Reyes 41'; Varga 48'"}}},
+          {"HomeScorers", "Lee 10', 35', 58'; Frey 23'; Reyes 42'; Varga 49'"}}},
         {"a scorer missing from the roster",
          dir.write("unlisted.xml", unlisted.text()),
          {{"Status", "In progress"},
           {"PeriodLabel", "2nd"},
           {"Minute", "90+2'"},
-          {"HomeScorers", "Lee 22'; Varnish 90'"},
-          {"LastGoal", "HST Zoe Varnish 90'"}}},
+          {"HomeScorers", "Lee 23'; Varnish 90+1'"},
+          {"LastGoal", "HST Zoe Varnish 90+1'"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,14 +129,15 @@ const FeedCase kHostileFeeds[] = {
      scoreboardJson,
      {R"("HomeName":"Home \"A\", <b>")", R"("AwayShort":"<i>V,\"")",
       R"("Venue":"Field <script>alert(1)</script>, \"N\" & S")",
-      R"("LastGoal":"H&<b> Lee </script>, \"Q\" & 12'")", R"("Status":"In progress","Period":)",
+      R"("LastGoal":"H&<b> \"Q\" & Lee </script> 13'")", R"("Status":"In progress","Period":)",
       R"("Clock":"<b>,\"1")"}},
     {"vmix", vmixJson, {R"([{"Seq":"1",)", R"("HomeShort":"H&<b>")"}},
     {"xml",
      scoreboardXml,
      {"<HomeName>Home &quot;A&quot;, &lt;b&gt;</HomeName>",
       "<Venue>Field &lt;script&gt;alert(1)&lt;/script&gt;, &quot;N&quot; &amp; S</Venue>",
-      "<HomeScorers>&amp; 12&#39;</HomeScorers>", "<Clock>&lt;b&gt;,&quot;1</Clock>"}},
+      "<HomeScorers>Lee &lt;/script&gt; 13&#39;</HomeScorers>",
+      "<Clock>&lt;b&gt;,&quot;1</Clock>"}},
     {"csv",
      scoreboardCsv,
      {"Seq,UpdatedAt,Status,", ",In progress,", ",\"<b>,\"\"1\",", "\"Home \"\"A\"\", <b>\"",
@@ -179,7 +180,7 @@ TEST(ScoreboardFeeds, CsvHasOneHeaderAndOneValueLineOfEqualFieldCounts) {
 TEST(GameJson, HostilePlayTextsStayTextAndKeepTheirLineBreaks) {
     const SnapshotPtr snapshot = loadSnapshot(hostileGame());
     ASSERT_TRUE(snapshot);
-    const std::string json = gameJson(snapshot->model);
+    const std::string json = gameJson(snapshot->model, snapshot->facts);
     EXPECT_NE(
         json.find(
             R"("text":"12:30  GOAL <script>alert(\"x\")</script>, A & B\u000d\u000asecond line")"),
