@@ -60,7 +60,7 @@ std::string gameListEntryJson(const ListedGame& game, const WebColors& colors) {
     json.beginObject().field("id", game.id).field("href", "g/" + game.id + "/");
     json.field("seq", static_cast<std::int64_t>(snapshot ? snapshot->sequence : 0));
     json.field("state", stateName(snapshot));
-    json.field("status", snapshot ? snapshot->state.status() : std::string());
+    json.field("status", snapshot ? snapshot->state.statusWithOvertime() : std::string());
     json.field("gone", game.gone);
     json.field("sport", snapshot && snapshot->model.showFhk != 0 ? "fieldHockey" : "soccer");
     json.field("caption",

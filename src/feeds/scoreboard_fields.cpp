@@ -106,7 +106,7 @@ ScoreboardFields scoreboardFields(const GameSnapshot& snapshot) {
     const std::array<std::string, kScoreboardGameFields.size()> game = {
         std::to_string(snapshot.sequence),
         utcTimestamp(snapshot.changedAt),
-        snapshot.state.status(),
+        snapshot.state.statusWithOvertime(),
         snapshot.facts.text(snapshot.texts.board.period),
         periodName(model.statusPeriod, regulationPeriods(model)),
         snapshot.facts.text(model.statusClock.view()),

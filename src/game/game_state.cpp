@@ -74,9 +74,13 @@ std::string GameState::status() const {
         case GamePhase::EndOfPeriod:
             return "End of " + periodName;
         case GamePhase::Final:
-            return overtime ? "Final (OT)" : "Final";
+            return "Final";
     }
     return {};
+}
+
+std::string GameState::statusWithOvertime() const {
+    return phase == GamePhase::Final && overtime ? "Final (OT)" : status();
 }
 
 std::string clockText(Clock clock) {
@@ -105,8 +109,8 @@ GameState gameState(const GameModel& model) {
     GameState state;
     state.phase = phaseOf(model);
     state.period = model.statusPeriod;
-    state.overtime = model.statusPeriod > regulationPeriods(model);
     state.periodName = periodOrdinal(model.statusPeriod, regulationPeriods(model));
+    state.overtime = model.statusPeriod > regulationPeriods(model);
     if (lastPlayEndsPeriod(model)) state.endedPeriod = model.lastPlayPeriod;
     if (state.phase == GamePhase::EndOfPeriod)
         state.periodName = periodOrdinal(state.endedPeriod, regulationPeriods(model));

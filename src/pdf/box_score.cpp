@@ -224,7 +224,7 @@ std::string gameStatus(const GameModel& model) {
     const GameState state = gameState(model);
     if (state.phase == GamePhase::InProgress && !state.minute.empty())
         return state.status() + ", " + state.minute;
-    return state.status();
+    return state.statusWithOvertime();
 }
 
 BoxScore boxScoreOf(const GameModel& model, const GameFacts& facts) {

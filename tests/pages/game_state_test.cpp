@@ -65,7 +65,7 @@ TEST(GameStateTest, PhaseAndStatusOfEachSituation) {
 
     const Case cases[] = {
         {"four quarters 0-6", quarters, GamePhase::Final, "Final", "4th"},
-        {"golden goal", goldenGoal, GamePhase::Final, "Final (OT)", "OT"},
+        {"golden goal", goldenGoal, GamePhase::Final, "Final", "OT"},
         {"level after regulation", level, GamePhase::EndOfPeriod, "End of 2nd", "2nd"},
         {"level after four quarters", levelQuarters, GamePhase::EndOfPeriod, "End of 4th", "4th"},
         {"complete", complete, GamePhase::Final, "Final", "2nd"},
