@@ -111,6 +111,11 @@ EventFacts eventFacts(const GameModel& model, int32_t vh, int32_t period, Clock 
     return {teamOf(vh), period, clockText(time), fansMinute(model, period, time)};
 }
 
+// Either team's periods write the category.
+bool written(const GameModel& model, bool TeamPeriods::*category) {
+    return model.periods[kVisitor].*category || model.periods[kHome].*category;
+}
+
 const char* goalType(int32_t type) {
     if ((type & kScoreTypePs) != 0) return "PS";
     if ((type & kScoreTypeSo) != 0) return "SO";
@@ -137,9 +142,9 @@ std::string surnameOf(std::string_view name) {
 
 GameFacts::GameFacts(const GameModel& model)
     : encoding(model.encoding),
-      keepsCorners(model.keepsCorners),
-      keepsFouls(model.keepsFouls),
-      keepsOffsides(model.keepsOffsides),
+      keepsCorners(written(model, &TeamPeriods::cornersWritten)),
+      keepsFouls(written(model, &TeamPeriods::foulsWritten)),
+      keepsOffsides(written(model, &TeamPeriods::offsidesWritten)),
       cornersName(model.showFhk != 0 ? "Penalty corners" : "Corners") {
     for (int t : {kVisitor, kHome}) {
         TeamFacts& team = teams[t];

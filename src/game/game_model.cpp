@@ -39,7 +39,6 @@ void GameModel::reset() {
     official = {};
     note = {};
     wholeOfficial = {};
-    keepsCorners = keepsFouls = keepsOffsides = false;
     wholeNote = {};
     encoding = {};
     statusPeriod = 0;

@@ -110,6 +110,11 @@ struct TeamPeriods {
     PeriodRow corners{};
     PeriodRow fouls{};
     PeriodRow offsides{};
+    // Whether the file writes the category at all: one it never writes is not kept, which is
+    // not a count of 0 (field-hockey files keep no fouls or offsides).
+    bool cornersWritten = false;
+    bool foulsWritten = false;
+    bool offsidesWritten = false;
 };
 
 struct GoalieChangeEntry {
@@ -233,11 +238,6 @@ public:
     int32_t showFhk = 0;
 
     std::array<TeamPeriods, 2> periods{};
-    // The file's periods give these figures; a game that keeps none shows none (field hockey
-    // keeps neither fouls nor offsides).
-    bool keepsCorners = false;
-    bool keepsFouls = false;
-    bool keepsOffsides = false;
     std::array<std::array<StatLine, kRosterSlots>, 2> players{};
     std::array<StatLine, 2> totals{};
 

@@ -216,16 +216,16 @@ void linescoreAttr(Ctx& c, std::string_view n, std::string_view v) {
 struct LineprdRow {
     std::string_view attribute;
     PeriodRow TeamPeriods::*row;
-    bool GameModel::*kept;  // nullptr: every game keeps it
+    bool TeamPeriods::*written;  // null for the categories every file keeps
 };
 
 constexpr LineprdRow kLineprdRows[] = {
     {"score", &TeamPeriods::goals, nullptr},
     {"shots", &TeamPeriods::shots, nullptr},
     {"saves", &TeamPeriods::saves, nullptr},
-    {"fouls", &TeamPeriods::fouls, &GameModel::keepsFouls},
-    {"corners", &TeamPeriods::corners, &GameModel::keepsCorners},
-    {"offsides", &TeamPeriods::offsides, &GameModel::keepsOffsides},
+    {"fouls", &TeamPeriods::fouls, &TeamPeriods::foulsWritten},
+    {"corners", &TeamPeriods::corners, &TeamPeriods::cornersWritten},
+    {"offsides", &TeamPeriods::offsides, &TeamPeriods::offsidesWritten},
 };
 
 void lineprdAttr(Ctx& c, std::string_view n, std::string_view v) {
@@ -235,10 +235,11 @@ void lineprdAttr(Ctx& c, std::string_view n, std::string_view v) {
     }
     const int32_t p = c.s.lineprdPeriod;
     if (p < 1 || p > kMaxPeriod) return;
-    for (const auto& [attr, member, kept] : kLineprdRows) {
-        if (n != attr) continue;
-        if (kept != nullptr) c.model.*kept = true;
-        PeriodRow& row = c.model.periods[c.st.curTeam].*member;
+    for (const LineprdRow& category : kLineprdRows) {
+        if (n != category.attribute) continue;
+        TeamPeriods& periods = c.model.periods[c.st.curTeam];
+        if (category.written != nullptr) periods.*category.written = true;
+        PeriodRow& row = periods.*category.row;
         const int32_t value = readInt(v);
         row[p] = value;
         row[0] = p == 1 ? value : wrappingAdd(row[0], value);
