@@ -1,6 +1,7 @@
 #include "feeds/fan_pages.h"
 
 #include <algorithm>
+#include <array>
 
 #include "feeds/format_writers.h"
 #include "feeds/scoreboard_fields.h"
@@ -432,17 +433,23 @@ std::string assistsText(const GameModel& model, int team, const ScoreEntry& goal
     return text;
 }
 
+// The score after each goal, home first as the band reads: "HOL 2-1 RVB".
 void scoringTable(JsonWriter& json, const GameModel& model) {
     Table table(json, "Scoring summary");
-    table.columns({"#", "Period", "Time", "Team", "Scorer", "Assists", "Note"}, 7);
+    table.columns({"#", "Period", "Time", "Team", "Scorer", "Score", "Assists", "Note"}, 8);
+    std::array<int, 2> goals{};
     for (int i = 1; i <= model.scores.count(); ++i) {
         const ScoreEntry& goal = model.scores[i];
         const int team = teamOf(goal.vh);
+        ++goals[static_cast<std::size_t>(team)];
         std::string scorer = nameOf(model, team, goal.scorerUni.view());
         if (goal.seasong != 0) appendf(scorer, " (%i)", goal.seasong);
         table.row({number(i), periodName(goal.prd, regulationPeriods(model)),
                    printfText("%02i:%02i", goal.time.minutes, goal.time.seconds),
-                   model.team[team].id.str(), scorer, assistsText(model, team, goal),
+                   model.team[team].id.str(), scorer,
+                   printfText("%s %i-%i %s", model.team[kHome].id.str().c_str(), goals[kHome],
+                              goals[kVisitor], model.team[kVisitor].id.str().c_str()),
+                   assistsText(model, team, goal),
                    isBlank(goal.desc.view()) ? std::string() : goal.desc.str()});
     }
 }
@@ -506,12 +513,7 @@ std::string fanViewJson(const GameSnapshot& snapshot, const WebColors& colors,
     json.field("visitor", board.visitorId).field("visitorScore", board.visitorScore);
     json.field("home", board.homeId).field("homeScore", board.homeScore);
     json.field("period", board.period).endObject();
-    json.key("colors").beginObject().field("page", colors.page);
-    json.field("homeBack", colors.homeBack).field("homeText", colors.homeText);
-    json.field("visitorBack", colors.visitorBack).field("visitorText", colors.visitorText);
-    json.field("home", colors.home.empty() ? colors.homeText : colors.home);
-    json.field("visitor", colors.visitor.empty() ? colors.visitorText : colors.visitor);
-    json.endObject();
+    writeWebColors(json, colors);
     json.key("pages").beginArray();
     for (const FanPage& page : pages) {
         json.beginObject().field("id", page.id).field("title", page.title);

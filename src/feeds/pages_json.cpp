@@ -114,20 +114,13 @@ void writeBand(JsonWriter& json, const ScoreboardTexts& board) {
     json.field("lastPlays", board.lastPlay).endObject();
 }
 
-void writeColors(JsonWriter& json, const WebColors& colors) {
-    json.key("colors").beginObject().field("page", colors.page);
-    json.field("homeBack", colors.homeBack).field("homeText", colors.homeText);
-    json.field("visitorBack", colors.visitorBack).field("visitorText", colors.visitorText);
-    json.endObject();
-}
-
 }  // namespace
 
 std::string pagesJson(const GameSnapshot& snapshot, const WebColors& colors) {
     JsonWriter json;
     beginGameDocument(json, snapshot);
     writeBand(json, snapshot.texts.board);
-    writeColors(json, colors);
+    writeWebColors(json, colors);
     writePages(json, snapshot);
     json.endObject();
     return json.take();

@@ -1,14 +1,43 @@
 #include "feeds/feeds.h"
 #include "feeds/format_writers.h"
+#include "pages/player_figures.h"
 #include "pages/player_texts.h"
 
 namespace kelvo {
 
 namespace {
 
-void writeLines(JsonWriter& json, std::string_view name, const TextLines& lines) {
-    json.key(name).beginArray();
+void writeArray(JsonWriter& json, const TextLines& lines) {
+    json.beginArray();
     for (const std::string& line : lines) json.value(line);
+    json.endArray();
+}
+
+void writeLines(JsonWriter& json, std::string_view name, const TextLines& lines) {
+    json.key(name);
+    writeArray(json, lines);
+}
+
+// The figures as tables a page lays out itself: {heading, spans, rows: [[figure, value...]]}.
+void writeFigureTables(JsonWriter& json, const std::vector<FigureTable>& tables) {
+    json.key("tables").beginArray();
+    for (const FigureTable& table : tables) {
+        json.beginObject().field("heading", table.heading);
+        writeLines(json, "spans", table.spans);
+        json.key("rows").beginArray();
+        for (const std::vector<std::string>& row : table.rows) writeArray(json, row);
+        json.endArray().endObject();
+    }
+    json.endArray();
+}
+
+void writePeriodPlays(JsonWriter& json, const std::vector<PeriodPlays>& periods) {
+    json.key("periods").beginArray();
+    for (const PeriodPlays& period : periods) {
+        json.beginObject().field("period", period.period);
+        writeLines(json, "plays", period.plays);
+        json.endObject();
+    }
     json.endArray();
 }
 
@@ -32,6 +61,10 @@ std::string playerJson(const GameSnapshot& snapshot, const PlayerStatFiles& file
     writeLines(json, "stats", texts.stats);
     json.field("playsLabel", texts.playsHeading);
     writeLines(json, "plays", texts.plays);
+    const StatLine& line = *snapshot.model.findPlayerByUni(team, uni);
+    writeFigureTables(json,
+                      playerFigureTables(snapshot.model, files.season, files.career, team, line));
+    writePeriodPlays(json, playsInvolving(snapshot.model, line));
     json.endObject();
     return json.take();
 }

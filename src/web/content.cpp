@@ -78,7 +78,7 @@ void addFeeds(Content& content, const GameSnapshot& snapshot, const WebColors& c
         std::string body;
     } feeds[] = {
         {"/api/scoreboard.json", kJson, scoreboardJson(snapshot)},
-        {"/api/vmix.json", kJson, vmixJson(snapshot)},
+        {"/api/vmix.json", kJson, vmixJson(snapshot, colors)},
         {"/api/scoreboard.xml", "application/xml; charset=utf-8", scoreboardXml(snapshot)},
         {"/api/scoreboard.csv", "text/csv; charset=utf-8", scoreboardCsv(snapshot)},
         {"/api/game.json", kJson, gameJson(snapshot.model)},
