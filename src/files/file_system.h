@@ -48,6 +48,8 @@ struct ReadResult {
 // system's reason, or why the file was refused, in *reason when asked for.
 ReadResult readWholeFile(const std::string& path, std::string& bytes, std::string* reason = nullptr,
                          std::int64_t limit = kReadLimitBytes);
+// The first size bytes of a regular file, all of a shorter one; empty when it cannot be read.
+std::string readFileStart(const std::string& path, std::size_t size);
 
 // A file open for reading that others may rename, replace or remove meanwhile (they do on
 // Windows too): the reader keeps the bytes it opened.
