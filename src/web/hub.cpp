@@ -129,36 +129,51 @@ void Hub::removeStream(GameChannel* channel, const EventStream* stream) {
     if (removed) --streamCount_;
 }
 
+net::ip::address addressPrefix(const net::ip::address& address) {
+    if (address.is_v6() && address.to_v6().is_v4_mapped())
+        return addressPrefix(net::ip::make_address_v4(net::ip::v4_mapped, address.to_v6()));
+    if (address.is_v4()) return net::ip::make_address_v4(address.to_v4().to_uint() & 0xFFFFFF00u);
+    net::ip::address_v6::bytes_type bytes = address.to_v6().to_bytes();
+    std::fill(bytes.begin() + 8, bytes.end(), 0);
+    return net::ip::make_address_v6(bytes);
+}
+
+// The last places are kept for clients whose prefix holds none yet.
+std::size_t Hub::reserve() const {
+    return std::min(limits_.reserveForNewAddresses, limits_.maxConnections / 2);
+}
+
 bool Hub::admit(const net::ip::address& address) {
-    const auto found = byAddress_.find(address);
-    const std::size_t mine = found == byAddress_.end() ? 0 : found->second.connections;
+    const auto found = byPrefix_.find(addressPrefix(address));
+    const std::size_t mine = found == byPrefix_.end() ? 0 : found->second.connections;
     if (mine >= limits_.connectionsPerAddress) return false;
-    // The last places are kept for addresses that hold none yet.
-    const std::size_t reserve =
-        std::min(limits_.reserveForNewAddresses, limits_.maxConnections / 2);
-    const std::size_t cap = mine == 0 ? limits_.maxConnections : limits_.maxConnections - reserve;
+    const std::size_t cap = mine == 0 ? limits_.maxConnections : limits_.maxConnections - reserve();
     return connections_ < cap || closeOldestIdle();
 }
 
 bool Hub::mayStream(const net::ip::address& address) const {
-    const auto found = byAddress_.find(address);
-    return found == byAddress_.end() || found->second.streams < limits_.streamsPerAddress;
+    const auto found = byPrefix_.find(addressPrefix(address));
+    return found == byPrefix_.end() || found->second.streams < limits_.streamsPerAddress;
 }
 
 void Hub::countIn(const net::ip::address& address, bool stream) {
     ++connections_;
-    Held& held = byAddress_[address];
+    Held& held = byPrefix_[addressPrefix(address)];
     ++held.connections;
-    if (stream) ++held.streams;
+    if (stream) {
+        ++held.streams;
+        ++streamsHeld_;
+    }
 }
 
 void Hub::countOut(const net::ip::address& address, bool stream) {
     --connections_;
-    const auto found = byAddress_.find(address);
-    if (found == byAddress_.end()) return;
+    if (stream) --streamsHeld_;
+    const auto found = byPrefix_.find(addressPrefix(address));
+    if (found == byPrefix_.end()) return;
     --found->second.connections;
     if (stream) --found->second.streams;
-    if (found->second.connections == 0) byAddress_.erase(found);
+    if (found->second.connections == 0) byPrefix_.erase(found);
 }
 
 std::uint64_t Hub::enterIdle(std::weak_ptr<HttpSession> session) {
