@@ -148,12 +148,41 @@ bool Hub::admit(const net::ip::address& address) {
     const std::size_t mine = found == byPrefix_.end() ? 0 : found->second.connections;
     if (mine >= limits_.connectionsPerAddress) return false;
     const std::size_t cap = mine == 0 ? limits_.maxConnections : limits_.maxConnections - reserve();
-    return connections_ < cap || closeOldestIdle();
+    return connections_ < cap || closeOldestIdle() ||
+           (mine == 0 && closeStreamOfTheLargest(address));
 }
 
 bool Hub::mayStream(const net::ip::address& address) const {
     const auto found = byPrefix_.find(addressPrefix(address));
     return found == byPrefix_.end() || found->second.streams < limits_.streamsPerAddress;
+}
+
+void Hub::holdStream(const net::ip::address& address, std::weak_ptr<EventStream> stream) {
+    const auto found = byPrefix_.find(addressPrefix(address));
+    if (found == byPrefix_.end()) return;
+    auto& streams = found->second.streamsOldestFirst;
+    // Forget closed streams now and then, so the list stays as long as the open ones.
+    if (streams.size() >= 2 * found->second.streams + 8)
+        std::erase_if(streams, [](const auto& weak) { return weak.expired(); });
+    streams.push_back(std::move(stream));
+}
+
+bool Hub::closeStreamOfTheLargest(const net::ip::address& address) {
+    const auto mine = byPrefix_.find(addressPrefix(address));
+    const std::size_t held = mine == byPrefix_.end() ? 0 : mine->second.streams;
+    const auto largest = std::max_element(
+        byPrefix_.begin(), byPrefix_.end(),
+        [](const auto& a, const auto& b) { return a.second.streams < b.second.streams; });
+    if (largest == byPrefix_.end() || largest->second.streams <= held + 1) return false;
+    auto& streams = largest->second.streamsOldestFirst;
+    while (!streams.empty()) {
+        const std::shared_ptr<EventStream> oldest = streams.front().lock();
+        streams.pop_front();
+        if (!oldest) continue;
+        oldest->close();
+        return true;
+    }
+    return false;
 }
 
 void Hub::countIn(const net::ip::address& address, bool stream) {

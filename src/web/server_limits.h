@@ -12,6 +12,7 @@ constexpr std::size_t kMaxConnections = 2000;
 constexpr std::size_t kStreamsPerAddress = 64;
 constexpr std::size_t kConnectionsPerAddress = 128;
 // Connections kept free for blocks of addresses that hold none yet; event streams never take them.
+// Past these, a block holding fewer takes the place of the oldest stream of the block holding most.
 constexpr std::size_t kReserveForNewAddresses = 100;
 constexpr std::size_t kMaxHeaderBytes = 8 * 1024;
 constexpr std::size_t kMaxTargetBytes = 2 * 1024;

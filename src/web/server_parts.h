@@ -137,6 +137,11 @@ public:
     // Streams never take the places kept for new clients: a stream holds its place for as long
     // as it likes, an idle connection gives it up.
     bool streamsFull() const { return streamsHeld_ >= limits_.maxConnections - reserve(); }
+    // A stream taken, oldest first, so that it can be closed to make room.
+    void holdStream(const net::ip::address& address, std::weak_ptr<EventStream> stream);
+    // When full: closes the oldest stream of the block holding the most, if that block holds more
+    // than one beyond this address's, so that a few blocks cannot keep every place from others.
+    bool closeStreamOfTheLargest(const net::ip::address& address);
     // Counted while a slot lives.
     void countIn(const net::ip::address& address, bool stream);
     void countOut(const net::ip::address& address, bool stream);
@@ -152,6 +157,7 @@ private:
     struct Held {
         std::size_t connections = 0;
         std::size_t streams = 0;
+        std::deque<std::weak_ptr<EventStream>> streamsOldestFirst;
     };
     bool closeOldestIdle();
     std::size_t reserve() const;

@@ -17,6 +17,15 @@ protected:
                                                         .pushWriteTimeout = 1s})
         : ServerTest(limits) {}
 
+    // A request from another loopback address, as another machine makes it; each /24 of 127/8 is
+    // another client for the limits.
+    static int statusFrom(unsigned short port, const char* from, std::string_view target) {
+        LoopbackClient client(port, 0, from);
+        client.send("GET " + std::string(target) + " HTTP/1.1\r\nHost: x\r\n\r\n");
+        const std::string& head = client.readUntil("\r\n\r\n", 5s);
+        return head.size() >= 12 ? std::stoi(head.substr(9, 3)) : 0;
+    }
+
     // The server still answers a well-behaved client.
     void expectAnswering() { EXPECT_EQ(test::get(port_, "/api/scoreboard.json").status, 200); }
 
@@ -143,15 +152,6 @@ protected:
                                            .connectionsPerAddress = 8,
                                            .reserveForNewAddresses = 2}) {}
 
-    // A request from another loopback address, as another machine makes it; each /24 of 127/8 is
-    // another client for the limits.
-    static int statusFrom(unsigned short port, const char* from, std::string_view target) {
-        LoopbackClient client(port, 0, from);
-        client.send("GET " + std::string(target) + " HTTP/1.1\r\nHost: x\r\n\r\n");
-        const std::string& head = client.readUntil("\r\n\r\n", 5s);
-        return head.size() >= 12 ? std::stoi(head.substr(9, 3)) : 0;
-    }
-
     std::vector<std::unique_ptr<LoopbackClient>> idleFrom(const char* from, int count) {
         std::vector<std::unique_ptr<LoopbackClient>> clients;
         for (int i = 0; i < count; ++i) {
@@ -201,22 +201,34 @@ TEST_F(AddressLimits, AtTheCapTheOldestIdleConnectionIsClosedFirst) {
     EXPECT_EQ(statusFrom(port_, "127.0.4.1", "/api/scoreboard.json"), 200);
 }
 
-// The event streams are held back from the places kept for new clients, so that clients holding
-// streams cannot lock a newcomer out; the newcomer's page and data are answered.
-TEST_F(AddressLimits, StreamsLeaveTheLastPlacesToNewClients) {
+// One block may hold all the streams there are room for; a newcomer's stream then takes the place
+// of that block's oldest, and the block gets no more.
+class OneLargeBlock : public HostileClients {
+protected:
+    OneLargeBlock()
+        : HostileClients(web::ServerLimits{.maxConnections = 12,
+                                           .streamsPerAddress = 10,
+                                           .connectionsPerAddress = 12,
+                                           .reserveForNewAddresses = 2}) {}
+};
+
+TEST_F(OneLargeBlock, ANewcomersStreamTakesThePlaceOfItsOldest) {
     publishSample();
     std::vector<std::unique_ptr<LoopbackClient>> streams;
-    int held = 0;
-    for (const char* from : {"127.0.2.1", "127.0.3.1", "127.0.4.1", "127.0.5.1"}) {
-        for (int i = 0; i < 3; ++i) {
-            streams.push_back(std::make_unique<LoopbackClient>(port_, 0, from));
-            streams.back()->send("GET /api/events HTTP/1.1\r\nHost: x\r\n\r\n");
-            if (streams.back()->readUntil("\r\n\r\n", 5s).rfind("HTTP/1.1 200 ", 0) == 0) ++held;
-        }
+    for (int i = 0; i < 10; ++i) {  // the cap less the reserve
+        streams.push_back(std::make_unique<LoopbackClient>(port_, 0, "127.0.2.1"));
+        streams.back()->send("GET /api/events HTTP/1.1\r\nHost: x\r\n\r\n");
+        ASSERT_NE(streams.back()->readUntil("id: 1\n", 5s).find("id: 1\n"), std::string::npos);
     }
-    EXPECT_EQ(held, 10);  // the cap less the reserve
-    EXPECT_EQ(statusFrom(port_, "127.0.6.1", "/api/events"), 503);
-    EXPECT_EQ(statusFrom(port_, "127.0.6.1", "/api/scoreboard.json"), 200);
+    LoopbackClient newcomer(port_, 0, "127.0.3.1");
+    newcomer.send("GET /api/events HTTP/1.1\r\nHost: x\r\n\r\n");
+    EXPECT_NE(newcomer.readUntil("id: 1\n", 5s).find("id: 1\n"), std::string::npos);
+    streams.front()->readUntil("never", 5s);
+    EXPECT_TRUE(streams.front()->closedByPeer());
+    streams.back()->readUntil("never", 200ms);
+    EXPECT_FALSE(streams.back()->closedByPeer());
+    EXPECT_EQ(statusFrom(port_, "127.0.2.1", "/api/events"), 503);
+    EXPECT_EQ(statusFrom(port_, "127.0.4.1", "/api/scoreboard.json"), 200);
 }
 
 // The server's own limits, as a client holding many addresses of one block meets them.
@@ -263,6 +275,29 @@ TEST(AddressPrefix, IsTheSlash24OfIPv4AndTheSlash64OfIPv6) {
         EXPECT_EQ(web::addressPrefix(boost::asio::ip::make_address(c.address)).to_string(),
                   c.prefix);
     }
+}
+
+// Thirty blocks holding 64 streams each, then 110 more blocks holding one: every newcomer still
+// gets its stream, in the place of the largest block's oldest.
+TEST_F(PrefixLimits, ManyBlocksHoldingStreamsLockNoNewcomerOut) {
+    publishSample();
+    std::vector<std::unique_ptr<LoopbackClient>> clients;
+    const auto deadline = std::chrono::steady_clock::now() + 120s;
+    const auto streamFrom = [&](const std::string& from) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        clients.push_back(std::make_unique<LoopbackClient>(port_, 0, from.c_str()));
+        clients.back()->send("GET /api/events HTTP/1.1\r\nHost: x\r\n\r\n");
+        return clients.back()->readUntil("\r\n\r\n", 5s).rfind("HTTP/1.1 200 ", 0) == 0;
+    };
+    for (int block = 0; block < 30; ++block) {
+        for (int i = 1; i <= int(web::kStreamsPerAddress); ++i)
+            streamFrom("127.1." + std::to_string(block) + "." + std::to_string(i));
+    }
+    int served = 0;
+    for (int block = 0; block < 110; ++block)
+        served += streamFrom("127.2." + std::to_string(block) + ".1");
+    EXPECT_EQ(served, 110);
+    EXPECT_EQ(statusFrom(port_, "127.3.0.1", "/api/scoreboard.json"), 200);
 }
 
 }  // namespace
