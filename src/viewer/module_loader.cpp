@@ -8,7 +8,8 @@ namespace kelvo {
 
 namespace {
 
-// Code loaded from a folder that another user can fill runs as whoever starts the program.
+// Code loaded from a file or folder that another user can change runs as whoever starts the
+// program.
 bool writableByOthers(const QString& folder) {
 #ifdef Q_OS_WIN
     Q_UNUSED(folder);
@@ -24,12 +25,15 @@ QFunctionPointer resolveModuleEntry(const char* module, const char* entry, QStri
     // Beside the program and nowhere else: a folder named when the program was built may be
     // missing on the machine it runs on, and any user could make it.
     const QString folder = QCoreApplication::applicationDirPath();
-    if (writableByOthers(folder)) {
-        why = folder + " can be written by other users: " + QString::fromUtf8(module) +
-              " is not loaded from it";
-        return nullptr;
+    const QString path = folder + '/' + QString::fromUtf8(module);
+    for (const QString& place : {folder, path + ".so"}) {
+        if (writableByOthers(place)) {
+            why = place + " can be written by other users: " + QString::fromUtf8(module) +
+                  " is not loaded";
+            return nullptr;
+        }
     }
-    QLibrary library(folder + '/' + QString::fromUtf8(module));
+    QLibrary library(path);
     if (!library.load()) {
         why = library.errorString();
         return nullptr;

@@ -85,10 +85,18 @@ TEST_F(PlacedProgram, WithoutItsLibraryBesideItLoadsNone) {
 }
 
 TEST_F(PlacedProgram, LoadsTheLibraryBesideItUnlessOthersMayWriteThere) {
-    fs::copy_file(builtModule(), programDir() / builtModule().filename());
+    const fs::path library = programDir() / builtModule().filename();
+    fs::copy_file(builtModule(), library);
     EXPECT_EQ(run(), "found");
-    fs::permissions(programDir(), fs::perms::others_write, fs::perm_options::add);
-    EXPECT_TRUE(run().contains("can be written by other users")) << run().toStdString();
+    for (const fs::path& place : {library, programDir()}) {
+        SCOPED_TRACE(place.string());
+        fs::permissions(place, fs::perms::others_write, fs::perm_options::add);
+        const QString said = run();
+        EXPECT_TRUE(said.startsWith(QString::fromStdString(place.string()) +
+                                    " can be written by other users"))
+            << said.toStdString();
+        fs::permissions(place, fs::perms::others_write, fs::perm_options::remove);
+    }
 }
 #endif
 
