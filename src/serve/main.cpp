@@ -36,11 +36,12 @@ int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     kelvo::ServeLog log;
     kelvo::ServeProgram program(options, log);
+    // Before the start-up, which reads files that may be slow or large: a signal ends it too.
+    const kelvo::TerminationSignals termination(&application, [] { QCoreApplication::quit(); });
     if (const std::string why = program.start(); !why.empty()) {
         log.line(why);
         return kWrongStart;
     }
-    const kelvo::TerminationSignals termination(&application, [] { QCoreApplication::quit(); });
     const int status = QCoreApplication::exec();
     program.stop();
     log.line("stopped");
