@@ -16,13 +16,22 @@ namespace kelvo {
 inline constexpr std::int64_t kReadLimitBytes = std::int64_t{64} * 1024 * 1024;
 
 // The last-write stamp of a file: full-resolution modification time and size, so a rewrite
-// within the same second is seen. The all-zero stamp never equals a file's stamp.
+// within the same second is seen, and which file it is (device and inode, or volume and file
+// index), so a file renamed into place is told from one rewritten in place. The all-zero stamp
+// never equals a file's stamp.
 struct FileStamp {
     int64_t modifiedNs = 0;
     int64_t size = 0;
     bool present = false;  // set for every stamp read from a file
+    uint64_t device = 0;
+    uint64_t inode = 0;
     friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
+
+// True when both stamps were read from one and the same file, whatever it holds now.
+inline bool sameFile(const FileStamp& a, const FileStamp& b) {
+    return a.present && b.present && a.device == b.device && a.inode == b.inode;
+}
 
 // True when anything has that name (a file, a folder, a FIFO), following links.
 bool pathExists(const std::string& path);

@@ -19,6 +19,8 @@ FileStamp stampOf(const struct stat& info) {
     FileStamp stamp;
     stamp.modifiedNs = int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec;
     stamp.size = info.st_size;
+    stamp.device = static_cast<uint64_t>(info.st_dev);
+    stamp.inode = static_cast<uint64_t>(info.st_ino);
     stamp.present = true;
     return stamp;
 }
