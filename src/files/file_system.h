@@ -44,6 +44,9 @@ bool isHiddenFile(const std::string& path);
 bool isWritableFile(const std::string& path);
 // The stamp of a regular file that can be opened for reading; none for anything else.
 std::optional<FileStamp> fileStamp(const std::string& path);
+// The stamp of the folder's own entry of that name when it is a regular file; none for a link
+// (never followed), a folder or anything else.
+std::optional<FileStamp> entryStamp(const std::string& path);
 
 // How a whole-file read ended; true only when every byte was read.
 struct ReadResult {

@@ -113,6 +113,12 @@ std::optional<FileStamp> fileStamp(const std::string& path) {
     return file.stamp();
 }
 
+std::optional<FileStamp> entryStamp(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return stampOf(info);
+}
+
 // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer, forever.
 InputFile::InputFile(const std::string& path)
     : handle_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {

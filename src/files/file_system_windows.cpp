@@ -156,6 +156,14 @@ std::optional<FileStamp> fileStamp(const std::string& path) {
     return file.stamp();
 }
 
+// The attributes of a link or junction are its own: it is a reparse point.
+std::optional<FileStamp> entryStamp(const std::string& path) {
+    const auto data = attributes(path);
+    if (!data || !isFileData(*data) || (data->dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+        return std::nullopt;
+    return fileStamp(path);
+}
+
 // Shared for reading, writing and deleting, so the scoring program and other copies of Kelvo can
 // replace the file while it is read. Folders open too (backup semantics) and are refused by
 // stamp().
