@@ -137,6 +137,7 @@ void GameSource::reload() {
     const bool inPlace = rewrittenInPlace(before, fileStamp(gamePath_));
     const auto now = GameSnapshot::Clock::now();
     if (lastLoad_ && holdUntilSettled(*model, loader.hasGoalList(), inPlace)) {
+        emit gameHeldBack(QString::fromStdString(loader.sourcePath()));
         tellHealth();
         return;
     }

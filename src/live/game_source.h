@@ -101,6 +101,9 @@ signals:
     void message(const QString& text);
     // A reload or a fetch that did not give a complete game, with why; the shown game stays.
     void loadFailed(const QString& why);
+    // A complete game held back until its file settles (sourcePath: the file it was read from):
+    // the file is readable again, though the game is not shown yet.
+    void gameHeldBack(const QString& sourcePath);
     void pausedChanged(bool paused);
     void healthChanged(const kelvo::GameHealth& health);
 
