@@ -17,6 +17,7 @@ import re
 import time
 
 from hostile_writers_test import Versions as ScoredVersions
+from hostile_writers_test import served
 from publish_rig import ReaderThread, Serve, check, replace_file, run, scratch, wait_for
 
 REWRITES = 200
@@ -104,19 +105,6 @@ class Reader(ReaderThread):
             self.problems.append(found)
         else:
             self.versions.add(int(_VERSION.search(data.decode())[1]))
-
-
-def served(port, route):
-    def read():
-        connection = http.client.HTTPConnection("127.0.0.1", port, timeout=10)
-        try:
-            connection.request("GET", route)
-            response = connection.getresponse()
-            body = response.read()
-            return body if response.status == 200 else None
-        finally:
-            connection.close()
-    return read
 
 
 def published(folder, name):
