@@ -114,6 +114,8 @@ void ManyGames::connect(Game& game) {
         log_.line("game " + game.location + " loaded (snapshot " + std::to_string(shown->sequence) +
                   ")");
     });
+    QObject::connect(&source, &GameSource::gameHeldBack,
+                     [&game] { game.failures->loaded("game " + game.location + " loads again"); });
     QObject::connect(&source, &GameSource::loadFailed, [this, &game](const QString& why) {
         if (game.gone) return;
         game.failures->failed(static_cast<int>(game.source->lastLoad().status),

@@ -138,6 +138,11 @@ void ServeProgram::connectSource() {
         failures_.loaded("game " + from + " loads again");
         log_.line("game " + from + " loaded (snapshot " + std::to_string(game->sequence) + ")");
     });
+    QObject::connect(&source_, &GameSource::gameHeldBack, [this](const QString& sourcePath) {
+        const std::string from =
+            source_.gameUrl().empty() ? sourcePath.toStdString() : source_.gameUrl();
+        failures_.loaded("game " + from + " loads again");
+    });
     QObject::connect(&source_, &GameSource::loadFailed, [this](const QString& why) {
         failures_.failed(static_cast<int>(source_.lastLoad().status),
                          "could not load " + why.toStdString());

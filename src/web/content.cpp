@@ -264,6 +264,14 @@ std::vector<StreamEvent> streamEvents(const Content& content) {
     return {viewEvent(content)};
 }
 
+std::vector<StreamEvent> momentEvents(const Content& content, std::uint64_t after) {
+    std::vector<StreamEvent> events;
+    for (const Moment& moment : content.moments->moments)
+        if (moment.seq > after && moment.seq <= content.sequence)
+            events.push_back(StreamEvent{moment.seq, "moment", momentJson(moment), false});
+    return events;
+}
+
 std::optional<PlayerReply> playerReply(const Content& content, std::string_view query) {
     std::string_view team;
     std::string_view uni;

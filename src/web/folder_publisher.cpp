@@ -218,6 +218,7 @@ PublishStart FolderPublisher::claimFolder(const std::string& folder, Claim claim
         marker_.reset();
         return {Status::kInUse, "another program publishes a game there"};
     }
+    markerEntry_ = entryStamp(marker.string());
     return {};
 }
 
@@ -336,28 +337,45 @@ void FolderPublisher::noteWritten() {
 }
 
 // A file the folder already holds from an earlier run counts as written when its bytes are the
-// same, so a restart replaces nothing that has not changed.
+// same, so a restart replaces nothing that has not changed. Every file, changed or not, must
+// still be the very entry the publisher wrote or kept: a link or another file put in its place
+// is replaced by the publisher's own, never written through.
 std::string FolderPublisher::writeChanged(const std::vector<PublishedFile>& files) {
-    std::string failure;
+    std::string failure = keepMarker();
     for (const PublishedFile& file : files) {
         const std::string path = (std::filesystem::path(folder_) / file.name).string();
         auto known = written_.find(file.name);
         if (known == written_.end()) {
-            std::string onDisk;
+            Written found;
             // A link placed there is replaced whatever it points at, and so is a file the web
             // server may not read.
-            if (!isReadableByAll(path) || !readWholeFile(path, onDisk)) onDisk.clear();
-            known = written_.emplace(file.name, std::move(onDisk)).first;
+            if (!isReadableByAll(path) || !readWholeFile(path, found.bytes)) found.bytes.clear();
+            found.entry = entryStamp(path);
+            known = written_.emplace(file.name, std::move(found)).first;
         }
-        if (known->second == file.bytes && pathExists(path)) continue;
+        Written& written = known->second;
+        if (written.bytes == file.bytes && written.entry && entryStamp(path) == written.entry)
+            continue;
         errno = 0;
         if (replaceEntryAtomically(path, file.bytes)) {
-            known->second = file.bytes;
+            written.bytes = file.bytes;
+            written.entry = entryStamp(path);
         } else if (failure.empty()) {
             failure = cannotWrite(path, errno);
         }
     }
     return failure;
+}
+
+// The marker put back, and locked again, when a link or another file took its place.
+std::string FolderPublisher::keepMarker() {
+    const std::string marker = (std::filesystem::path(folder_) / kMarkerName).string();
+    if (markerEntry_ && entryStamp(marker) == markerEntry_) return {};
+    errno = 0;
+    if (!replaceEntryAtomically(marker, kMarkerText)) return cannotWrite(marker, errno);
+    marker_.emplace(marker, FileLock::Wait::kTry);
+    markerEntry_ = entryStamp(marker);
+    return {};
 }
 
 }  // namespace kelvo::web

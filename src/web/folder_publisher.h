@@ -109,6 +109,7 @@ private:
     void waitForWork(std::unique_lock<std::mutex>& lock);
     // Empty, or the first failure.
     std::string writeChanged(const std::vector<PublishedFile>& files);
+    std::string keepMarker();
 
     // When the next files may be written: a second after the last ones, and a little more, as
     // the file system's clock may lag the system's by a tick.
@@ -120,8 +121,14 @@ private:
 
     std::string folder_;
     std::optional<FileLock> marker_;
+    std::optional<FileStamp> markerEntry_;
     std::chrono::system_clock::time_point nextWriteAt_;
-    std::map<std::string, std::string, std::less<>> written_;
+    // Each file's bytes as published, and the entry that holds them.
+    struct Written {
+        std::string bytes;
+        std::optional<FileStamp> entry;
+    };
+    std::map<std::string, Written, std::less<>> written_;
 
     std::mutex mutex_;
     std::condition_variable wake_;
