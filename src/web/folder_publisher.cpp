@@ -167,7 +167,8 @@ std::vector<PublishedFile> publishedWallFiles(const std::string& gamesJson) {
     return files;
 }
 
-FolderPublisher::FolderPublisher(WebColors colors) : colors_(std::move(colors)) {}
+FolderPublisher::FolderPublisher(WebColors colors, PublishThread* shared)
+    : colors_(std::move(colors)), shared_(shared) {}
 
 FolderPublisher::~FolderPublisher() {
     stop();
@@ -182,6 +183,15 @@ PublishStart FolderPublisher::start(const std::string& folder, Claim claim) {
     if (PublishStart claimed = claimFolder(folder, claim); !claimed) return claimed;
     folder_ = folder;
     written_.clear();
+    if (shared_) {
+        std::lock_guard lock(mutex_);
+        stopping_ = false;
+        sharing_ = true;
+        nextWriteAt_ = {};
+        pending_ = Work{latest_, colors_, moments_, statFiles_, latestFiles_};
+        shared_->schedule(this, PublishThread::Clock::now());
+        return {};
+    }
     std::string failure;
     {
         std::lock_guard lock(mutex_);
@@ -222,6 +232,17 @@ PublishStart FolderPublisher::claimFolder(const std::string& folder, Claim claim
 }
 
 void FolderPublisher::stop() {
+    if (sharing_) {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+            sharing_ = false;
+        }
+        shared_->remove(this);
+        marker_.reset();
+        idle_.notify_all();
+        return;
+    }
     if (!thread_.joinable()) return;
     {
         std::lock_guard lock(mutex_);
@@ -249,12 +270,31 @@ void FolderPublisher::queue(Work work) {
         delayed_.emplace_back(std::chrono::steady_clock::now() + delay_, std::move(work));
     }
     wake_.notify_all();
+    if (const std::optional<DueTime> due = nextDue(); sharing_ && due)
+        shared_->schedule(this, *due);
 }
 
 void FolderPublisher::publishFiles(std::vector<PublishedFile> files) {
     std::lock_guard lock(mutex_);
     latestFiles_ = std::make_shared<const std::vector<PublishedFile>>(std::move(files));
     queue(Work{nullptr, colors_, nullptr, nullptr, latestFiles_});
+}
+
+void FolderPublisher::queueLatest() {
+    pending_ = Work{latest_, colors_, moments_, statFiles_, latestFiles_};
+    wake_.notify_all();
+    if (const std::optional<DueTime> due = nextDue(); sharing_ && due)
+        shared_->schedule(this, *due);
+}
+
+void FolderPublisher::removeWrittenFiles() {
+    std::error_code ec;
+    for (const auto& [name, bytes] : written_)
+        std::filesystem::remove(std::filesystem::path(folder_) / name, ec);
+    written_.clear();
+    std::filesystem::remove(std::filesystem::path(folder_) / kMarkerName, ec);
+    // Only when empty: a file someone else put there stays, and so does its folder.
+    std::filesystem::remove(folder_, ec);
 }
 
 std::vector<PublishedFile> FolderPublisher::filesOf(const Work& work) const {
@@ -265,15 +305,13 @@ std::vector<PublishedFile> FolderPublisher::filesOf(const Work& work) const {
 void FolderPublisher::setColors(WebColors colors) {
     std::lock_guard lock(mutex_);
     colors_ = std::move(colors);
-    pending_ = Work{latest_, colors_, moments_, statFiles_, latestFiles_};
-    wake_.notify_all();
+    queueLatest();
 }
 
 void FolderPublisher::setStatFiles(PlayerStatFilesPtr files) {
     std::lock_guard lock(mutex_);
     statFiles_ = std::move(files);
-    pending_ = Work{latest_, colors_, moments_, statFiles_, latestFiles_};
-    wake_.notify_all();
+    queueLatest();
 }
 
 void FolderPublisher::setDelay(std::chrono::seconds delay) {
@@ -298,27 +336,54 @@ void FolderPublisher::run() {
         waitForWork(lock);
         waitForTheNextSecond(lock);
         if (stopping_) break;
-        const Work work = std::move(*pending_);
-        pending_.reset();
-        writing_ = true;
-        lock.unlock();
-        const std::string failure = writeChanged(filesOf(work));
-        lock.lock();
-        noteWritten();
-        writing_ = false;
-        if (!failure.empty() && errors_) errors_(failure);
-        idle_.notify_all();
+        writePending(lock);
     }
     idle_.notify_all();
 }
 
+std::optional<FolderPublisher::DueTime> FolderPublisher::writeDue() {
+    std::unique_lock lock(mutex_);
+    if (stopping_) return std::nullopt;
+    takeDelayedWork();
+    if (pending_ && std::chrono::system_clock::now() >= nextWriteAt_) writePending(lock);
+    return nextDue();
+}
+
+void FolderPublisher::writePending(std::unique_lock<std::mutex>& lock) {
+    const Work work = std::move(*pending_);
+    pending_.reset();
+    writing_ = true;
+    lock.unlock();
+    const std::string failure = writeChanged(filesOf(work));
+    lock.lock();
+    noteWritten();
+    writing_ = false;
+    if (!failure.empty() && errors_) errors_(failure);
+    idle_.notify_all();
+}
+
+void FolderPublisher::takeDelayedWork() {
+    if (pending_ || delayed_.empty() || delayed_.front().first > std::chrono::steady_clock::now())
+        return;
+    pending_ = std::move(delayed_.front().second);
+    delayed_.pop_front();
+}
+
+// The shared thread's clock is the steady one; the next second is the system clock's.
+std::optional<FolderPublisher::DueTime> FolderPublisher::nextDue() const {
+    if (stopping_ || (!pending_ && delayed_.empty())) return std::nullopt;
+    const DueTime nextSecond =
+        PublishThread::Clock::now() + (nextWriteAt_ - std::chrono::system_clock::now());
+    if (pending_) return nextSecond;
+    return std::max(nextSecond, delayed_.front().first);
+}
+
 void FolderPublisher::waitForWork(std::unique_lock<std::mutex>& lock) {
     while (!stopping_ && !pending_) {
+        takeDelayedWork();
+        if (pending_) break;
         if (delayed_.empty()) {
             wake_.wait(lock);
-        } else if (delayed_.front().first <= std::chrono::steady_clock::now()) {
-            pending_ = std::move(delayed_.front().second);
-            delayed_.pop_front();
         } else {
             wake_.wait_until(lock, delayed_.front().first);
         }
