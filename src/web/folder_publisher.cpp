@@ -183,6 +183,7 @@ PublishStart FolderPublisher::start(const std::string& folder, Claim claim) {
     if (PublishStart claimed = claimFolder(folder, claim); !claimed) return claimed;
     folder_ = folder;
     written_.clear();
+    writtenWhole_ = false;
     if (shared_) {
         std::lock_guard lock(mutex_);
         stopping_ = false;
@@ -392,7 +393,7 @@ void FolderPublisher::waitForWork(std::unique_lock<std::mutex>& lock) {
 
 // Snapshots that come meanwhile replace the waiting one; a stop ends the wait.
 void FolderPublisher::waitForTheNextSecond(std::unique_lock<std::mutex>& lock) {
-    wake_.wait_until(lock, nextWriteAt_, [this] { return stopping_; });
+    wake_.wait_until(lock, nextWriteAt_, [this] { return stopping_.load(); });
 }
 
 void FolderPublisher::noteWritten() {
@@ -405,6 +406,7 @@ void FolderPublisher::noteWritten() {
 std::string FolderPublisher::writeChanged(const std::vector<PublishedFile>& files) {
     std::string failure;
     for (const PublishedFile& file : files) {
+        if (shared_ && writtenWhole_ && stopping_) return failure;
         const std::string path = (std::filesystem::path(folder_) / file.name).string();
         auto known = written_.find(file.name);
         if (known == written_.end()) {
@@ -422,6 +424,7 @@ std::string FolderPublisher::writeChanged(const std::vector<PublishedFile>& file
             failure = cannotWrite(path, errno);
         }
     }
+    if (failure.empty()) writtenWhole_ = true;
     return failure;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -154,7 +155,11 @@ private:
     PlayerStatFilesPtr statFiles_;
     ErrorSink errors_;
     bool writing_ = false;
-    bool stopping_ = false;
+    // Read unlocked while files are written: on the shared thread a stop leaves the rest of a
+    // folder's files once the folder was written whole, so that a stop waits for one file
+    // rather than a game's every file, each synced to the disk.
+    std::atomic<bool> stopping_ = false;
+    bool writtenWhole_ = false;  // by the thread that writes
     std::thread thread_;
     PublishThread* shared_ = nullptr;
     bool sharing_ = false;  // started on the shared thread
