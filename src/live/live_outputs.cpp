@@ -45,6 +45,8 @@ web::PublishStart LiveOutputs::startPublishing(const std::string& folder,
 }
 
 void LiveOutputs::stopPublishing() {
+    // First, so that no other game's files begin while the games stop one by one.
+    if (gamesThread_) gamesThread_->stop();
     for (auto& [id, game] : games_) {
         if (game.folder) game.folder->stop();
     }
