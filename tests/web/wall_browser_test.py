@@ -325,8 +325,9 @@ def check_renamed(browser, folder):
     """A game file renamed: on the open wall its tile goes at once (no gone tile stays) and the
     game comes back under the new name's id, without a reload."""
     def ids():
-        return sorted(t.get_attribute("data-id")
-                      for t in browser.find_elements(By.CSS_SELECTOR, "#tiles .tile"))
+        # In one script: a tile may go between a look for the tiles and a look at one.
+        return sorted(browser.execute_script(
+            "return Array.from(document.querySelectorAll('#tiles .tile'), t => t.dataset.id)"))
     before = ids()
     check("field-hockey" in before, f"the tiles before: {before}")
     os.rename(os.path.join(folder, "field-hockey.xml"), os.path.join(folder, "hockey-evening.xml"))
