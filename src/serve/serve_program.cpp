@@ -61,7 +61,7 @@ std::string ServeProgram::startManyGames() {
     }
     outputs_.enableWall();
     if (std::string why = startOutputs(); !why.empty()) return why;
-    manyGames_ = std::make_unique<ManyGames>(outputs_, log_);
+    manyGames_ = std::make_unique<ManyGames>(outputs_, log_, options_.maxGames);
     const std::string fetchFolder = fetchFolder_ ? fetchFolder_->path().toStdString() : "";
     if (std::string why = manyGames_->start(options_.games, options_.gamesFolder, fetchFolder);
         !why.empty()) {

@@ -159,7 +159,13 @@ void EventStream::writeGames() {
     gamesText_.clear();
     for (const std::string& id : changedGames_) {
         const Wall::Entry* entry = hub_.wall().entry(id);
-        if (entry) gamesText_ += eventStreamText({entry->changedAt, "game", entry->json});
+        if (entry) {
+            gamesText_ += eventStreamText({entry->changedAt, "game", entry->json});
+        } else {
+            // An id holds letters, digits and "-" only.
+            gamesText_ +=
+                eventStreamText({hub_.wall().sequence(), "removed", R"({"id":")" + id + R"("})"});
+        }
     }
     changedGames_.clear();
     write(gamesText_);

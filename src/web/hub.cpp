@@ -65,6 +65,14 @@ std::size_t GameChannel::clearStreams() {
     return count;
 }
 
+void GameChannel::closeStreams() {
+    std::vector<std::shared_ptr<EventStream>> open;
+    for (const auto& [key, weak] : streams_) {
+        if (auto stream = weak.lock()) open.push_back(std::move(stream));
+    }
+    for (const auto& stream : open) stream->close();
+}
+
 ContentPtr Wall::content() {
     if (content_) return content_;
     auto content = std::make_shared<Content>(*page_);
@@ -91,6 +99,15 @@ bool Wall::setEntry(const std::string& id, std::string json) {
     return true;
 }
 
+void Wall::removeEntry(std::string_view id) {
+    const auto found = entries_.find(id);
+    if (found == entries_.end()) return;
+    entries_.erase(found);
+    ids_.erase(std::find(ids_.begin(), ids_.end(), id));
+    ++sequence_;
+    content_.reset();
+}
+
 const Wall::Entry* Wall::entry(std::string_view id) const {
     const auto found = entries_.find(id);
     return found == entries_.end() ? nullptr : &found->second;
@@ -108,6 +125,17 @@ GameChannel& Hub::addGame(const std::string& id) {
         channel->keepHistoryOnDemand();
     }
     return *channel;
+}
+
+void Hub::removeGame(std::string_view id) {
+    const auto found = games_.find(id);
+    if (found != games_.end()) {
+        found->second->closeStreams();
+        games_.erase(found);
+    }
+    if (!wall_.entry(id)) return;
+    wall_.removeEntry(id);
+    wallEntryChanged(std::string(id));
 }
 
 void Hub::wallEntryChanged(const std::string& id) {

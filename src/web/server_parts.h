@@ -58,6 +58,8 @@ public:
     // Whether the stream was one of this game's.
     bool removeStream(const EventStream* stream);
     std::size_t clearStreams();
+    // Closes every stream that follows the game, as it is no longer followed.
+    void closeStreams();
 
 private:
     ContentPtr content_;
@@ -91,6 +93,7 @@ public:
     ContentPtr content();
     // Adds the game at the end when it is new; false when its entry did not change.
     bool setEntry(const std::string& id, std::string json);
+    void removeEntry(std::string_view id);
     const Entry* entry(std::string_view id) const;
     const std::vector<std::string>& ids() const { return ids_; }
     std::uint64_t sequence() const { return sequence_; }
@@ -120,7 +123,9 @@ public:
     // The game of that id on a server with a wall; null when there is none.
     GameChannel* game(std::string_view id);
     GameChannel& addGame(const std::string& id);
-    // A changed wall entry goes to every wall stream.
+    // The game leaves the wall, its streams are closed and its addresses answer 404.
+    void removeGame(std::string_view id);
+    // A changed (or removed) wall entry goes to every wall stream.
     void wallEntryChanged(const std::string& id);
 
     void addStream(GameChannel* channel, const std::shared_ptr<EventStream>& stream);

@@ -309,6 +309,7 @@ def main(serve_exe, source_dir, out_dir, cleanup):
     check(not errors, f"browser console errors: {errors}")
     check_published(browser, publish_dir, game, cleanup)
     check_final(browser, base, game)
+    check_renamed(browser, folder)
     # A published game's page looks for a stream beside its files, which a plain file server has
     # not.
     errors = [e for e in console_errors(browser) if "/api/events?view" not in e["message"]]
@@ -381,6 +382,21 @@ def check_final(browser, base, game):
     said = browser.find_element(By.ID, "announce").get_attribute("textContent")
     check(said == "Final: ASH 9, DUN 0", f"announced: {said!r}")
     check(not flashing(browser), "a final without a goal flashes no tile")
+
+
+def check_renamed(browser, folder):
+    """A game file renamed: on the open wall its tile goes at once (no gone tile stays) and the
+    game comes back under the new name's id, without a reload."""
+    def ids():
+        # In one script: a tile may go between a look for the tiles and a look at one.
+        return sorted(browser.execute_script(
+            "return Array.from(document.querySelectorAll('#tiles .tile'), t => t.dataset.id)"))
+    before = ids()
+    check("field-hockey" in before, f"the tiles before: {before}")
+    os.rename(os.path.join(folder, "field-hockey.xml"), os.path.join(folder, "hockey-evening.xml"))
+    after = sorted(set(before) - {"field-hockey"} | {"hockey-evening"})
+    wait_for(lambda: ids() == after, 5, f"the tiles {after} after a rename")
+    print(f"renamed: the tiles {ids()}")
 
 
 if __name__ == "__main__":

@@ -240,6 +240,18 @@
     document.body.dataset.seq = e.lastEventId;
   }
 
+  // A game the server no longer follows (its file long gone) leaves the wall.
+  function dropEvent(e) {
+    const id = JSON.parse(e.data).id;
+    const game = games.get(id);
+    if (game) {
+      game.tile.remove();
+      games.delete(id);
+    }
+    arrange();
+    document.body.dataset.seq = e.lastEventId;
+  }
+
   // ---- The filters, kept in the address ------------------------------------------------------
 
   function readChoice() {
@@ -280,6 +292,7 @@
     if (published || !window.EventSource) return;
     events = new EventSource("api/events");
     events.addEventListener("game", drawEvent);
+    events.addEventListener("removed", dropEvent);
     events.addEventListener("open", () => {
       setDown(false);
       poller.stop();
