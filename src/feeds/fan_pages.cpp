@@ -454,18 +454,23 @@ std::string assistsText(const GoalFacts& goal) {
     return text;
 }
 
-// The clock as the box score writes it, the fans' minute and the score after each goal.
+// The clock as the box score writes it, the fans' minute, and the score after each goal, home
+// first as the band reads: "HOL 2-1 RVB".
 void scoringTable(JsonWriter& json, const GameModel& model, const GameFacts& facts) {
     Table table(json, "Scoring summary");
-    table.columns({"#", "Period", "Time", "Min", "Team", "Scorer", "Assists", "Score", "Note"}, 9);
+    table.columns({"#", "Period", "Time", "Min", "Team", "Scorer", "Score", "Assists", "Note"}, 9);
+    const std::string& home = facts.teams[kHome].id;
+    const std::string& visitor = facts.teams[kVisitor].id;
     for (int i = 1; i <= model.scores.count(); ++i) {
         const ScoreEntry& entry = model.scores[i];
         const GoalFacts& goal = facts.goals[static_cast<std::size_t>(i - 1)];
         std::string scorer = goal.scorer.name;
         if (entry.seasong != 0) appendf(scorer, " (%i)", entry.seasong);
         table.row({number(i), periodName(goal.period, regulationPeriods(model)), goal.clock,
-                   goal.minute, facts.teams[goal.team].id, scorer, assistsText(goal),
-                   printfText("%i-%i", goal.visitorScore, goal.homeScore), goal.description});
+                   goal.minute, facts.teams[goal.team].id, scorer,
+                   printfText("%s %i-%i %s", home.c_str(), goal.homeScore, goal.visitorScore,
+                              visitor.c_str()),
+                   assistsText(goal), goal.description});
     }
 }
 
@@ -528,12 +533,7 @@ std::string fanViewJson(const GameSnapshot& snapshot, const WebColors& colors,
     json.field("visitor", facts.text(board.visitorId)).field("visitorScore", board.visitorScore);
     json.field("home", facts.text(board.homeId)).field("homeScore", board.homeScore);
     json.field("period", facts.text(board.period)).endObject();
-    json.key("colors").beginObject().field("page", colors.page);
-    json.field("homeBack", colors.homeBack).field("homeText", colors.homeText);
-    json.field("visitorBack", colors.visitorBack).field("visitorText", colors.visitorText);
-    json.field("home", colors.home.empty() ? colors.homeText : colors.home);
-    json.field("visitor", colors.visitor.empty() ? colors.visitorText : colors.visitor);
-    json.endObject();
+    writeWebColors(json, colors);
     json.key("pages").beginArray();
     for (const FanPage& page : pages) {
         json.beginObject().field("id", page.id).field("title", page.title);

@@ -24,9 +24,7 @@ const char* stateName(const GameSnapshot* snapshot) {
 
 void writeTeam(JsonWriter& json, const GameSnapshot* snapshot, int team, const WebColors& colors) {
     const bool home = team == kHome;
-    const std::string& color = home
-                                   ? (colors.home.empty() ? colors.homeText : colors.home)
-                                   : (colors.visitor.empty() ? colors.visitorText : colors.visitor);
+    const std::string& color = home ? colors.homeColor() : colors.visitorColor();
     json.key(home ? "home" : "visitor").beginObject();
     if (snapshot) {
         const ScoreboardTexts& board = snapshot->texts.board;

@@ -116,20 +116,13 @@ void writeBand(JsonWriter& json, const GameFacts& facts, const ScoreboardTexts& 
     json.field("lastPlays", facts.text(board.lastPlay)).endObject();
 }
 
-void writeColors(JsonWriter& json, const WebColors& colors) {
-    json.key("colors").beginObject().field("page", colors.page);
-    json.field("homeBack", colors.homeBack).field("homeText", colors.homeText);
-    json.field("visitorBack", colors.visitorBack).field("visitorText", colors.visitorText);
-    json.endObject();
-}
-
 }  // namespace
 
 std::string pagesJson(const GameSnapshot& snapshot, const WebColors& colors) {
     JsonWriter json;
     beginGameDocument(json, snapshot);
     writeBand(json, snapshot.facts, snapshot.texts.board);
-    writeColors(json, colors);
+    writeWebColors(json, colors);
     writePages(json, snapshot);
     json.endObject();
     return json.take();

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "feeds/feeds.h"
 #include "pages/game_snapshot.h"
 
 namespace kelvo {
@@ -34,5 +35,8 @@ class JsonWriter;
 // Opens a game document with what each one starts with: its sequence, when it changed and the
 // scoreboard's fields.
 void beginGameDocument(JsonWriter& json, const GameSnapshot& snapshot);
+// The "colors" object the live page, the overlay and the view document read: the viewer's five
+// colours and each team's own colour with the text colour readable on it.
+void writeWebColors(JsonWriter& json, const WebColors& colors);
 
 }  // namespace kelvo

@@ -4,7 +4,8 @@
 #include <array>
 #include <cctype>
 #include <cstdint>
-#include <cstdio>
+
+#include "files/file_system.h"
 
 namespace kelvo {
 
@@ -125,12 +126,7 @@ TextEncoding declaredEncoding(std::string_view fileStart) {
 }
 
 TextEncoding fileEncoding(const std::string& path) {
-    std::string head(kDeclarationBytes, '\0');
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return TextEncoding::kUndeclared;
-    head.resize(std::fread(head.data(), 1, head.size(), file));
-    std::fclose(file);
-    return declaredEncoding(head);
+    return declaredEncoding(readFileStart(path, kDeclarationBytes));
 }
 
 std::size_t utf8SequenceLength(std::string_view text, std::size_t at) {

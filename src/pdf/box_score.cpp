@@ -70,6 +70,11 @@ private:
         }
     }
 
+    // Whether the file keeps a category at all: one it never writes is left out, not shown as 0.
+    bool kept(bool TeamPeriods::*written) const {
+        return model_.periods[kVisitor].*written || model_.periods[kHome].*written;
+    }
+
     void teamStat(const char* category, int visitor, int home) {
         box_.teamStats.push_back({category, std::to_string(visitor), std::to_string(home)});
     }
@@ -84,9 +89,11 @@ private:
         teamStat("Shots", v.shots[0], h.shots[0]);
         teamStat("Shots on goal", vt[kShotsSog], ht[kShotsSog]);
         teamStat("Saves", vt[kGoalieSaves], ht[kGoalieSaves]);
-        teamStat("Fouls", v.fouls[0], h.fouls[0]);
-        teamStat("Corners", v.corners[0], h.corners[0]);
-        teamStat("Offsides", v.offsides[0], h.offsides[0]);
+        if (kept(&TeamPeriods::foulsWritten)) teamStat("Fouls", v.fouls[0], h.fouls[0]);
+        if (kept(&TeamPeriods::cornersWritten))
+            teamStat(model_.showFhk != 0 ? "Penalty corners" : "Corners", v.corners[0],
+                     h.corners[0]);
+        if (kept(&TeamPeriods::offsidesWritten)) teamStat("Offsides", v.offsides[0], h.offsides[0]);
         teamStat("Yellow cards", vt[kPenaltyYellow], ht[kPenaltyYellow]);
         teamStat("Red cards", vt[kPenaltyRed], ht[kPenaltyRed]);
         if (model_.showFhk != 0) teamStat("Green cards", vt[kPenaltyGreen], ht[kPenaltyGreen]);

@@ -74,7 +74,7 @@ struct BoxPlayPeriod {
 
 struct BoxScore {
     std::array<BoxTeam, 2> teams;  // [kVisitor], [kHome]
-    std::string status;            // "Final", "End of 2nd", "In progress", ...
+    std::string status;            // "Final", "Final (OT)", "End of 2nd", "In progress", ...
     std::string date;
     std::string venue;
     std::string start;
@@ -99,7 +99,8 @@ struct BoxScore {
 // UTF-8, the scoring summary's names and whole descriptions as the facts tell them.
 BoxScore boxScoreOf(const GameModel& model, const GameFacts& facts);
 
-// What the title block says of where the game stands: "Final", "End of 2nd", "In progress, 34'".
+// What the title block says of where the game stands: "Final", "Final (OT)", "End of 2nd",
+// "In progress, 34'".
 std::string gameStatus(const GameModel& model);
 
 }  // namespace kelvo

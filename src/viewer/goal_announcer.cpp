@@ -31,6 +31,22 @@ Announcement goalAnnouncement(const GameFacts& facts, const Moment& goal) {
 
 }  // namespace
 
+QString notificationMarkup(const QString& text) {
+    QString markup;
+    markup.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == '&')
+            markup += QLatin1String("&amp;");
+        else if (c == '<')
+            markup += QLatin1String("&lt;");
+        else if (c == '>')
+            markup += QLatin1String("&gt;");
+        else
+            markup += c;
+    }
+    return markup;
+}
+
 std::vector<Announcement> announcementsOf(const GameSnapshot& game) {
     std::vector<Announcement> found;
     for (const Moment& moment : game.moments) {

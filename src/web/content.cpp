@@ -79,7 +79,7 @@ void addFeeds(Content& content, const GameSnapshot& snapshot, const WebColors& c
         std::string body;
     } feeds[] = {
         {"/api/scoreboard.json", kJson, scoreboardJson(snapshot)},
-        {"/api/vmix.json", kJson, vmixJson(snapshot)},
+        {"/api/vmix.json", kJson, vmixJson(snapshot, colors)},
         {"/api/scoreboard.xml", "application/xml; charset=utf-8", scoreboardXml(snapshot)},
         {"/api/scoreboard.csv", "text/csv; charset=utf-8", scoreboardCsv(snapshot)},
         {"/api/game.json", kJson, gameJson(snapshot.model, snapshot.facts)},
@@ -263,6 +263,14 @@ std::string eventStreamText(const StreamEvent& event) {
 std::vector<StreamEvent> streamEvents(const Content& content) {
     if (!content.snapshot) return {};
     return {viewEvent(content)};
+}
+
+std::vector<StreamEvent> momentEvents(const Content& content, std::uint64_t after) {
+    std::vector<StreamEvent> events;
+    for (const Moment& moment : content.moments->moments)
+        if (moment.seq > after && moment.seq <= content.sequence)
+            events.push_back(StreamEvent{moment.seq, "moment", momentJson(moment), false});
+    return events;
 }
 
 std::optional<PlayerReply> playerReply(const Content& content, std::string_view query) {

@@ -176,6 +176,17 @@ TEST_F(FanPages, GeneralInfoHasTheGameAndBothRosters) {
     }
 }
 
+// Each goal with the score after it, home first as the band reads; an unassisted goal's assists
+// are left empty.
+TEST_F(FanPages, TheScoringSummaryKeepsTheRunningScore) {
+    const std::string& scoring = page("scoring");
+    for (const char* row :
+         {R"row(["1","1st","29:23","30'","HOL","Ann Lee (6)","HOL 1-0 RVB","Ivy Crane",""])row",
+          R"row(["3","2nd","50:12","51'","HOL","Ann Lee (7)","HOL 3-0 RVB","",""])row",
+          R"row(["7","2nd","91:10","90+2'","HOL","Lotte Amsel (1)","HOL 7-0 RVB",)row"})
+        EXPECT_NE(scoring.find(row), std::string::npos) << row << "\n" << scoring;
+}
+
 TEST_F(FanPages, TheViewNamesEachPagesTagAndTheTeamsColours) {
     const std::vector<FanPage> pages = fanPages(*snapshot_);
     WebColors colors;
@@ -187,7 +198,10 @@ TEST_F(FanPages, TheViewNamesEachPagesTagAndTheTeamsColours) {
                   std::string::npos)
             << p.id << "\n"
             << view;
-    EXPECT_NE(view.find(R"("home":"#00ff00","visitor":"#000080")"), std::string::npos);
+    EXPECT_NE(view.find(R"("home":"#00ff00","visitor":"#000080","homeReadable":"#000000",)"
+                        R"("visitorReadable":"#ffffff")"),
+              std::string::npos)
+        << view;
     EXPECT_LT(view.size(), 4096u);
 }
 

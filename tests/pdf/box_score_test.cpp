@@ -99,6 +99,20 @@ TEST(BoxScoreTest, TheSample) {
     EXPECT_EQ(box.officials.front(), "Mira Tolland");
 }
 
+// A field-hockey file keeps no fouls or offsides: they are left out, not shown as 0, and its
+// corners are penalty corners.
+TEST(BoxScoreTest, TheStatisticsTheFileKeeps) {
+    const BoxScore box = boxScoreOfFile(std::string(KELVO_TEST_DATA) + "/four_quarters.xml");
+    EXPECT_EQ(box.teamStats, (std::vector<std::array<std::string, 3>>{{"Goals", "0", "6"},
+                                                                      {"Shots", "6", "16"},
+                                                                      {"Shots on goal", "0", "6"},
+                                                                      {"Saves", "3", "3"},
+                                                                      {"Penalty corners", "4", "8"},
+                                                                      {"Yellow cards", "0", "0"},
+                                                                      {"Red cards", "0", "0"},
+                                                                      {"Green cards", "1", "0"}}));
+}
+
 // What the title block says of where the game stands.
 TEST(BoxScoreTest, Status) {
     const struct {
@@ -120,6 +134,31 @@ TEST(BoxScoreTest, Status) {
         model.lastPlayAction = c.lastAction;
         model.lastPlayPeriod = 1;
         model.periods[kHome].goals[0] = c.goals;
+        EXPECT_EQ(gameStatus(model), c.status);
+    }
+}
+
+// A game that went past its regulation periods ended in overtime, whether the file says it is
+// complete or a golden goal ended the first overtime period.
+TEST(BoxScoreTest, FinalInOvertime) {
+    const struct {
+        const char* complete;
+        int period;
+        const char* status;
+    } cases[] = {
+        {"Y", 3, "Final (OT)"},
+        {"N", 3, "Final (OT)"},
+        {"N", 2, "Final"},
+        {"Y", 4, "Final (OT)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.period);
+        GameModel model;
+        model.statusComplete = c.complete;
+        model.statusPeriod = c.period;
+        model.lastPlayAction = "END-PRD";
+        model.lastPlayPeriod = c.period;
+        model.periods[kHome].goals[0] = 1;
         EXPECT_EQ(gameStatus(model), c.status);
     }
 }
