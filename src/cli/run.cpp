@@ -17,6 +17,7 @@
 #include "game/game_model.h"
 #include "game/game_reader.h"
 #include "game/lineups.h"
+#include "game/text_encoding.h"
 #include "game/text_utils.h"
 #include "game/timeline.h"
 #include "pages/game_document.h"
@@ -26,7 +27,6 @@
 #include "pages/viewer_texts.h"
 #include "pdf/game_pdf.h"
 #include "pdf/paper.h"
-#include "pdf/text_encoding.h"
 #include "stats/career_reader.h"
 #include "stats/player_stat_files.h"
 #include "stats/season_reader.h"
@@ -99,7 +99,7 @@ PdfResult drawAskedPdf(GameModel& model, const GameReader& loader, const StatFil
     const Paper paper = options.paper.value_or(paperFromEnvironment());
     if (options.pages.empty() && !options.player.chosen) {
         composeViewerTexts(model, loader.sourcePath(), options.period, {false, false, false});
-        return boxScorePdf(boxScoreOf(model, fileEncoding(options.gameFile)), paper, bytes);
+        return boxScorePdf(boxScoreOf(model, GameFacts(model)), paper, bytes);
     }
     std::vector<PageLines> pages = composePages(model, loader.sourcePath(), files, options, run);
     const GameDocument document{documentTitle(model), std::move(pages)};
@@ -138,7 +138,7 @@ void printGameJson(GameModel& model, const GameReader& loader, const Options& op
                    RunOutput& run) {
     composeViewerTexts(model, loader.sourcePath(), options.period);
     const Lineups lineups = lineupsOf(model);
-    run.out += gameJson(model, lineups, timelineOf(model, lineups)) + "\n";
+    run.out += gameJson(model, GameFacts(model), lineups, timelineOf(model, lineups)) + "\n";
 }
 
 // One version of the game for the moments; null, with the reason told, when it cannot be read.

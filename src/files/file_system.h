@@ -17,13 +17,22 @@ namespace kelvo {
 inline constexpr std::int64_t kReadLimitBytes = std::int64_t{64} * 1024 * 1024;
 
 // The last-write stamp of a file: full-resolution modification time and size, so a rewrite
-// within the same second is seen. The all-zero stamp never equals a file's stamp.
+// within the same second is seen, and which file it is (device and inode, or volume and file
+// index), so a file renamed into place is told from one rewritten in place. The all-zero stamp
+// never equals a file's stamp.
 struct FileStamp {
     int64_t modifiedNs = 0;
     int64_t size = 0;
     bool present = false;  // set for every stamp read from a file
+    uint64_t device = 0;
+    uint64_t inode = 0;
     friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
+
+// True when both stamps were read from one and the same file, whatever it holds now.
+inline bool sameFile(const FileStamp& a, const FileStamp& b) {
+    return a.present && b.present && a.device == b.device && a.inode == b.inode;
+}
 
 // True when anything has that name (a file, a folder, a FIFO), following links.
 bool pathExists(const std::string& path);
@@ -36,6 +45,9 @@ bool isHiddenFile(const std::string& path);
 bool isWritableFile(const std::string& path);
 // The stamp of a regular file that can be opened for reading; none for anything else.
 std::optional<FileStamp> fileStamp(const std::string& path);
+// The stamp of the folder's own entry of that name when it is a regular file; none for a link
+// (never followed), a folder or anything else.
+std::optional<FileStamp> entryStamp(const std::string& path);
 
 // How a whole-file read ended; true only when every byte was read.
 struct ReadResult {
@@ -48,6 +60,8 @@ struct ReadResult {
 // system's reason, or why the file was refused, in *reason when asked for.
 ReadResult readWholeFile(const std::string& path, std::string& bytes, std::string* reason = nullptr,
                          std::int64_t limit = kReadLimitBytes);
+// The first size bytes of a regular file, all of a shorter one; empty when it cannot be read.
+std::string readFileStart(const std::string& path, std::size_t size);
 
 // A file open for reading that others may rename, replace or remove meanwhile (they do on
 // Windows too): the reader keeps the bytes it opened.

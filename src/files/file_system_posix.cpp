@@ -20,6 +20,8 @@ FileStamp stampOf(const struct stat& info) {
     FileStamp stamp;
     stamp.modifiedNs = int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec;
     stamp.size = info.st_size;
+    stamp.device = static_cast<uint64_t>(info.st_dev);
+    stamp.inode = static_cast<uint64_t>(info.st_ino);
     stamp.present = true;
     return stamp;
 }
@@ -121,6 +123,12 @@ bool isWritableFile(const std::string& path) {
 std::optional<FileStamp> fileStamp(const std::string& path) {
     const InputFile file(path);
     return file.stamp();
+}
+
+std::optional<FileStamp> entryStamp(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return stampOf(info);
 }
 
 // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer, forever.

@@ -154,12 +154,15 @@ std::optional<FileStamp> fileStamp(const std::string& path) {
     const auto data = attributes(path);
     if (!data || !isFileData(*data)) return std::nullopt;
     const InputFile file(path);
-    if (!file.isOpen()) return std::nullopt;
-    FileStamp stamp;
-    stamp.modifiedNs = nanoseconds(data->ftLastWriteTime);
-    stamp.size = sizeOf(data->nFileSizeHigh, data->nFileSizeLow);
-    stamp.present = true;
-    return stamp;
+    return file.stamp();
+}
+
+// The attributes of a link or junction are its own: it is a reparse point.
+std::optional<FileStamp> entryStamp(const std::string& path) {
+    const auto data = attributes(path);
+    if (!data || !isFileData(*data) || (data->dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+        return std::nullopt;
+    return fileStamp(path);
 }
 
 // Shared for reading, writing and deleting, so the scoring program and other copies of Kelvo can
@@ -186,6 +189,8 @@ std::optional<FileStamp> InputFile::stamp() const {
     FileStamp stamp;
     stamp.modifiedNs = nanoseconds(info.ftLastWriteTime);
     stamp.size = sizeOf(info.nFileSizeHigh, info.nFileSizeLow);
+    stamp.device = info.dwVolumeSerialNumber;
+    stamp.inode = (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
     stamp.present = true;
     return stamp;
 }

@@ -12,6 +12,8 @@
 
 namespace kelvo {
 
+enum class TextEncoding : int;  // game/text_encoding.h
+
 constexpr int kVisitor = 0;
 constexpr int kHome = 1;
 constexpr int kRosterSlots = 50;
@@ -83,11 +85,14 @@ struct LongName {
     std::string full;
 };
 
+// The whole... fields beside a cut text hold it as the file writes it: the desktop's pages show
+// the text as cut, every other surface the whole one (game/game_facts.h).
 struct TeamHeader {
     char vh = '\0';
     FixedText<8> id;
     FixedText<20> name;
     FixedText<20> record;
+    std::string wholeName;
 };
 
 struct Clock {
@@ -138,6 +143,10 @@ struct ScoreEntry {
     FixedText<20> scorerName;
     FixedText<20> assist1Name;
     FixedText<20> assist2Name;
+    std::string wholeDesc;
+    std::string wholeScorerName;
+    std::string wholeAssist1Name;
+    std::string wholeAssist2Name;
 };
 
 constexpr int32_t kPenRed = 1;
@@ -151,6 +160,7 @@ struct PenEntry {
     int32_t prd = 0;
     Clock time;
     int32_t type = 0;
+    std::string wholeName;
 };
 
 // A table of at most Size entries, numbered from 1; entry 0 is never used.
@@ -212,6 +222,7 @@ struct Venue {
     FixedText<8> start;
     int32_t attend = 0;
     FixedText<40> gameId;
+    std::string wholeLocation;
 };
 
 constexpr int kRulesInts = 17;
@@ -223,6 +234,11 @@ public:
     Venue venue;
     std::array<FixedText<20>, 6> official{};
     std::array<FixedText<60>, 4> note{};
+    std::array<std::string, 6> wholeOfficial{};
+    std::array<std::string, 4> wholeNote{};
+    // The character set of the file's texts, declared or found (UTF-8 when every byte reads as
+    // UTF-8, else windows-1252); the model keeps the file's bytes.
+    TextEncoding encoding{};
     int32_t statusPeriod = 0;
     // The game clock and the "complete" flag as the scoring program wrote them; only the feeds
     // show them.

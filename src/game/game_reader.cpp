@@ -8,6 +8,7 @@
 #include "files/file_system.h"
 #include "game/attribute_values.h"
 #include "game/name_match.h"
+#include "game/text_encoding.h"
 #include "game/text_utils.h"
 #include "game/xml_elements.h"
 
@@ -113,13 +114,13 @@ void venueAttr(Ctx& c, std::string_view n, std::string_view v) {
     else if (n == "homeid")
         m.team[kHome].id = v;
     else if (n == "visname")
-        m.team[kVisitor].name = v;
+        m.team[kVisitor].name = m.team[kVisitor].wholeName = v;
     else if (n == "homename")
-        m.team[kHome].name = v;
+        m.team[kHome].name = m.team[kHome].wholeName = v;
     else if (n == "date")
         m.venue.date = v;
     else if (n == "location")
-        m.venue.location = v;
+        m.venue.location = m.venue.wholeLocation = v;
     else if (n == "start")
         m.venue.start = v;
     else if (n == "attend")
@@ -132,14 +133,18 @@ void officialAttr(Ctx& c, std::string_view n, std::string_view v) {
     if (n == "title") {
         c.s.officialRecorded = v != "Scorer";
     } else if (n == "name" && c.s.officialRecorded) {
-        if (c.st.officialsRead < static_cast<int>(c.model.official.size()))
+        if (c.st.officialsRead < static_cast<int>(c.model.official.size())) {
+            c.model.wholeOfficial[c.st.officialsRead] = v;
             c.model.official[c.st.officialsRead++] = v;
+        }
     }
 }
 
 void noteAttr(Ctx& c, std::string_view n, std::string_view v) {
-    if (n == "text" && c.st.notesRead < static_cast<int>(c.model.note.size()))
+    if (n == "text" && c.st.notesRead < static_cast<int>(c.model.note.size())) {
+        c.model.wholeNote[c.st.notesRead] = v;
         c.model.note[c.st.notesRead++] = v;
+    }
 }
 
 void rulesAttr(Ctx& c, std::string_view n, std::string_view v) {
@@ -190,7 +195,7 @@ void teamAttr(Ctx& c, std::string_view n, std::string_view v) {
     if (n == "id")
         header.id = v;
     else if (n == "name")
-        header.name = v;
+        header.name = header.wholeName = v;
     else if (n == "record")
         header.record = v;
 }
@@ -364,9 +369,9 @@ void goalieChangeAttr(Ctx& c, std::string_view n, std::string_view v) {
 }
 
 void storeNamed(GameModel& model, int team, std::string_view name, FixedText<2>& uni,
-                FixedText<20>& asGiven) {
+                FixedText<20>& asGiven, std::string& whole) {
     storeUniOf(model, team, name, uni);
-    asGiven = name;
+    asGiven = whole = name;
 }
 
 void goalStart(Ctx& c) {
@@ -383,11 +388,11 @@ void goalAttr(Ctx& c, std::string_view n, std::string_view v) {
     else if (n == "time")
         goal.time = readClock(v);
     else if (n == "name")
-        storeNamed(c.model, goal.vh, v, goal.scorerUni, goal.scorerName);
+        storeNamed(c.model, goal.vh, v, goal.scorerUni, goal.scorerName, goal.wholeScorerName);
     else if (n == "assist1")
-        storeNamed(c.model, goal.vh, v, goal.assist1Uni, goal.assist1Name);
+        storeNamed(c.model, goal.vh, v, goal.assist1Uni, goal.assist1Name, goal.wholeAssist1Name);
     else if (n == "assist2")
-        storeNamed(c.model, goal.vh, v, goal.assist2Uni, goal.assist2Name);
+        storeNamed(c.model, goal.vh, v, goal.assist2Uni, goal.assist2Name, goal.wholeAssist2Name);
     else if (n == "type" && v == "PS")
         goal.type |= kScoreTypePs;
     else if (n == "type" && v == "SO")
@@ -399,7 +404,7 @@ void goalAttr(Ctx& c, std::string_view n, std::string_view v) {
     else if (n == "seasona2")
         goal.seasona2 = readInt(v);
     else if (n == "desc")
-        goal.desc = v;
+        goal.desc = goal.wholeDesc = v;
 }
 
 void penStart(Ctx& c) {
@@ -420,7 +425,7 @@ void penAttr(Ctx& c, std::string_view n, std::string_view v) {
         pen.time = readClock(v);
     } else if (n == "name") {
         storeUniOf(c.model, pen.vh, v, pen.uni);
-        pen.name = v;
+        pen.name = pen.wholeName = v;
     } else if (n == "type") {
         for (const auto& [word, bit] : kCardTypes)
             if (v == word) pen.type |= bit;
@@ -622,6 +627,7 @@ LoadResult GameReader::loadGame(const std::string& path) {
     result.contentHash = std::hash<std::string_view>{}(bytes);
     result.offset = bytes.size();
     const bool endsWell = endsWithRootEndTag(bytes);
+    model_.encoding = textEncodingOf(bytes);
     scanGame(bytes);
     result.status = complete_ ? LoadResult::Status::kComplete : LoadResult::Status::kIncomplete;
     // A file overwritten in place can hold the head of one version and the tail of the other,

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/game_facts.h"
 #include "game/game_model.h"
 #include "game/game_state.h"
 #include "game/lineups.h"
@@ -33,6 +34,8 @@ struct GameSnapshot {
     // Every page in the viewer's composition order; the Play-by-play page shows period 1.
     ViewerTexts texts;
     GameState state;
+    // Names, minutes and whole texts in UTF-8, for every surface but the desktop's pages.
+    GameFacts facts;
     // Both teams' line-ups and the game's events in order, for every surface beyond the viewer.
     Lineups lineups;
     Timeline timeline;

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "game/game_facts.h"
 #include "game/game_model.h"
-#include "pdf/text_encoding.h"
 
 namespace kelvo {
 
@@ -95,9 +95,9 @@ struct BoxScore {
     std::vector<BoxPlayPeriod> plays;
 };
 
-// The box score of a model the viewer's composition has been through; texts are converted from the
-// file's encoding.
-BoxScore boxScoreOf(const GameModel& model, TextEncoding encoding);
+// The box score of a model the viewer's composition has been through, with its facts: texts in
+// UTF-8, the scoring summary's names and whole descriptions as the facts tell them.
+BoxScore boxScoreOf(const GameModel& model, const GameFacts& facts);
 
 // What the title block says of where the game stands: "Final", "Final (OT)", "End of 2nd",
 // "In progress, 34'".

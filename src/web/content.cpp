@@ -67,7 +67,8 @@ std::string withTitle(std::string_view page, const SnapshotPtr& snapshot) {
     const std::size_t at = text.find(kSlot);
     if (at == std::string::npos) return text;
     std::string caption;
-    appendHtmlText(caption, snapshot ? snapshot->texts.board.caption : "Kelvo");
+    appendHtmlText(caption,
+                   snapshot ? snapshot->facts.text(snapshot->texts.board.caption) : "Kelvo");
     return text.replace(at, kSlot.size(), caption);
 }
 
@@ -78,10 +79,11 @@ void addFeeds(Content& content, const GameSnapshot& snapshot, const WebColors& c
         std::string body;
     } feeds[] = {
         {"/api/scoreboard.json", kJson, scoreboardJson(snapshot)},
-        {"/api/vmix.json", kJson, vmixJson(snapshot)},
+        {"/api/vmix.json", kJson, vmixJson(snapshot, colors)},
         {"/api/scoreboard.xml", "application/xml; charset=utf-8", scoreboardXml(snapshot)},
         {"/api/scoreboard.csv", "text/csv; charset=utf-8", scoreboardCsv(snapshot)},
-        {"/api/game.json", kJson, gameJson(snapshot.model, snapshot.lineups, snapshot.timeline)},
+        {"/api/game.json", kJson,
+         gameJson(snapshot.model, snapshot.facts, snapshot.lineups, snapshot.timeline)},
         {"/api/pages.json", kJson, pagesJson(snapshot, colors)},
     };
     for (const auto& feed : feeds)
@@ -262,6 +264,14 @@ std::string eventStreamText(const StreamEvent& event) {
 std::vector<StreamEvent> streamEvents(const Content& content) {
     if (!content.snapshot) return {};
     return {viewEvent(content)};
+}
+
+std::vector<StreamEvent> momentEvents(const Content& content, std::uint64_t after) {
+    std::vector<StreamEvent> events;
+    for (const Moment& moment : content.moments->moments)
+        if (moment.seq > after && moment.seq <= content.sequence)
+            events.push_back(StreamEvent{moment.seq, "moment", momentJson(moment), false});
+    return events;
 }
 
 std::optional<PlayerReply> playerReply(const Content& content, std::string_view query) {

@@ -53,6 +53,7 @@ void EventStream::run() {
         if (auto self = weak.lock()) self->close();
     });
     hub_.addStream(channel_, shared_from_this());
+    hub_.holdStream(count_.address(), weak);
     beast::error_code ignored;
     stream_.socket().set_option(net::socket_base::send_buffer_size(kStreamSendBuffer), ignored);
     header_ = streamHeader();
@@ -158,7 +159,13 @@ void EventStream::writeGames() {
     gamesText_.clear();
     for (const std::string& id : changedGames_) {
         const Wall::Entry* entry = hub_.wall().entry(id);
-        if (entry) gamesText_ += eventStreamText({entry->changedAt, "game", entry->json});
+        if (entry) {
+            gamesText_ += eventStreamText({entry->changedAt, "game", entry->json});
+        } else {
+            // An id holds letters, digits and "-" only.
+            gamesText_ +=
+                eventStreamText({hub_.wall().sequence(), "removed", R"({"id":")" + id + R"("})"});
+        }
     }
     changedGames_.clear();
     write(gamesText_);

@@ -32,6 +32,11 @@ using tcp = net::ip::tcp;
 class EventStream;
 class HttpSession;
 
+// The part of a client's address that counts as one client for the limits: an IPv4 address's /24
+// and an IPv6 address's /64 (an IPv4 address mapped into IPv6 is IPv4), since one person or site
+// can take any address of such a block.
+net::ip::address addressPrefix(const net::ip::address& address);
+
 // One followed game on the server's thread: its current content, the contents of the last
 // kMaxDelay for delayed clients, and the event streams that follow it.
 class GameChannel {
@@ -53,6 +58,8 @@ public:
     // Whether the stream was one of this game's.
     bool removeStream(const EventStream* stream);
     std::size_t clearStreams();
+    // Closes every stream that follows the game, as it is no longer followed.
+    void closeStreams();
 
 private:
     ContentPtr content_;
@@ -86,6 +93,7 @@ public:
     ContentPtr content();
     // Adds the game at the end when it is new; false when its entry did not change.
     bool setEntry(const std::string& id, std::string json);
+    void removeEntry(std::string_view id);
     const Entry* entry(std::string_view id) const;
     const std::vector<std::string>& ids() const { return ids_; }
     std::uint64_t sequence() const { return sequence_; }
@@ -115,7 +123,9 @@ public:
     // The game of that id on a server with a wall; null when there is none.
     GameChannel* game(std::string_view id);
     GameChannel& addGame(const std::string& id);
-    // A changed wall entry goes to every wall stream.
+    // The game leaves the wall, its streams are closed and its addresses answer 404.
+    void removeGame(std::string_view id);
+    // A changed (or removed) wall entry goes to every wall stream.
     void wallEntryChanged(const std::string& id);
 
     void addStream(GameChannel* channel, const std::shared_ptr<EventStream>& stream);
@@ -124,10 +134,19 @@ public:
     std::atomic<std::size_t>& connections() { return connections_; }
     const std::atomic<std::size_t>& streamCount() const { return streamCount_; }
 
+    // The limits hold for each address's prefix (addressPrefix) together.
     // Whether a new connection from this address may be taken; at the cap, the oldest idle
     // connection is closed to make room.
     bool admit(const net::ip::address& address);
     bool mayStream(const net::ip::address& address) const;
+    // Streams never take the places kept for new clients: a stream holds its place for as long
+    // as it likes, an idle connection gives it up.
+    bool streamsFull() const { return streamsHeld_ >= limits_.maxConnections - reserve(); }
+    // A stream taken, oldest first, so that it can be closed to make room.
+    void holdStream(const net::ip::address& address, std::weak_ptr<EventStream> stream);
+    // When full: closes the oldest stream of the block holding the most, if that block holds more
+    // than one beyond this address's, so that a few blocks cannot keep every place from others.
+    bool closeStreamOfTheLargest(const net::ip::address& address);
     // Counted while a slot lives.
     void countIn(const net::ip::address& address, bool stream);
     void countOut(const net::ip::address& address, bool stream);
@@ -143,8 +162,10 @@ private:
     struct Held {
         std::size_t connections = 0;
         std::size_t streams = 0;
+        std::deque<std::weak_ptr<EventStream>> streamsOldestFirst;
     };
     bool closeOldestIdle();
+    std::size_t reserve() const;
 
     net::io_context& io_;
     ServerLimits limits_;
@@ -154,7 +175,8 @@ private:
     std::map<std::string, std::unique_ptr<GameChannel>, std::less<>> games_;
     // The wall's streams (held by no game).
     std::unordered_map<const EventStream*, std::weak_ptr<EventStream>> wallStreams_;
-    std::map<net::ip::address, Held> byAddress_;
+    std::map<net::ip::address, Held> byPrefix_;
+    std::size_t streamsHeld_ = 0;
     // Oldest first: the keys grow.
     std::map<std::uint64_t, std::weak_ptr<HttpSession>> idle_;
     std::uint64_t nextIdleKey_ = 1;

@@ -24,6 +24,9 @@ struct WebServer::Impl {
     bool wall = false;
     std::map<std::string, FollowedGame, std::less<>> games;
     std::vector<std::string> order;
+    std::set<std::string, std::less<>> rendersDue;  // posted, not rendered yet
+    // A stop skips the renders still waiting: thousands of games may be.
+    bool stopping = false;
     WebColors colors;
     PlayerStatFilesPtr statFiles;
     ContentSink sink;
@@ -46,7 +49,7 @@ struct WebServer::Impl {
             net::post(*io, [this] { setContent(render()); });
             return;
         }
-        for (const std::string& id : order) net::post(*io, [this, id] { renderGame(id); });
+        for (const std::string& id : order) postGame(id);
     }
     ContentPtr renderWith(const SnapshotPtr& snapshot, const MomentLogPtr& log) {
         std::lock_guard lock(mutex);
@@ -58,7 +61,12 @@ struct WebServer::Impl {
         WebColors shownColors;
         {
             std::lock_guard lock(mutex);
-            game = games.find(id)->second;
+            if (stopping) return;
+            rendersDue.erase(id);
+            // Forgotten since this was posted.
+            const auto found = games.find(id);
+            if (found == games.end()) return;
+            game = found->second;
             shownColors = colors;
         }
         GameChannel* channel = hub->game(id);
@@ -76,8 +84,10 @@ struct WebServer::Impl {
                 id, gameListEntryJson({id, game.latest, last, game.gone}, shownColors)))
             hub->wallEntryChanged(id);
     }
+    // Under the mutex. A game already waiting for its render waits once: it is rendered as it
+    // is when its turn comes.
     void postGame(const std::string& id) {
-        if (io) net::post(*io, [this, id] { renderGame(id); });
+        if (io && rendersDue.insert(id).second) net::post(*io, [this, id] { renderGame(id); });
     }
     void setContent(const ContentPtr& content) {
         hub->single().setContent(content);
@@ -141,6 +151,11 @@ WebServer::~WebServer() {
 
 StartResult WebServer::start(const std::string& address, unsigned short port) {
     stop();
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->stopping = false;
+        impl_->rendersDue.clear();
+    }
     StartResult result;
     beast::error_code ec;
     const net::ip::address ip = net::ip::make_address(address, ec);
@@ -193,6 +208,10 @@ StartResult WebServer::start(const std::string& address, unsigned short port) {
 
 void WebServer::stop() {
     if (!impl_->io) return;
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->stopping = true;
+    }
     net::post(*impl_->io, [this] {
         impl_->listener->close();
         impl_->hub->closeAll();
@@ -245,6 +264,13 @@ void WebServer::setGameGone(const std::string& id, bool gone) {
     if (found == impl_->games.end() || found->second.gone == gone) return;
     found->second.gone = gone;
     impl_->postGame(id);
+}
+
+void WebServer::forgetGame(const std::string& id) {
+    std::lock_guard lock(impl_->mutex);
+    if (impl_->games.erase(id) == 0) return;
+    std::erase(impl_->order, id);
+    if (impl_->io) net::post(*impl_->io, [this, id] { impl_->hub->removeGame(id); });
 }
 
 void WebServer::setContentSink(ContentSink sink) {

@@ -316,7 +316,7 @@ TEST_F(KelvoTextBoxScoreTest, EachSportOnOneSheet) {
           {"4th 55:48 GC BRK", {}},
           {"Officials: Petra Lindgard; Colm Faraday; Ruth Acheson", {}}},
          {"Fouls", "Offsides", "Corners"}},
-        {kTestData + "/golden_goal.xml",
+        {kTestData + "/overtime_final.xml",
          "2",
          {{"Final (OT)", {}},
           {"Goals 1 2 OT Total", {}},

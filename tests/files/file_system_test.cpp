@@ -57,6 +57,29 @@ TEST(FileSystemTest, ReadsRegularFilesAndRefusesEverythingElse) {
     }
 }
 
+TEST(FileSystemTest, TheStartOfAFileIsItsFirstBytesOrAllOfAShorterOne) {
+    test::TempDir dir;
+    const std::string game = dir.write("game.xml", "<?xml version=\"1.0\"?>\r\n<sogame/>");
+    fs::create_directory(dir.path() / "folder");
+    struct Case {
+        const char* name;
+        std::string path;
+        std::size_t size;
+        std::string start;
+    };
+    const Case cases[] = {
+        {"longer file", game, 5, "<?xml"},
+        {"shorter file", game, 256, "<?xml version=\"1.0\"?>\r\n<sogame/>"},
+        {"nothing asked", game, 0, ""},
+        {"missing", dir.file("missing.xml"), 256, ""},
+        {"folder", dir.file("folder"), 256, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(readFileStart(c.path, c.size), c.start);
+    }
+}
+
 TEST(FileSystemTest, AFileOverSixtyFourMegabytesIsRefusedUnread) {
     test::TempDir dir;
     const std::string huge = dir.file("huge.xml");
@@ -222,8 +245,8 @@ TEST(FileSystemTest, AFifoIsNoFileAndNothingWaitsForIt) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     auto checks = std::async(std::launch::async, [&] {
         std::string bytes;
-        return !readWholeFile(fifo, bytes) && !fileStamp(fifo) && !isRegularFile(fifo) &&
-               pathExists(fifo);
+        return !readWholeFile(fifo, bytes) && readFileStart(fifo, 256).empty() &&
+               !fileStamp(fifo) && !isRegularFile(fifo) && pathExists(fifo);
     });
     if (checks.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
         ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));  // sets the stuck reader free

@@ -19,7 +19,7 @@ BoxScore boxScoreOfFile(const std::string& path) {
     GameReader reader(*model, {});
     EXPECT_TRUE(reader.loadGame(path));
     composeViewerTexts(*model, path, 1);
-    return boxScoreOf(*model, TextEncoding::kUndeclared);
+    return boxScoreOf(*model, GameFacts(*model));
 }
 
 BoxScore sampleBoxScore() {
@@ -30,6 +30,28 @@ std::vector<std::string> row(const BoxPlayer& player) {
     std::vector<std::string> cells{player.uni, player.name};
     cells.insert(cells.end(), player.figures.begin(), player.figures.end());
     return cells;
+}
+
+// The scoring summary names the players as the game's facts do, with the whole descriptions,
+// whatever the file's encoding; the clock stays a clock.
+TEST(BoxScoreTest, ScoringSummaryFromTheFacts) {
+    const BoxScore soccer = boxScoreOfFile(KELVO_TEST_DATA "/golden_goal.xml");
+    EXPECT_EQ(soccer.status, "Final (OT)");
+    ASSERT_EQ(soccer.scoring.size(), 7u);
+    EXPECT_EQ(soccer.scoring[0].scorer, "Owen Marsh");
+    EXPECT_EQ(soccer.scoring[0].assists, "Tom Dunn");
+    EXPECT_EQ(soccer.scoring[0].clock, "43:12");
+    EXPECT_EQ(soccer.scoring[0].description,
+              "Owen Marsh scores on a low shot into the middle of goal after a long run down the "
+              "left wing from halfway");
+    EXPECT_EQ(soccer.scoring[1].scorer, "Jonas M\xc3\xbcller");
+    const BoxScore hockey = boxScoreOfFile(KELVO_TEST_DATA "/quarters_caps.xml");
+    ASSERT_EQ(hockey.scoring.size(), 4u);
+    EXPECT_EQ(hockey.scoring[2].scorer, "Cara O\xe2\x80\x99Hara");
+    EXPECT_EQ(hockey.scoring[2].assists, "Nora Pelling");
+    EXPECT_TRUE(hockey.scoring[0].description.ends_with("past the diving keeper"));
+    ASSERT_EQ(hockey.notes.size(), 1u);
+    EXPECT_TRUE(hockey.notes[0].ends_with("after the final whistle"));
 }
 
 // The figures are the summary page's, the names whole and in UTF-8.
