@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the formatting, builds with AddressSanitizer and UBSan (the
-# preset asan, in build-test), and runs every test.
+# Installs what is missing, checks the formatting, the layers' includes and the web page files,
+# builds with AddressSanitizer and UBSan (the preset asan, in build-test), and runs every test.
 # KELVO_WINDOWS_CHECK=1 adds the Windows build and its tests under Wine (tools/windows-check.sh);
 # KELVO_WINDOWS_GUI=1 the whole Windows program, its packages and its checks under Wine
 # (tools/windows-gui-check.sh; the first run cross-builds Qt, about half an hour on two cores).
@@ -8,6 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
 tools/check-format.sh
+tools/check-includes.py
+tools/check-web-assets.sh
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j"$(nproc)"
 export QT_QPA_PLATFORM=offscreen

@@ -41,7 +41,7 @@ void BM_LoadGame(benchmark::State& state) {
     auto model = std::make_unique<GameModel>();
     GameReader reader(*model, benchWorkCopyPath());
     for (auto _ : state) {
-        const bool complete = reader.loadGame(path);
+        const bool complete = static_cast<bool>(reader.loadGame(path));
         benchmark::DoNotOptimize(complete);
         if (!complete) state.SkipWithError("the game did not load complete");
     }

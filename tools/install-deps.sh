@@ -43,12 +43,19 @@ if [ "${KELVO_WINDOWS_CHECK:-0}" = 1 ] || [ "${KELVO_WINDOWS_GUI:-0}" = 1 ]; the
     install "${missing[@]}"
 fi
 
-# axe-core for the browser tests and Lighthouse for the web benchmark, pinned by the lock file.
-npm_dir="$(cd "$(dirname "$0")/.." && pwd)/tests/web/npm"
+# The npm packages, each folder pinned by its lock file: axe-core for the browser tests and
+# Lighthouse for the web benchmark (tests/web/npm), the web page files' linters (tools/web-lint).
+# Once installed, nothing is fetched again until the lock file changes.
+root="$(cd "$(dirname "$0")/.." && pwd)"
 if ! command -v npm >/dev/null 2>&1; then
     mapfile -t missing < <(missing_of nodejs npm)
     install "${missing[@]}"
 fi
-if [ ! -d "$npm_dir/node_modules/axe-core" ] || [ "$npm_dir/package-lock.json" -nt "$npm_dir/node_modules" ]; then
-    npm ci --prefix "$npm_dir" --no-audit --no-fund --loglevel=error
-fi
+npm_install() {
+    local dir="$root/$1" marker="$2"
+    if [ ! -d "$dir/node_modules/$marker" ] || [ "$dir/package-lock.json" -nt "$dir/node_modules" ]; then
+        npm ci --prefix "$dir" --no-audit --no-fund --loglevel=error
+    fi
+}
+npm_install tests/web/npm axe-core
+npm_install tools/web-lint eslint

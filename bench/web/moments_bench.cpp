@@ -55,8 +55,10 @@ void BM_MomentsBetweenSnapshots(benchmark::State& state) {
         goal->scorerName = "Bench Scorer";
     }
     after->periods[kHome].goals[0] += 1;
+    const GameFacts afterFacts(*after);
     for (auto _ : state) {
-        std::vector<Moment> moments = momentsBetween(before->model, *after, 2);
+        std::vector<Moment> moments =
+            momentsBetween({before->model, before->facts}, {*after, afterFacts}, 2);
         benchmark::DoNotOptimize(moments);
     }
     state.SetLabel(std::to_string(fileBytes(gameFor(state)).size() / 1024) + " KB game");

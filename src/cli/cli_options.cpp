@@ -9,7 +9,9 @@ namespace {
 
 bool isKnownPage(std::string_view name) {
     return name == kPlayerPage ||
-           std::find(kAllPages.begin(), kAllPages.end(), name) != kAllPages.end();
+           std::find(kAllPages.begin(), kAllPages.end(), name) != kAllPages.end() ||
+           std::find(kMatchCentrePages.begin(), kMatchCentrePages.end(), name) !=
+               kMatchCentrePages.end();
 }
 
 bool parsePeriod(std::string_view text, int& period) {

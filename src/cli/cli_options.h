@@ -14,6 +14,8 @@ namespace kelvo::cli {
 inline constexpr std::array<std::string_view, 8> kAllPages = {
     "general", "summary", "team", "home", "visitor", "plays", "scoring", "scoreboard"};
 inline constexpr std::string_view kPlayerPage = "player";
+// Pages beyond the viewer: printed only when asked for by name.
+inline constexpr std::array<std::string_view, 2> kMatchCentrePages = {"lineups", "timeline"};
 
 struct PlayerChoice {
     bool chosen = false;

@@ -4,22 +4,29 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "cli/cli_options.h"
 #include "cli/model_listing.h"
 #include "feeds/feeds.h"
 #include "files/file_checks.h"
+#include "files/file_system.h"
 #include "game/game_model.h"
 #include "game/game_reader.h"
+#include "game/lineups.h"
+#include "game/text_encoding.h"
 #include "game/text_utils.h"
+#include "game/timeline.h"
 #include "pages/game_document.h"
+#include "pages/match_centre_pages.h"
 #include "pages/page_lines.h"
 #include "pages/player_texts.h"
 #include "pages/viewer_texts.h"
 #include "pdf/game_pdf.h"
 #include "pdf/paper.h"
-#include "pdf/text_encoding.h"
 #include "stats/career_reader.h"
 #include "stats/player_stat_files.h"
 #include "stats/season_reader.h"
@@ -31,6 +38,9 @@ namespace {
 constexpr int kComposed = 0;
 constexpr int kIncomplete = 1;
 constexpr int kNoGame = 2;
+
+// The name of standard output as an output file.
+constexpr std::string_view kStandardOutput = "-";
 
 using StatFiles = PlayerStatFiles;
 
@@ -56,6 +66,14 @@ OptionalPages optionalPagesOf(const std::vector<std::string>& pages) {
     return {asked("scoreboard"), asked("team"), asked("plays")};
 }
 
+// The line-ups or the timeline of the composed model; nothing for another name.
+std::optional<PageLines> matchCentrePage(const GameModel& model, std::string_view name) {
+    if (name != "lineups" && name != "timeline") return std::nullopt;
+    const Lineups lineups = lineupsOf(model);
+    if (name == "lineups") return lineupsPageLines(model, lineups);
+    return timelinePageLines(model, timelineOf(model, lineups));
+}
+
 // sourcePath: the game's file name in the form of the model's texts.
 std::vector<PageLines> composePages(GameModel& model, std::string_view sourcePath,
                                     const StatFiles& files, const Options& options,
@@ -69,39 +87,58 @@ std::vector<PageLines> composePages(GameModel& model, std::string_view sourcePat
         std::optional<PageLines> page = name == kPlayerPage
                                             ? playerPage(model, files, options.player, run)
                                             : viewerPageLines(name, texts);
+        if (!page) page = matchCentrePage(model, name);
         if (page) composed.push_back(std::move(*page));
     }
     return composed;
 }
 
 // The box score when no page was asked for, else the pages asked for as they print.
-PdfResult writeAskedPdf(GameModel& model, const GameReader& loader, const StatFiles& files,
-                        const Options& options, RunOutput& run) {
+PdfResult drawAskedPdf(GameModel& model, const GameReader& loader, const StatFiles& files,
+                       const Options& options, RunOutput& run, std::string& bytes) {
     const Paper paper = options.paper.value_or(paperFromEnvironment());
     if (options.pages.empty() && !options.player.chosen) {
         composeViewerTexts(model, loader.sourcePath(), options.period, {false, false, false});
-        return writeBoxScorePdf(boxScoreOf(model, fileEncoding(options.gameFile)), options.pdfFile,
-                                paper);
+        return boxScorePdf(boxScoreOf(model, GameFacts(model)), paper, bytes);
     }
     std::vector<PageLines> pages = composePages(model, loader.sourcePath(), files, options, run);
     const GameDocument document{documentTitle(model), std::move(pages)};
-    return writeGamePdf(document, options.pdfFile, paper);
+    return gamePdf(document, paper, bytes);
 }
 
+// Standard output takes the document with the run's output; a file, a FIFO or a device is
+// written now.
 void writePdf(GameModel& model, const GameReader& loader, const StatFiles& files,
               const Options& options, RunOutput& run) {
-    const PdfResult written = writeAskedPdf(model, loader, files, options, run);
-    if (!written) {
-        run.err += "kelvo-text: " + written.description + "\n";
-        run.status = kNoGame;
+    std::string bytes;
+    const PdfResult drawn = drawAskedPdf(model, loader, files, options, run, bytes);
+    std::string reason = drawn.description;
+    if (drawn && options.pdfFile == kStandardOutput) {
+        run.out += bytes;
+        return;
     }
+    if (drawn && writeOutputFile(options.pdfFile, bytes, &reason)) return;
+    run.err += "kelvo-text: cannot write " + options.pdfFile + ": " + reason + "\n";
+    run.status = kNoGame;
+}
+
+// The input file (game, season or career) that the PDF would be written over; empty when none.
+std::string inputAtOutput(const Options& options) {
+    if (options.pdfFile.empty() || options.pdfFile == kStandardOutput) return {};
+    std::vector<std::string> inputs{options.gameFile};
+    inputs.insert(inputs.end(), options.seasonFile.begin(), options.seasonFile.end());
+    inputs.insert(inputs.end(), options.careerFile.begin(), options.careerFile.end());
+    for (const std::string& input : inputs)
+        if (!input.empty() && isSameFile(options.pdfFile, input)) return input;
+    return {};
 }
 
 // The document of the composed model, as the web view serves it.
 void printGameJson(GameModel& model, const GameReader& loader, const Options& options,
                    RunOutput& run) {
     composeViewerTexts(model, loader.sourcePath(), options.period);
-    run.out += gameJson(model) + "\n";
+    const Lineups lineups = lineupsOf(model);
+    run.out += gameJson(model, GameFacts(model), lineups, timelineOf(model, lineups)) + "\n";
 }
 
 // One version of the game for the moments; null, with the reason told, when it cannot be read.
@@ -168,6 +205,11 @@ LoadResult loadForRun(GameReader& loader, const Options& options, Utf8AsSingleBy
 RunOutput runParsed(const Options& options) {
     if (!options.momentsBefore.empty()) return printMoments(options);
     RunOutput run;
+    if (const std::string input = inputAtOutput(options); !input.empty()) {
+        run.err += "kelvo-text: will not write the PDF over its input file: " + input + "\n";
+        run.status = kNoGame;
+        return run;
+    }
     // The model and the readers are large; they live on the heap, as the program's one instance.
     std::vector<std::string> unreadSeasons;
     const std::shared_ptr<const StatFiles> files =

@@ -1,6 +1,7 @@
 #include "feeds/fan_pages.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "feeds/format_writers.h"
 #include "feeds/scoreboard_fields.h"
@@ -75,14 +76,10 @@ std::string trimmedText(std::string_view text) {
     return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
-const StatLine* playerOf(const GameModel& model, int team, std::string_view uni) {
-    if (isBlank(uni)) return nullptr;
-    return model.findPlayerByUni(team, uni);
-}
-
-std::string nameOf(const GameModel& model, int team, std::string_view uni) {
-    const StatLine* player = playerOf(model, team, uni);
-    return player != nullptr ? player->name.str() : std::string();
+// A roster line's player as the facts name them; a line without a name by its uniform.
+std::string nameOf(const GameFacts& facts, int team, const StatLine& line) {
+    const PersonFacts* player = facts.player(team, line.uni.view());
+    return player != nullptr ? player->name : facts.text(trimmedText(displayName(line)));
 }
 
 void beginPage(JsonWriter& json, std::string_view id, std::string_view title) {
@@ -94,52 +91,50 @@ std::string endPage(JsonWriter& json) {
     return json.take();
 }
 
-void facts(JsonWriter& json, std::string_view heading,
-           const std::vector<std::pair<std::string, std::string>>& items) {
+void factsSection(JsonWriter& json, std::string_view heading,
+                  const std::vector<std::pair<std::string, std::string>>& items) {
     json.beginObject().field("kind", "facts").field("heading", heading).key("items").beginArray();
     for (const auto& [label, value] : items) json.beginArray().value(label).value(value).endArray();
     json.endArray().endObject();
 }
 
-void roster(JsonWriter& json, const GameModel& model, int team) {
-    Table table(json, model.teamName(team), kSides[team]);
+void roster(JsonWriter& json, const GameModel& model, const GameFacts& facts, int team) {
+    Table table(json, facts.teams[team].name, kSides[team]);
     table.columns({"##", "Player"}, 2);
     for (const StatLine& player : model.players[team]) {
         if (isBlank(player.name.view())) continue;
-        table.row({trimmedText(player.uni.view()), player.name.str()}, player.uni.view());
+        table.row({trimmedText(player.uni.view()), nameOf(facts, team, player)}, player.uni.view());
     }
 }
 
-std::string generalPage(const GameModel& model) {
+std::string generalPage(const GameModel& model, const GameFacts& facts) {
     JsonWriter json;
     beginPage(json, "general", "General info");
     {
         Table teams(json, "Teams");
         teams.columns({"Team", "Code", "Record"}, 3);
         for (int team : {kVisitor, kHome}) {
-            const TeamHeader& header = model.team[team];
-            teams.row({header.name.str(), header.id.str(), header.record.str()});
+            teams.row({facts.teams[team].name, facts.teams[team].id,
+                       facts.text(model.team[team].record.view())});
         }
     }
     std::vector<std::pair<std::string, std::string>> game = {
-        {"Date", model.venue.date.str()},
-        {"Site", model.venue.location.str()},
-        {"Start time", model.venue.start.str()}};
+        {"Date", facts.text(model.venue.date.view())},
+        {"Site", facts.location},
+        {"Start time", facts.text(model.venue.start.view())}};
     if (model.venue.attend != 0) game.emplace_back("Attendance", number(model.venue.attend));
     std::string officials;
     // The first three officials, as the viewer shows them.
     for (std::size_t i = 0; i < 3; ++i) {
         if (isBlank(model.official[i].view())) continue;
         if (!officials.empty()) officials += "; ";
-        officials += model.official[i].view();
+        officials += facts.text(wholeText(model.wholeOfficial[i], model.official[i]));
     }
     game.emplace_back("Officials", officials);
-    for (const auto& note : model.note) {
-        if (!isBlank(note.view())) game.emplace_back("Note", note.str());
-    }
-    facts(json, "Game", game);
-    roster(json, model, kVisitor);
-    roster(json, model, kHome);
+    for (const std::string& note : facts.notes) game.emplace_back("Note", note);
+    factsSection(json, "Game", game);
+    roster(json, model, facts, kVisitor);
+    roster(json, model, facts, kHome);
     return endPage(json);
 }
 
@@ -150,7 +145,22 @@ std::vector<std::string> periodColumns(std::string_view first, int periods,
     return names;
 }
 
-void boxPeriodTables(JsonWriter& json, const GameModel& model) {
+// The figures a game keeps besides the shots, with their short headings.
+struct KeptFigure {
+    const char* heading;
+    PeriodRow TeamPeriods::*row;
+};
+
+std::vector<KeptFigure> keptFigures(const GameFacts& facts) {
+    std::vector<KeptFigure> kept;
+    if (facts.keepsFouls) kept.push_back({"Foul", &TeamPeriods::fouls});
+    if (facts.keepsCorners)
+        kept.push_back({facts.cornersName == "Corners" ? "Corn" : "PC", &TeamPeriods::corners});
+    if (facts.keepsOffsides) kept.push_back({"Offs", &TeamPeriods::offsides});
+    return kept;
+}
+
+void boxPeriodTables(JsonWriter& json, const GameModel& model, const GameFacts& facts) {
     const int shown = std::min<int>(model.statusPeriod, kMaxPeriod);
     {
         std::vector<std::string> names =
@@ -159,7 +169,7 @@ void boxPeriodTables(JsonWriter& json, const GameModel& model) {
         Table goals(json, "Goals");
         goals.columnList(names, 1);
         for (int team : {kVisitor, kHome}) {
-            std::vector<std::string> cells{model.team[team].id.str()};
+            std::vector<std::string> cells{facts.teams[team].id};
             for (int p = 1; p <= shown; ++p) cells.push_back(number(model.periods[team].goals[p]));
             cells.push_back(number(model.periods[team].goals[0]));
             cells.push_back(number(model.totals[team][kShotsSog]));
@@ -168,29 +178,32 @@ void boxPeriodTables(JsonWriter& json, const GameModel& model) {
     }
     std::vector<std::string> names =
         periodColumns("Team", shown, periodLabel, regulationPeriods(model));
-    names.insert(names.end(), {"Tot", "Foul", "Corn", "Offs"});
+    names.emplace_back("Tot");
+    const std::vector<KeptFigure> kept = keptFigures(facts);
+    for (const KeptFigure& figure : kept) names.emplace_back(figure.heading);
     Table shots(json, "Shots");
     shots.columnList(names, 1);
     for (int team : {kVisitor, kHome}) {
         const TeamPeriods& rows = model.periods[team];
-        std::vector<std::string> cells{model.team[team].id.str()};
+        std::vector<std::string> cells{facts.teams[team].id};
         for (int p = 1; p <= shown; ++p) cells.push_back(number(rows.shots[p]));
-        cells.insert(cells.end(), {number(rows.shots[0]), number(rows.fouls[0]),
-                                   number(rows.corners[0]), number(rows.offsides[0])});
+        cells.push_back(number(rows.shots[0]));
+        for (const KeptFigure& figure : kept) cells.push_back(number((rows.*figure.row)[0]));
         shots.row(cells);
     }
 }
 
-std::string boxName(const StatLine& line, bool emptyNetForTeam) {
-    return emptyNetForTeam && line.uni == "TM" ? std::string("EMPTY NET") : displayName(line);
+std::string boxName(const GameFacts& facts, int team, const StatLine& line, bool emptyNetForTeam) {
+    return emptyNetForTeam && line.uni == "TM" ? std::string("EMPTY NET")
+                                               : nameOf(facts, team, line);
 }
 
 // At most two goalies and forty players a team, as the box score holds them.
 constexpr std::size_t kBoxGoalies = 2;
 constexpr std::size_t kBoxPlayers = 40;
 
-void boxTeam(JsonWriter& json, const GameModel& model, int team) {
-    const std::string name = model.team[team].name.str();
+void boxTeam(JsonWriter& json, const GameModel& model, const GameFacts& facts, int team) {
+    const std::string& name = facts.teams[team].name;
     {
         Table goalies(json, name + " goalies", kSides[team]);
         goalies.columns({"##", "Goalie", "Sv", "GA", "Min"}, 2);
@@ -199,7 +212,7 @@ void boxTeam(JsonWriter& json, const GameModel& model, int team) {
             if (shown == kBoxGoalies) break;
             if (!line.hasGoalieStats()) continue;
             ++shown;
-            goalies.row({trimmedText(line.uni.view()), boxName(line, true),
+            goalies.row({trimmedText(line.uni.view()), boxName(facts, team, line, true),
                          number(line[kGoalieSaves]), number(line[kGoalieGa]),
                          printfText("%i:%02i", line[kGoalieMinutes], line[kGoalieSeconds])},
                         line.uni.view());
@@ -212,24 +225,25 @@ void boxTeam(JsonWriter& json, const GameModel& model, int team) {
         if (shown == kBoxPlayers) break;
         if (!line.hasSkaterStats() && line.gp == 0) continue;
         ++shown;
-        players.row({trimmedText(line.uni.view()), boxName(line, false), number(line[kShotsSh]),
-                     number(line[kShotsG]), number(line[kShotsA]), number(line[kShotsSog]),
-                     printfText("%i-%i", line[kPenaltyYellow], line[kPenaltyRed])},
-                    line.uni.view());
+        players.row(
+            {trimmedText(line.uni.view()), boxName(facts, team, line, false),
+             number(line[kShotsSh]), number(line[kShotsG]), number(line[kShotsA]),
+             number(line[kShotsSog]), printfText("%i-%i", line[kPenaltyYellow], line[kPenaltyRed])},
+            line.uni.view());
     }
 }
 
-std::string summaryPage(const GameModel& model) {
+std::string summaryPage(const GameModel& model, const GameFacts& facts) {
     JsonWriter json;
     beginPage(json, "summary", "Summary");
-    boxPeriodTables(json, model);
-    boxTeam(json, model, kVisitor);
-    boxTeam(json, model, kHome);
+    boxPeriodTables(json, model, facts);
+    boxTeam(json, model, facts, kVisitor);
+    boxTeam(json, model, facts, kHome);
     return endPage(json);
 }
 
-void byPeriodTable(JsonWriter& json, const GameModel& model, std::string_view heading,
-                   PeriodRow TeamPeriods::*category) {
+void byPeriodTable(JsonWriter& json, const GameModel& model, const GameFacts& facts,
+                   std::string_view heading, PeriodRow TeamPeriods::*category) {
     const int shown = std::clamp(model.statusPeriod, 0, kMaxPeriod);
     std::vector<std::string> names =
         periodColumns("Team", shown, periodName, regulationPeriods(model));
@@ -238,36 +252,41 @@ void byPeriodTable(JsonWriter& json, const GameModel& model, std::string_view he
     table.columnList(names, 1);
     for (int team : {kVisitor, kHome}) {
         const PeriodRow& row = model.periods[team].*category;
-        std::vector<std::string> cells{model.team[team].name.str()};
+        std::vector<std::string> cells{facts.teams[team].name};
         for (int p = 1; p <= shown; ++p) cells.push_back(number(row[static_cast<std::size_t>(p)]));
         cells.push_back(number(row[0]));
         table.row(cells);
     }
 }
 
-std::string teamPage(const GameModel& model) {
+// Shots and saves, then the figures the game keeps: a statistic the file does not keep is left
+// out rather than shown as 0.
+void compareTable(JsonWriter& json, const GameModel& model, const GameFacts& facts) {
+    Table compare(json, "Team stats");
+    compare.columns({std::string_view("Category"), std::string_view(facts.teams[kVisitor].name),
+                     std::string_view(facts.teams[kHome].name)},
+                    1);
+    const auto row = [&](std::string_view category, auto value) {
+        compare.row({std::string(category), number(value(kVisitor)), number(value(kHome))});
+    };
+    row("Shots", [&](int team) { return model.totals[team][kShotsSh]; });
+    row("Saves", [&](int team) { return model.totals[team][kGoalieSaves]; });
+    if (facts.keepsFouls) row("Fouls", [&](int team) { return model.periods[team].fouls[0]; });
+    if (facts.keepsCorners)
+        row(facts.cornersName, [&](int team) { return model.periods[team].corners[0]; });
+    if (facts.keepsOffsides)
+        row("Offsides", [&](int team) { return model.periods[team].offsides[0]; });
+}
+
+std::string teamPage(const GameModel& model, const GameFacts& facts) {
     JsonWriter json;
     beginPage(json, "team", "Team stats");
-    {
-        Table compare(json, "Team stats");
-        compare.columns(
-            {std::string_view("Category"), model.teamName(kVisitor), model.teamName(kHome)}, 1);
-        const auto values = [&](int team) {
-            const TeamPeriods& rows = model.periods[team];
-            return std::array<int32_t, 5>{model.totals[team][kShotsSh],
-                                          model.totals[team][kGoalieSaves], rows.fouls[0],
-                                          rows.corners[0], rows.offsides[0]};
-        };
-        const auto visitor = values(kVisitor);
-        const auto home = values(kHome);
-        constexpr const char* kCategories[] = {"Shots", "Saves", "Fouls", "Corners", "Offsides"};
-        for (std::size_t i = 0; i < visitor.size(); ++i)
-            compare.row({kCategories[i], number(visitor[i]), number(home[i])});
-    }
-    byPeriodTable(json, model, "Score by Period", &TeamPeriods::goals);
-    byPeriodTable(json, model, "Shots by Period", &TeamPeriods::shots);
-    byPeriodTable(json, model, "Saves by Period", &TeamPeriods::saves);
-    byPeriodTable(json, model, "Corners by Period", &TeamPeriods::corners);
+    compareTable(json, model, facts);
+    byPeriodTable(json, model, facts, "Score by Period", &TeamPeriods::goals);
+    byPeriodTable(json, model, facts, "Shots by Period", &TeamPeriods::shots);
+    byPeriodTable(json, model, facts, "Saves by Period", &TeamPeriods::saves);
+    if (facts.keepsCorners)
+        byPeriodTable(json, model, facts, facts.cornersName + " by Period", &TeamPeriods::corners);
     return endPage(json);
 }
 
@@ -275,40 +294,45 @@ bool hasAnyStat(const StatLine& line) {
     return std::any_of(line.stat.begin(), line.stat.end(), [](int32_t v) { return v != 0; });
 }
 
+// fouls: the player's fouls; none where the game keeps none.
 std::vector<std::string> playerCells(const GameModel& model, const StatLine& line,
                                      const std::string& uni, const std::string& name,
-                                     const std::string& fouls) {
+                                     const std::optional<std::string>& fouls) {
     std::vector<std::string> cells = {uni,
                                       name,
                                       number(line[kShotsG]),
                                       number(line[kShotsA]),
                                       number(line[kShotsSh]),
-                                      number(line[kShotsSog]),
-                                      fouls,
-                                      number(line[kPenaltyRed]),
-                                      number(line[kPenaltyYellow])};
+                                      number(line[kShotsSog])};
+    if (fouls) cells.push_back(*fouls);
+    cells.insert(cells.end(), {number(line[kPenaltyRed]), number(line[kPenaltyYellow])});
     if (model.showFhk != 0)
         cells.insert(cells.end(), {number(line[kPenaltyGreen]), number(line[kMiscDsave])});
     return cells;
 }
 
-void playersTable(JsonWriter& json, const GameModel& model, int team) {
-    std::vector<std::string> names = {"##",  "Player", "Goals", "Ast", "Shots",
-                                      "SOG", "Fouls",  "RC",    "YC"};
+// A game that shows no fouls (field hockey) has no Fouls column.
+void playersTable(JsonWriter& json, const GameModel& model, const GameFacts& facts, int team) {
+    const bool foulsKept = model.showFouls != 0;
+    std::vector<std::string> names = {"##", "Player", "Goals", "Ast", "Shots", "SOG"};
+    if (foulsKept) names.emplace_back("Fouls");
+    names.insert(names.end(), {"RC", "YC"});
     if (model.showFhk != 0) names.insert(names.end(), {"GC", "DSave"});
     Table table(json, "Players", kSides[team]);
     table.columnList(names, 2);
+    const auto fouls = [&](const StatLine& line, bool dashForNone) -> std::optional<std::string> {
+        if (!foulsKept) return std::nullopt;
+        return dashForNone && line[kPenaltyFouls] == 0 ? "-" : number(line[kPenaltyFouls]);
+    };
     for (const StatLine& line : model.players[team]) {
         if (!hasAnyStat(line) && line.gp == 0) continue;
         if (line.uni == "TM") continue;
-        const bool showFouls = model.showFouls != 0 && line[kPenaltyFouls] != 0;
-        table.row(playerCells(model, line, trimmedText(line.uni.view()), line.name.str(),
-                              showFouls ? number(line[kPenaltyFouls]) : "-"),
+        table.row(playerCells(model, line, trimmedText(line.uni.view()), nameOf(facts, team, line),
+                              fouls(line, true)),
                   line.uni.view());
     }
     const StatLine& totals = model.totals[team];
-    table.row(playerCells(model, totals, "", "Team totals", number(totals[kPenaltyFouls])), {},
-              true);
+    table.row(playerCells(model, totals, "", "Team totals", fouls(totals, false)), {}, true);
 }
 
 const char* decisionText(const StatLine& line) {
@@ -349,13 +373,13 @@ std::vector<const StatLine*> goaliesInOrder(const GameModel& model, int team) {
 }
 
 // The saves by period get a table of their own, so that neither needs the width of both.
-void goaliesTables(JsonWriter& json, const GameModel& model, int team) {
+void goaliesTables(JsonWriter& json, const GameModel& model, const GameFacts& facts, int team) {
     const std::vector<const StatLine*> goalies = goaliesInOrder(model, team);
     {
         Table table(json, "Goalies", kSides[team]);
         table.columns({"##", "Goalie", "Dec", "Minutes", "GA", "Saves"}, 3);
         for (const StatLine* line : goalies)
-            table.row(goalieCells(*line, trimmedText(line->uni.view()), line->name.str(),
+            table.row(goalieCells(*line, trimmedText(line->uni.view()), nameOf(facts, team, *line),
                                   decisionText(*line)),
                       line->uni.view());
         table.row(goalieCells(model.totals[team], "", "Team totals", ""), {}, true);
@@ -369,17 +393,18 @@ void goaliesTables(JsonWriter& json, const GameModel& model, int team) {
     Table table(json, "Saves by period", kSides[team]);
     table.columnList(names, 2);
     for (const StatLine* line : goalies)
-        table.row(savesCells(*line, periods, trimmedText(line->uni.view()), line->name.str()),
-                  line->uni.view());
+        table.row(
+            savesCells(*line, periods, trimmedText(line->uni.view()), nameOf(facts, team, *line)),
+            line->uni.view());
     table.row(savesCells(model.totals[team], periods, "", "Team totals"), {}, true);
 }
 
-std::string statsPage(const GameModel& model, int team) {
+std::string statsPage(const GameModel& model, const GameFacts& facts, int team) {
     JsonWriter json;
     beginPage(json, kSides[team] == std::string_view("H") ? "home" : "visitor",
-              model.teamName(team));
-    playersTable(json, model, team);
-    goaliesTables(json, model, team);
+              facts.teams[team].name);
+    playersTable(json, model, facts, team);
+    goaliesTables(json, model, facts, team);
     return endPage(json);
 }
 
@@ -392,7 +417,7 @@ const char* markOf(const PlayEntry& entry) {
 }
 
 // Every period the game has reached, oldest first, each play with its wrapped lines.
-std::string playsPage(const GameModel& model) {
+std::string playsPage(const GameModel& model, const GameFacts& facts) {
     JsonWriter json;
     beginPage(json, "plays", "Play-by-play");
     const int last = std::clamp(model.statusPeriod, 1, kMaxPeriod);
@@ -411,7 +436,8 @@ std::string playsPage(const GameModel& model) {
             json.key("lines").beginArray();
             // Each line starts with the viewer's colour marker and a blank.
             for (const std::string& line : lines)
-                json.value(std::string_view(line).substr(std::min<std::size_t>(2, line.size())));
+                json.value(facts.text(
+                    std::string_view(line).substr(std::min<std::size_t>(2, line.size()))));
             json.endArray().endObject();
         }
         json.endArray().endObject();
@@ -419,31 +445,32 @@ std::string playsPage(const GameModel& model) {
     return endPage(json);
 }
 
-int teamOf(int32_t vh) {
-    return vh == kVisitor ? kVisitor : kHome;
-}
-
-std::string assistsText(const GameModel& model, int team, const ScoreEntry& goal) {
-    // A second assist is shown only with a first.
-    if (isBlank(goal.assist1Uni.view())) return {};
-    std::string text = nameOf(model, team, goal.assist1Uni.view());
-    if (!isBlank(goal.assist2Uni.view()))
-        text += "; " + nameOf(model, team, goal.assist2Uni.view());
+std::string assistsText(const GoalFacts& goal) {
+    std::string text;
+    for (const PersonFacts& assist : goal.assists) {
+        if (!text.empty()) text += "; ";
+        text += assist.name;
+    }
     return text;
 }
 
-void scoringTable(JsonWriter& json, const GameModel& model) {
+// The clock as the box score writes it, the fans' minute, and the score after each goal, home
+// first as the band reads: "HOL 2-1 RVB".
+void scoringTable(JsonWriter& json, const GameModel& model, const GameFacts& facts) {
     Table table(json, "Scoring summary");
-    table.columns({"#", "Period", "Time", "Team", "Scorer", "Assists", "Note"}, 7);
+    table.columns({"#", "Period", "Time", "Min", "Team", "Scorer", "Score", "Assists", "Note"}, 9);
+    const std::string& home = facts.teams[kHome].id;
+    const std::string& visitor = facts.teams[kVisitor].id;
     for (int i = 1; i <= model.scores.count(); ++i) {
-        const ScoreEntry& goal = model.scores[i];
-        const int team = teamOf(goal.vh);
-        std::string scorer = nameOf(model, team, goal.scorerUni.view());
-        if (goal.seasong != 0) appendf(scorer, " (%i)", goal.seasong);
-        table.row({number(i), periodName(goal.prd, regulationPeriods(model)),
-                   printfText("%02i:%02i", goal.time.minutes, goal.time.seconds),
-                   model.team[team].id.str(), scorer, assistsText(model, team, goal),
-                   isBlank(goal.desc.view()) ? std::string() : goal.desc.str()});
+        const ScoreEntry& entry = model.scores[i];
+        const GoalFacts& goal = facts.goals[static_cast<std::size_t>(i - 1)];
+        std::string scorer = goal.scorer.name;
+        if (entry.seasong != 0) appendf(scorer, " (%i)", entry.seasong);
+        table.row({number(i), periodName(goal.period, regulationPeriods(model)), goal.clock,
+                   goal.minute, facts.teams[goal.team].id, scorer,
+                   printfText("%s %i-%i %s", home.c_str(), goal.homeScore, goal.visitorScore,
+                              visitor.c_str()),
+                   assistsText(goal), goal.description});
     }
 }
 
@@ -454,23 +481,21 @@ const char* cardText(int32_t type) {
     return "";
 }
 
-void cautionsTable(JsonWriter& json, const GameModel& model) {
+void cautionsTable(JsonWriter& json, const GameModel& model, const GameFacts& facts) {
     Table table(json, "Cautions/ejections");
-    table.columns({"Period", "Time", "Card", "Team", "Player"}, 5);
+    table.columns({"Period", "Time", "Min", "Card", "Team", "Player"}, 6);
     for (int i = 1; i <= model.pens.count(); ++i) {
-        const PenEntry& pen = model.pens[i];
-        const int team = teamOf(pen.vh);
-        table.row({periodName(pen.prd, regulationPeriods(model)),
-                   printfText("%02i:%02i", pen.time.minutes, pen.time.seconds), cardText(pen.type),
-                   model.team[team].id.str(), nameOf(model, team, pen.uni.view())});
+        const CardFacts& card = facts.cards[static_cast<std::size_t>(i - 1)];
+        table.row({periodName(card.period, regulationPeriods(model)), card.clock, card.minute,
+                   cardText(model.pens[i].type), facts.teams[card.team].id, card.player.name});
     }
 }
 
-std::string scoringPage(const GameModel& model) {
+std::string scoringPage(const GameModel& model, const GameFacts& facts) {
     JsonWriter json;
     beginPage(json, "scoring", "Scores/Cautions");
-    scoringTable(json, model);
-    cautionsTable(json, model);
+    scoringTable(json, model, facts);
+    cautionsTable(json, model, facts);
     return endPage(json);
 }
 
@@ -478,13 +503,14 @@ std::string scoringPage(const GameModel& model) {
 
 std::vector<FanPage> fanPages(const GameSnapshot& snapshot) {
     const GameModel& model = snapshot.model;
-    return {{"general", "General info", generalPage(model)},
-            {"summary", "Summary", summaryPage(model)},
-            {"team", "Team stats", teamPage(model)},
-            {"home", model.team[kHome].name.str(), statsPage(model, kHome)},
-            {"visitor", model.team[kVisitor].name.str(), statsPage(model, kVisitor)},
-            {"plays", "Play-by-play", playsPage(model)},
-            {"scoring", "Scores/Cautions", scoringPage(model)}};
+    const GameFacts& facts = snapshot.facts;
+    return {{"general", "General info", generalPage(model, facts)},
+            {"summary", "Summary", summaryPage(model, facts)},
+            {"team", "Team stats", teamPage(model, facts)},
+            {"home", facts.teams[kHome].name, statsPage(model, facts, kHome)},
+            {"visitor", facts.teams[kVisitor].name, statsPage(model, facts, kVisitor)},
+            {"plays", "Play-by-play", playsPage(model, facts)},
+            {"scoring", "Scores/Cautions", scoringPage(model, facts)}};
 }
 
 std::string fanPageTag(std::string_view body) {
@@ -500,18 +526,14 @@ std::string fanPageTag(std::string_view body) {
 std::string fanViewJson(const GameSnapshot& snapshot, const WebColors& colors,
                         const std::vector<FanPage>& pages) {
     const ScoreboardTexts& board = snapshot.texts.board;
+    const GameFacts& facts = snapshot.facts;
     JsonWriter json;
     beginGameDocument(json, snapshot);
-    json.key("band").beginObject().field("caption", board.caption);
-    json.field("visitor", board.visitorId).field("visitorScore", board.visitorScore);
-    json.field("home", board.homeId).field("homeScore", board.homeScore);
-    json.field("period", board.period).endObject();
-    json.key("colors").beginObject().field("page", colors.page);
-    json.field("homeBack", colors.homeBack).field("homeText", colors.homeText);
-    json.field("visitorBack", colors.visitorBack).field("visitorText", colors.visitorText);
-    json.field("home", colors.home.empty() ? colors.homeText : colors.home);
-    json.field("visitor", colors.visitor.empty() ? colors.visitorText : colors.visitor);
-    json.endObject();
+    json.key("band").beginObject().field("caption", facts.text(board.caption));
+    json.field("visitor", facts.text(board.visitorId)).field("visitorScore", board.visitorScore);
+    json.field("home", facts.text(board.homeId)).field("homeScore", board.homeScore);
+    json.field("period", facts.text(board.period)).endObject();
+    writeWebColors(json, colors);
     json.key("pages").beginArray();
     for (const FanPage& page : pages) {
         json.beginObject().field("id", page.id).field("title", page.title);

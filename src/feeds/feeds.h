@@ -21,12 +21,22 @@ struct WebColors {
     std::string home;
     std::string visitor;
 
+    // The team's colour as every surface shows it: its own colour, else the text colour.
+    const std::string& homeColor() const { return home.empty() ? homeText : home; }
+    const std::string& visitorColor() const { return visitor.empty() ? visitorText : visitor; }
+
     friend bool operator==(const WebColors&, const WebColors&) = default;
 };
 
+// Black or white, whichever reads better on the colour ("#rrggbb"); white for anything else.
+std::string readableTextColor(std::string_view color);
+
 // The scoreboard fields as one flat JSON object of strings.
 std::string scoreboardJson(const GameSnapshot& snapshot);
-// The same object as a one-element array, the form vMix data sources read.
+// The same object as a one-element array, the form vMix data sources read, with each team's
+// colour and the text colour readable on it (HomeColor, HomeTextColor, AwayColor, AwayTextColor).
+std::string vmixJson(const GameSnapshot& snapshot, const WebColors& colors);
+// With the viewer's default colours.
 std::string vmixJson(const GameSnapshot& snapshot);
 std::string scoreboardXml(const GameSnapshot& snapshot);
 // A header line and one line of values, lines ending in CR LF.
@@ -37,8 +47,12 @@ std::string momentJson(const Moment& moment);
 // {"moments":[...]}, oldest first.
 std::string momentsJson(const std::deque<Moment>& moments);
 
-// The whole model: teams, rosters with their figures, goals, cautions, plays by period.
-std::string gameJson(const GameModel& model);
+// The whole model: teams, rosters with their figures, goals, cautions, plays by period; names,
+// minutes and texts from the game's facts.
+std::string gameJson(const GameModel& model, const GameFacts& facts);
+// The same with the game's line-ups and timeline, as the members "lineups" and "timeline".
+std::string gameJson(const GameModel& model, const GameFacts& facts, const Lineups& lineups,
+                     const Timeline& timeline);
 
 // What the live page draws: the scoreboard fields, the band, every page's lines and the plays of
 // every period, with the colours.

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "game/text_encoding.h"
+
 namespace kelvo {
 
 namespace {
@@ -65,8 +67,21 @@ void appendEntity(std::string& out, char c) {
     }
 }
 
+// A UTF-8 character beyond ASCII at text[at] is written as it is; its length, else 0.
+std::size_t appendUtf8Character(std::string& out, std::string_view text, std::size_t at) {
+    if (static_cast<unsigned char>(text[at]) < 0x80) return 0;
+    const std::size_t length = utf8SequenceLength(text, at);
+    out += text.substr(at, length);
+    return length;
+}
+
 void appendMarkup(std::string& out, std::string_view text, const std::array<Markup, 256>& classes) {
-    for (char c : text) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (const std::size_t length = appendUtf8Character(out, text, at)) {
+            at += length - 1;
+            continue;
+        }
+        const char c = text[at];
         const auto byte = static_cast<unsigned char>(c);
         switch (classes[byte]) {
             case Markup::kPlain:
@@ -86,7 +101,12 @@ void appendMarkup(std::string& out, std::string_view text, const std::array<Mark
 
 void appendJsonString(std::string& out, std::string_view text) {
     out += '"';
-    for (char c : text) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (const std::size_t length = appendUtf8Character(out, text, at)) {
+            at += length - 1;
+            continue;
+        }
+        const char c = text[at];
         const auto byte = static_cast<unsigned char>(c);
         if (c == '"' || c == '\\') {
             out += '\\';
@@ -115,7 +135,12 @@ void appendXmlText(std::string& out, std::string_view text) {
 std::string latin1ToUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (char c : text) appendCodePoint(out, static_cast<unsigned char>(c));
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (const std::size_t length = appendUtf8Character(out, text, at))
+            at += length - 1;
+        else
+            appendCodePoint(out, static_cast<unsigned char>(text[at]));
+    }
     return out;
 }
 
@@ -126,9 +151,9 @@ void appendCsvField(std::string& out, std::string_view text) {
         return;
     }
     out += '"';
-    for (char c : text) {
+    for (char c : latin1ToUtf8(text)) {
         if (c == '"') out += '"';
-        appendCodePoint(out, static_cast<unsigned char>(c));
+        out += c;
     }
     out += '"';
 }

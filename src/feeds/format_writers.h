@@ -7,7 +7,9 @@
 namespace kelvo {
 
 // One writer per format: every text from a game file reaches a document through one of these.
-// Game files hold 8-bit texts; bytes from 0x80 up are taken as Latin-1 characters.
+// Texts come in UTF-8, converted from the file's encoding by the game's facts
+// (game/game_facts.h), and are written as UTF-8; a byte that is not part of a UTF-8 character
+// is taken as a Latin-1 character.
 
 // Text for HTML element content and quoted attribute values.
 void appendHtmlText(std::string& out, std::string_view text);
@@ -16,10 +18,11 @@ void appendHtmlText(std::string& out, std::string_view text);
 void appendXmlText(std::string& out, std::string_view text);
 // One CSV field (RFC 4180), quoted when it holds a comma, a quote or a line break; UTF-8.
 void appendCsvField(std::string& out, std::string_view text);
-// The text as UTF-8.
+// The text as UTF-8: its UTF-8 characters as they are, any other byte as a Latin-1 character.
 std::string latin1ToUtf8(std::string_view text);
 
-// A compact JSON document written in order; every string is escaped and pure ASCII.
+// A compact JSON document written in order, in UTF-8; only what JSON requires is escaped (the
+// quote, the backslash, control characters), and a stray byte as its Latin-1 character.
 class JsonWriter {
 public:
     JsonWriter& beginObject();

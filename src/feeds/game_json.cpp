@@ -1,5 +1,6 @@
 #include "feeds/feeds.h"
 #include "feeds/format_writers.h"
+#include "feeds/match_centre_json.h"
 #include "game/stat_names.h"
 #include "game/text_format.h"
 #include "game/text_utils.h"
@@ -20,8 +21,13 @@ void writePeriodRow(JsonWriter& json, std::string_view name, const PeriodRow& ro
     json.endArray();
 }
 
-void writeStatLine(JsonWriter& json, const StatLine& line) {
-    json.beginObject().field("uni", line.uni.view()).field("name", line.name.view());
+// The name as the file writes it; a player's facts beside it (none for the team's totals).
+void writeStatLine(JsonWriter& json, const GameFacts& facts, const StatLine& line,
+                   const PersonFacts* person) {
+    json.beginObject().field("uni", line.uni.view());
+    json.field("name", facts.text(line.name.view()));
+    if (person != nullptr)
+        json.field("displayName", person->name).field("short", person->shortName);
     json.field("gp", int{line.gp}).field("gs", int{line.gs});
     json.key("stats").beginObject();
     for (int c = 0; c < kCounterCount; ++c) {
@@ -31,10 +37,10 @@ void writeStatLine(JsonWriter& json, const StatLine& line) {
     json.endObject().endObject();
 }
 
-void writeTeam(JsonWriter& json, const GameModel& model, int team) {
+void writeTeam(JsonWriter& json, const GameModel& model, const GameFacts& facts, int team) {
     const TeamHeader& header = model.team[team];
-    json.beginObject().field("side", kSide[team]).field("id", header.id.view());
-    json.field("name", header.name.view()).field("record", header.record.view());
+    json.beginObject().field("side", kSide[team]).field("id", facts.text(header.id.view()));
+    json.field("name", facts.teams[team].name).field("record", facts.text(header.record.view()));
     const TeamPeriods& rows = model.periods[team];
     json.key("periods").beginObject();
     writePeriodRow(json, "goals", rows.goals);
@@ -45,44 +51,56 @@ void writeTeam(JsonWriter& json, const GameModel& model, int team) {
     writePeriodRow(json, "offsides", rows.offsides);
     json.endObject();
     json.key("totals");
-    writeStatLine(json, model.totals[team]);
+    writeStatLine(json, facts, model.totals[team], nullptr);
     json.key("players").beginArray();
     for (const StatLine& player : model.players[team]) {
-        if (!isBlank(player.name.view()) || !isBlank(player.uni.view()))
-            writeStatLine(json, player);
+        if (isBlank(player.name.view()) && isBlank(player.uni.view())) continue;
+        const PersonFacts* person = facts.player(team, player.uni.view());
+        writeStatLine(json, facts, player, isBlank(player.name.view()) ? nullptr : person);
     }
     json.endArray().endObject();
 }
 
-void writeGame(JsonWriter& json, const GameModel& model) {
+void writeGame(JsonWriter& json, const GameModel& model, const GameFacts& facts) {
     json.key("game").beginObject();
-    json.field("date", model.venue.date.view()).field("location", model.venue.location.view());
-    json.field("start", model.venue.start.view()).field("attendance", model.venue.attend);
+    json.field("date", facts.text(model.venue.date.view())).field("location", facts.location);
+    json.field("start", facts.text(model.venue.start.view()))
+        .field("attendance", model.venue.attend);
     json.field("period", model.statusPeriod).field("periodCount", model.periodCount);
     json.field("periodMinutes", model.periodMinutes);
-    json.field("clock", model.statusClock.view()).field("complete", model.statusComplete == "Y");
+    json.field("clock", facts.text(model.statusClock.view()))
+        .field("complete", model.statusComplete == "Y");
     json.key("officials").beginArray();
-    for (const auto& official : model.official) json.value(official.view());
+    for (std::size_t i = 0; i < model.official.size(); ++i)
+        json.value(facts.text(wholeText(model.wholeOfficial[i], model.official[i])));
     json.endArray().key("notes").beginArray();
-    for (const auto& note : model.note) json.value(note.view());
+    for (std::size_t i = 0; i < model.note.size(); ++i)
+        json.value(facts.text(wholeText(model.wholeNote[i], model.note[i])));
     json.endArray().endObject();
 }
 
-const char* goalType(int32_t type) {
-    if (type & kScoreTypePs) return "PS";
-    if (type & kScoreTypeSo) return "SO";
-    return "";
+void writePerson(JsonWriter& json, std::string_view role, const PersonFacts& person) {
+    json.field(std::string(role) + "Name", person.name);
+    json.field(std::string(role) + "Short", person.shortName);
 }
 
-void writeGoals(JsonWriter& json, const GameModel& model) {
+// Each goal with its fans' minute, the names of its players and the score after it.
+void writeGoals(JsonWriter& json, const GameModel& model, const GameFacts& facts) {
     json.key("goals").beginArray();
     for (int i = 1; i <= model.scores.count(); ++i) {
-        const ScoreEntry& goal = model.scores[i];
-        json.beginObject().field("team", sideOf(goal.vh)).field("period", goal.prd);
-        json.field("time", clockText(goal.time)).field("scorer", goal.scorerUni.view());
-        json.field("assist1", goal.assist1Uni.view()).field("assist2", goal.assist2Uni.view());
-        json.field("type", goalType(goal.type)).field("seasonGoals", goal.seasong);
-        json.field("description", goal.desc.view()).endObject();
+        const ScoreEntry& entry = model.scores[i];
+        const GoalFacts& goal = facts.goals[static_cast<std::size_t>(i - 1)];
+        json.beginObject().field("team", sideOf(entry.vh)).field("period", goal.period);
+        json.field("time", goal.clock).field("minute", goal.minute);
+        json.field("scorer", entry.scorerUni.view());
+        json.field("assist1", entry.assist1Uni.view()).field("assist2", entry.assist2Uni.view());
+        writePerson(json, "scorer", goal.scorer);
+        for (std::size_t a = 0; a < goal.assists.size(); ++a)
+            writePerson(json, a == 0 ? "assist1" : "assist2", goal.assists[a]);
+        json.key("score").beginObject().field("visitor", goal.visitorScore);
+        json.field("home", goal.homeScore).endObject();
+        json.field("type", goal.type).field("seasonGoals", entry.seasong);
+        json.field("description", goal.description).endObject();
     }
     json.endArray();
 }
@@ -94,12 +112,14 @@ const char* cardType(int32_t type) {
     return "";
 }
 
-void writeCautions(JsonWriter& json, const GameModel& model) {
+void writeCautions(JsonWriter& json, const GameModel& model, const GameFacts& facts) {
     json.key("cautions").beginArray();
     for (int i = 1; i <= model.pens.count(); ++i) {
         const PenEntry& pen = model.pens[i];
+        const CardFacts& card = facts.cards[static_cast<std::size_t>(i - 1)];
         json.beginObject().field("team", sideOf(pen.vh)).field("period", pen.prd);
-        json.field("time", clockText(pen.time)).field("uni", pen.uni.view());
+        json.field("time", card.clock).field("minute", card.minute).field("uni", pen.uni.view());
+        json.field("name", card.player.name).field("short", card.player.shortName);
         json.field("card", cardType(pen.type)).endObject();
     }
     json.endArray().key("goalieChanges").beginArray();
@@ -111,7 +131,7 @@ void writeCautions(JsonWriter& json, const GameModel& model) {
     json.endArray();
 }
 
-void writePlays(JsonWriter& json, const GameModel& model) {
+void writePlays(JsonWriter& json, const GameModel& model, const GameFacts& facts) {
     json.key("plays").beginArray();
     for (int period = 0; period < kPeriodLists; ++period) {
         json.beginObject().field("period", period).key("plays").beginArray();
@@ -119,25 +139,41 @@ void writePlays(JsonWriter& json, const GameModel& model) {
             const char* text = model.playText(entry);
             json.beginObject().field("kind", std::string_view(&entry.kind, 1));
             json.field("team", sideOf(entry.vh)).field("highlight", entry.highlight);
-            json.field("text", text != nullptr ? text : "").endObject();
+            json.field("text", facts.text(text != nullptr ? text : "")).endObject();
         }
         json.endArray().endObject();
     }
     json.endArray();
 }
 
+void writeGameMembers(JsonWriter& json, const GameModel& model, const GameFacts& facts) {
+    json.key("teams").beginArray();
+    writeTeam(json, model, facts, kVisitor);
+    writeTeam(json, model, facts, kHome);
+    json.endArray();
+    writeGame(json, model, facts);
+    writeGoals(json, model, facts);
+    writeCautions(json, model, facts);
+    writePlays(json, model, facts);
+}
+
 }  // namespace
 
-std::string gameJson(const GameModel& model) {
+std::string gameJson(const GameModel& model, const GameFacts& facts) {
     JsonWriter json;
-    json.beginObject().key("teams").beginArray();
-    writeTeam(json, model, kVisitor);
-    writeTeam(json, model, kHome);
-    json.endArray();
-    writeGame(json, model);
-    writeGoals(json, model);
-    writeCautions(json, model);
-    writePlays(json, model);
+    json.beginObject();
+    writeGameMembers(json, model, facts);
+    json.endObject();
+    return json.take();
+}
+
+std::string gameJson(const GameModel& model, const GameFacts& facts, const Lineups& lineups,
+                     const Timeline& timeline) {
+    JsonWriter json;
+    json.beginObject();
+    writeGameMembers(json, model, facts);
+    writeLineups(json, facts, lineups);
+    writeTimeline(json, facts, timeline);
     json.endObject();
     return json.take();
 }

@@ -24,14 +24,12 @@ const char* stateName(const GameSnapshot* snapshot) {
 
 void writeTeam(JsonWriter& json, const GameSnapshot* snapshot, int team, const WebColors& colors) {
     const bool home = team == kHome;
-    const std::string& color = home
-                                   ? (colors.home.empty() ? colors.homeText : colors.home)
-                                   : (colors.visitor.empty() ? colors.visitorText : colors.visitor);
+    const std::string& color = home ? colors.homeColor() : colors.visitorColor();
     json.key(home ? "home" : "visitor").beginObject();
     if (snapshot) {
         const ScoreboardTexts& board = snapshot->texts.board;
-        json.field("code", home ? board.homeId : board.visitorId);
-        json.field("name", snapshot->model.team[team].name.str());
+        json.field("code", snapshot->facts.text(home ? board.homeId : board.visitorId));
+        json.field("name", snapshot->facts.teams[team].name);
         json.field("score", home ? board.homeScore : board.visitorScore);
     } else {
         json.field("code", "").field("name", "").field("score", "");
@@ -42,16 +40,14 @@ void writeTeam(JsonWriter& json, const GameSnapshot* snapshot, int team, const W
 // The last goal the game file lists, so that a server started late still names it.
 void writeLastGoal(JsonWriter& json, const GameSnapshot* snapshot) {
     json.key("lastGoal");
-    if (!snapshot || snapshot->model.scores.count() == 0) {
+    if (!snapshot || snapshot->facts.goals.empty()) {
         json.null();
         return;
     }
-    const GameModel& model = snapshot->model;
-    const ScoreEntry& goal = model.scores[model.scores.count()];
-    const int team = goal.vh == kVisitor ? kVisitor : kHome;
-    json.beginObject().field("team", team == kHome ? "H" : "V");
-    json.field("player", playerNamed(model, team, goal.scorerUni.view(), goal.scorerName.view()));
-    json.field("minute", fansMinute(model, goal.prd, goal.time)).endObject();
+    const GoalFacts& goal = snapshot->facts.goals.back();
+    json.beginObject().field("team", goal.team == kHome ? "H" : "V");
+    json.field("player", goal.scorer.name);
+    json.field("minute", goal.minute).endObject();
 }
 
 }  // namespace
@@ -62,10 +58,11 @@ std::string gameListEntryJson(const ListedGame& game, const WebColors& colors) {
     json.beginObject().field("id", game.id).field("href", "g/" + game.id + "/");
     json.field("seq", static_cast<std::int64_t>(snapshot ? snapshot->sequence : 0));
     json.field("state", stateName(snapshot));
-    json.field("status", snapshot ? snapshot->state.status() : std::string());
+    json.field("status", snapshot ? snapshot->state.statusWithOvertime() : std::string());
     json.field("gone", game.gone);
     json.field("sport", snapshot && snapshot->model.showFhk != 0 ? "fieldHockey" : "soccer");
-    json.field("caption", snapshot ? snapshot->texts.board.caption : std::string());
+    json.field("caption",
+               snapshot ? snapshot->facts.text(snapshot->texts.board.caption) : std::string());
     json.field("period", snapshot ? snapshot->state.periodName : std::string());
     json.field("minute", snapshot ? snapshot->state.minute : std::string());
     json.field("changedAt", snapshot ? utcTimestamp(snapshot->changedAt) : std::string());

@@ -20,12 +20,21 @@ std::string scoreboardJson(const GameSnapshot& snapshot) {
     return json.take();
 }
 
-std::string vmixJson(const GameSnapshot& snapshot) {
+std::string vmixJson(const GameSnapshot& snapshot, const WebColors& colors) {
+    ScoreboardFields fields = scoreboardFields(snapshot);
+    fields.emplace_back("HomeColor", colors.homeColor());
+    fields.emplace_back("HomeTextColor", readableTextColor(colors.homeColor()));
+    fields.emplace_back("AwayColor", colors.visitorColor());
+    fields.emplace_back("AwayTextColor", readableTextColor(colors.visitorColor()));
     JsonWriter json;
     json.beginArray();
-    writeFieldsObject(scoreboardFields(snapshot), json);
+    writeFieldsObject(fields, json);
     json.endArray();
     return json.take();
+}
+
+std::string vmixJson(const GameSnapshot& snapshot) {
+    return vmixJson(snapshot, WebColors{});
 }
 
 std::string scoreboardXml(const GameSnapshot& snapshot) {

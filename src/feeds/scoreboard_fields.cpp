@@ -1,5 +1,6 @@
 #include "feeds/scoreboard_fields.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -11,58 +12,43 @@ namespace kelvo {
 
 namespace {
 
-// A scorer missing from the roster is named as the goal names them.
-std::string scorerName(const GameModel& model, int team, const ScoreEntry& goal) {
-    return playerNamed(model, team, goal.scorerUni.view(), goal.scorerName.view());
-}
-
-std::string surname(std::string_view name) {
-    const std::size_t blank = name.find_last_of(' ');
-    return std::string(blank == std::string_view::npos ? name : name.substr(blank + 1));
-}
-
-int teamOf(int32_t vh) {
-    return vh == kVisitor ? kVisitor : kHome;
-}
-
-// "Lee 29', 50'; Duval 41'": each scorer once, in the order of their first goal.
-std::string scorers(const GameModel& model, int team) {
-    std::vector<std::pair<std::string, std::string>> byScorer;
-    for (int i = 1; i <= model.scores.count(); ++i) {
-        const ScoreEntry& goal = model.scores[i];
-        if (teamOf(goal.vh) != team) continue;
-        const std::string name = surname(scorerName(model, team, goal));
-        const std::string minute = std::to_string(goal.time.minutes) + "'";
-        auto it = byScorer.begin();
-        while (it != byScorer.end() && it->first != name) ++it;
+// "Marsh 44', 90+2'; Kerr 61'": each scorer once, in the order of their first goal.
+std::string scorers(const GameFacts& facts, int team) {
+    std::vector<std::pair<const GoalFacts*, std::string>> byScorer;
+    for (const GoalFacts& goal : facts.goals) {
+        if (goal.team != team) continue;
+        auto it = std::ranges::find_if(byScorer, [&](const auto& entry) {
+            return entry.first->scorer.uni == goal.scorer.uni &&
+                   entry.first->scorer.name == goal.scorer.name;
+        });
         if (it == byScorer.end())
-            byScorer.emplace_back(name, minute);
+            byScorer.emplace_back(&goal, goal.minute);
         else
-            it->second += ", " + minute;
+            it->second += ", " + goal.minute;
     }
     std::string text;
-    for (const auto& [name, minutes] : byScorer) {
+    for (const auto& [first, minutes] : byScorer) {
         if (!text.empty()) text += "; ";
-        text += name + " " + minutes;
+        text += first->scorer.shortName + " " + minutes;
     }
     return text;
 }
 
-int cards(const GameModel& model, int team, int32_t type) {
-    int count = 0;
-    for (int i = 1; i <= model.pens.count(); ++i) {
-        const PenEntry& pen = model.pens[i];
-        if (teamOf(pen.vh) == team && (pen.type & type) != 0) ++count;
-    }
-    return count;
+int cards(const GameFacts& facts, int team, std::string_view card) {
+    return static_cast<int>(std::ranges::count_if(
+        facts.cards, [&](const CardFacts& c) { return c.team == team && c.card == card; }));
 }
 
-std::string lastGoal(const GameModel& model) {
-    if (model.scores.count() == 0) return {};
-    const ScoreEntry& goal = model.scores[model.scores.count()];
-    const int team = teamOf(goal.vh);
-    return printfText("%s %s %i'", model.team[team].id.c_str(),
-                      scorerName(model, team, goal).c_str(), goal.time.minutes);
+// "ASH Eli Kerr 95'".
+std::string lastGoal(const GameFacts& facts) {
+    if (facts.goals.empty()) return {};
+    const GoalFacts& goal = facts.goals.back();
+    return facts.teams[goal.team].id + " " + goal.scorer.name + " " + goal.minute;
+}
+
+// A figure the file does not keep is left empty.
+std::string keptFigure(bool kept, int32_t value) {
+    return kept ? std::to_string(value) : std::string();
 }
 
 // The newest of the band's last plays.
@@ -75,22 +61,23 @@ std::string lastPlay(const ScoreboardTexts& board) {
 void addTeam(const GameSnapshot& snapshot, int team, std::string_view side,
              ScoreboardFields& fields) {
     const GameModel& model = snapshot.model;
+    const GameFacts& facts = snapshot.facts;
     const ScoreboardTexts& board = snapshot.texts.board;
     const TeamPeriods& rows = model.periods[team];
     const std::array<std::string, kScoreboardTeamFields.size()> values = {
-        model.team[team].name.str(),
-        team == kHome ? board.homeId : board.visitorId,
+        facts.teams[team].name,
+        facts.text(team == kHome ? board.homeId : board.visitorId),
         team == kHome ? board.homeScore : board.visitorScore,
         std::to_string(rows.shots[0]),
         std::to_string(model.totals[team][kShotsSog]),
         std::to_string(rows.saves[0]),
-        std::to_string(rows.corners[0]),
-        std::to_string(rows.fouls[0]),
-        std::to_string(rows.offsides[0]),
-        std::to_string(cards(model, team, kPenYellow)),
-        std::to_string(cards(model, team, kPenRed)),
-        std::to_string(cards(model, team, kPenGreen)),
-        scorers(model, team)};
+        keptFigure(facts.keepsCorners, rows.corners[0]),
+        keptFigure(facts.keepsFouls, rows.fouls[0]),
+        keptFigure(facts.keepsOffsides, rows.offsides[0]),
+        std::to_string(cards(facts, team, "yellow")),
+        std::to_string(cards(facts, team, "red")),
+        std::to_string(cards(facts, team, "green")),
+        scorers(facts, team)};
     for (std::size_t i = 0; i < values.size(); ++i)
         fields.emplace_back(std::string(side) + std::string(kScoreboardTeamFields[i]), values[i]);
 }
@@ -119,18 +106,18 @@ ScoreboardFields scoreboardFields(const GameSnapshot& snapshot) {
     const std::array<std::string, kScoreboardGameFields.size()> game = {
         std::to_string(snapshot.sequence),
         utcTimestamp(snapshot.changedAt),
-        snapshot.state.status(),
-        snapshot.texts.board.period,
+        snapshot.state.statusWithOvertime(),
+        snapshot.facts.text(snapshot.texts.board.period),
         periodName(model.statusPeriod, regulationPeriods(model)),
-        model.statusClock.str(),
+        snapshot.facts.text(model.statusClock.view()),
         snapshot.state.minute};
     for (std::size_t i = 0; i < game.size(); ++i)
         fields.emplace_back(std::string(kScoreboardGameFields[i]), game[i]);
     addTeam(snapshot, kHome, "Home", fields);
     addTeam(snapshot, kVisitor, "Away", fields);
     const std::array<std::string, kScoreboardClosingFields.size()> closing = {
-        lastPlay(snapshot.texts.board), lastGoal(model), model.venue.location.str(),
-        std::to_string(model.venue.attend)};
+        snapshot.facts.text(lastPlay(snapshot.texts.board)), lastGoal(snapshot.facts),
+        snapshot.facts.location, std::to_string(model.venue.attend)};
     for (std::size_t i = 0; i < closing.size(); ++i)
         fields.emplace_back(std::string(kScoreboardClosingFields[i]), closing[i]);
     return fields;

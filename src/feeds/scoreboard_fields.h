@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "feeds/feeds.h"
 #include "pages/game_snapshot.h"
 
 namespace kelvo {
@@ -22,7 +23,8 @@ inline constexpr std::array<std::string_view, 4> kScoreboardClosingFields = {"La
 
 using ScoreboardFields = std::vector<std::pair<std::string, std::string>>;
 
-// Every field with its value (texts as the model holds them). The scores, the period and the team
+// Every field with its value (UTF-8; names, minutes and texts from the game's facts). The scores,
+// the period and the team
 // figures are the ones the scoreboard band shows for the same snapshot.
 ScoreboardFields scoreboardFields(const GameSnapshot& snapshot);
 
@@ -33,5 +35,8 @@ class JsonWriter;
 // Opens a game document with what each one starts with: its sequence, when it changed and the
 // scoreboard's fields.
 void beginGameDocument(JsonWriter& json, const GameSnapshot& snapshot);
+// The "colors" object the live page, the overlay and the view document read: the viewer's five
+// colours and each team's own colour with the text colour readable on it.
+void writeWebColors(JsonWriter& json, const WebColors& colors);
 
 }  // namespace kelvo

@@ -59,4 +59,19 @@ ReadResult readWholeFile(const std::string& path, std::string& bytes, std::strin
     return ReadResult{ReadResult::Status::kRead};
 }
 
+std::string readFileStart(const std::string& path, std::size_t size) {
+    InputFile file(path);
+    if (!file.isOpen() || !file.stamp()) return {};
+    std::string bytes(size, '\0');
+    std::size_t used = 0;
+    while (used < size) {
+        const std::int64_t got =
+            file.read(bytes.data() + used, static_cast<std::int64_t>(size - used));
+        if (got <= 0) break;
+        used += static_cast<std::size_t>(got);
+    }
+    bytes.resize(used);
+    return bytes;
+}
+
 }  // namespace kelvo

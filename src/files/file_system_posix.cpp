@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -19,6 +20,8 @@ FileStamp stampOf(const struct stat& info) {
     FileStamp stamp;
     stamp.modifiedNs = int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec;
     stamp.size = info.st_size;
+    stamp.device = static_cast<uint64_t>(info.st_dev);
+    stamp.inode = static_cast<uint64_t>(info.st_ino);
     stamp.present = true;
     return stamp;
 }
@@ -81,6 +84,17 @@ bool writeAndRename(int fd, const std::string& temp, const std::string& target,
     return false;
 }
 
+// A FIFO, a device or a terminal, written where it is.
+bool writeThrough(const std::string& path, std::string_view bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool written = writeAll(fd, bytes);
+    const int error = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!written) errno = error;
+    return written && closed;
+}
+
 }  // namespace
 
 bool pathExists(const std::string& path) {
@@ -109,6 +123,12 @@ bool isWritableFile(const std::string& path) {
 std::optional<FileStamp> fileStamp(const std::string& path) {
     const InputFile file(path);
     return file.stamp();
+}
+
+std::optional<FileStamp> entryStamp(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return stampOf(info);
 }
 
 // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer, forever.
@@ -179,6 +199,23 @@ bool removeFile(const std::string& path) {
     return ::unlink(path.c_str()) == 0;
 }
 
+bool writeOutputFile(const std::string& path, std::string_view bytes, std::string* reason) {
+    struct stat info {};
+    errno = 0;
+    const bool replaceable = ::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode);
+    const bool written =
+        replaceable ? replaceFileAtomically(path, bytes) : writeThrough(path, bytes);
+    if (!written && reason != nullptr) *reason = std::strerror(errno != 0 ? errno : EIO);
+    return written;
+}
+
+bool isSameFile(const std::string& a, const std::string& b) {
+    struct stat first {};
+    struct stat second {};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 FileLock::FileLock(const std::string& path, Wait wait)
     : handle_(::open(path.c_str(), O_RDONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666)) {
     const int fd = static_cast<int>(handle_);
@@ -236,6 +273,10 @@ std::int64_t currentProcessId() {
 }
 
 void useBinaryStandardStreams() {}
+
+void failWritesToClosedPipes() {
+    ::signal(SIGPIPE, SIG_IGN);
+}
 
 std::vector<std::string> commandLineArguments(int argc, char** argv) {
     return {argv + std::min(argc, 1), argv + argc};

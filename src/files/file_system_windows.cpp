@@ -8,6 +8,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <random>
@@ -153,12 +154,15 @@ std::optional<FileStamp> fileStamp(const std::string& path) {
     const auto data = attributes(path);
     if (!data || !isFileData(*data)) return std::nullopt;
     const InputFile file(path);
-    if (!file.isOpen()) return std::nullopt;
-    FileStamp stamp;
-    stamp.modifiedNs = nanoseconds(data->ftLastWriteTime);
-    stamp.size = sizeOf(data->nFileSizeHigh, data->nFileSizeLow);
-    stamp.present = true;
-    return stamp;
+    return file.stamp();
+}
+
+// The attributes of a link or junction are its own: it is a reparse point.
+std::optional<FileStamp> entryStamp(const std::string& path) {
+    const auto data = attributes(path);
+    if (!data || !isFileData(*data) || (data->dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+        return std::nullopt;
+    return fileStamp(path);
 }
 
 // Shared for reading, writing and deleting, so the scoring program and other copies of Kelvo can
@@ -185,6 +189,8 @@ std::optional<FileStamp> InputFile::stamp() const {
     FileStamp stamp;
     stamp.modifiedNs = nanoseconds(info.ftLastWriteTime);
     stamp.size = sizeOf(info.nFileSizeHigh, info.nFileSizeLow);
+    stamp.device = info.dwVolumeSerialNumber;
+    stamp.inode = (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
     stamp.present = true;
     return stamp;
 }
@@ -243,6 +249,39 @@ bool removeFile(const std::string& path) {
     return ::DeleteFileW(wide(path).c_str()) != 0;
 }
 
+// A device (NUL, CON, a pipe) or a folder is opened where it is; a folder then fails to open.
+bool writeOutputFile(const std::string& path, std::string_view bytes, std::string* reason) {
+    const auto data = attributes(path);
+    bool written = false;
+    if (!data || isFileData(*data)) {
+        written = replaceFileAtomically(path, bytes);
+    } else {
+        const HANDLE file = ::CreateFileW(wide(path).c_str(), GENERIC_WRITE, kShareAll, nullptr,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        written = file != INVALID_HANDLE_VALUE && writeAll(file, bytes);
+        const DWORD error = ::GetLastError();
+        if (file != INVALID_HANDLE_VALUE) ::CloseHandle(file);
+        ::SetLastError(error);
+    }
+    if (!written && reason != nullptr) *reason = systemMessage(::GetLastError());
+    return written;
+}
+
+bool isSameFile(const std::string& a, const std::string& b) {
+    const auto identity = [](const std::string& path) -> std::optional<std::array<DWORD, 3>> {
+        const HANDLE file = openForReading(wide(path));
+        if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+        BY_HANDLE_FILE_INFORMATION info{};
+        const bool known = ::GetFileInformationByHandle(file, &info) != 0;
+        ::CloseHandle(file);
+        if (!known) return std::nullopt;
+        return std::array<DWORD, 3>{info.dwVolumeSerialNumber, info.nFileIndexHigh,
+                                    info.nFileIndexLow};
+    };
+    const auto first = identity(a);
+    return first && first == identity(b);
+}
+
 FileLock::FileLock(const std::string& path, Wait wait)
     : handle_(fromHandle(::CreateFileW(wide(path).c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll,
                                        nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr))) {
@@ -293,5 +332,8 @@ void useBinaryStandardStreams() {
     ::_setmode(::_fileno(stdout), _O_BINARY);
     ::_setmode(::_fileno(stderr), _O_BINARY);
 }
+
+// Windows has no SIGPIPE: a write to a closed pipe fails already.
+void failWritesToClosedPipes() {}
 
 }  // namespace kelvo

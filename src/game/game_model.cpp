@@ -1,7 +1,6 @@
 #include "game/game_model.h"
 
 #include <cstring>
-#include <fstream>
 
 #include "files/file_checks.h"
 #include "game/text_utils.h"
@@ -18,16 +17,13 @@ void GameModel::readRulesFile() {
     // A folder of that name opens here but holds no rules: it would set zero periods.
     const std::string path = dataPath("$RULES");
     if (!fileExists(path)) return;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return;
-    unsigned char bytes[kRulesInts * 4] = {};
-    in.read(reinterpret_cast<char*>(bytes), sizeof bytes);
-    const auto got = static_cast<std::size_t>(in.gcount());
+    const std::string bytes = readFileStart(path, kRulesInts * 4);
     // A shorter file fills only as many bytes as it has; the rest keep their (cleared) value.
-    for (std::size_t i = 0; i < got; ++i) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
         auto& value = reinterpret_cast<uint32_t&>(rules[i / 4]);
         const unsigned shift = 8 * (i % 4);
-        value = (value & ~(0xFFu << shift)) | (uint32_t{bytes[i]} << shift);
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        value = (value & ~(0xFFu << shift)) | (uint32_t{byte} << shift);
     }
     periodCount = rules[0];
     periodMinutes = rules[1];
@@ -38,12 +34,16 @@ void GameModel::reset() {
     venue = Venue{};
     official = {};
     note = {};
+    wholeOfficial = {};
+    wholeNote = {};
+    encoding = {};
     statusPeriod = 0;
     statusClock = "";
     statusComplete = "";
     rules = {};
     filePrds = 0;
     fileMinutes = 0;
+    fileMinutesOt = 0;
     lastPlayAction = "";
     lastPlayPeriod = 0;
     team[kVisitor].vh = 'V';
@@ -56,6 +56,7 @@ void GameModel::reset() {
     scores.clear();
     pens.clear();
     for (auto& names : longNames) names.clear();
+    for (auto& marks : playerMarks) marks.clear();
     static constexpr std::string_view kIds[2] = {"VIS     ", "HOME    "};
     static constexpr std::string_view kNames[2] = {"Visitor             ", "Home                "};
     for (int t = 0; t < 2; ++t) {
@@ -72,6 +73,7 @@ void GameModel::reset() {
 
 void GameModel::clearPlays() {
     playLines.clear();
+    keyPlays.clear();
     for (auto& list : periodPlays) {
         list.clear();
         list.shrink_to_fit();

@@ -12,6 +12,8 @@
 
 namespace kelvo {
 
+enum class TextEncoding : int;  // game/text_encoding.h
+
 constexpr int kVisitor = 0;
 constexpr int kHome = 1;
 constexpr int kRosterSlots = 50;
@@ -83,11 +85,14 @@ struct LongName {
     std::string full;
 };
 
+// The whole... fields beside a cut text hold it as the file writes it: the desktop's pages show
+// the text as cut, every other surface the whole one (game/game_facts.h).
 struct TeamHeader {
     char vh = '\0';
     FixedText<8> id;
     FixedText<20> name;
     FixedText<20> record;
+    std::string wholeName;
 };
 
 struct Clock {
@@ -105,6 +110,11 @@ struct TeamPeriods {
     PeriodRow corners{};
     PeriodRow fouls{};
     PeriodRow offsides{};
+    // Whether the file writes the category at all: one it never writes is not kept, which is
+    // not a count of 0 (field-hockey files keep no fouls or offsides).
+    bool cornersWritten = false;
+    bool foulsWritten = false;
+    bool offsidesWritten = false;
 };
 
 struct GoalieChangeEntry {
@@ -133,6 +143,10 @@ struct ScoreEntry {
     FixedText<20> scorerName;
     FixedText<20> assist1Name;
     FixedText<20> assist2Name;
+    std::string wholeDesc;
+    std::string wholeScorerName;
+    std::string wholeAssist1Name;
+    std::string wholeAssist2Name;
 };
 
 constexpr int32_t kPenRed = 1;
@@ -146,6 +160,7 @@ struct PenEntry {
     int32_t prd = 0;
     Clock time;
     int32_t type = 0;
+    std::string wholeName;
 };
 
 // A table of at most Size entries, numbered from 1; entry 0 is never used.
@@ -182,12 +197,32 @@ struct PlayEntry {
     PlayAction action = PlayAction::kOther;
 };
 
+// A roster player as the file lists them, in its order (the pages sort the roster): whether the
+// file marks them a starter, and their position as it gives it. The line-ups read these.
+struct PlayerMark {
+    FixedText<2> uni;
+    FixedText<20> name;
+    int8_t starter = -1;   // gs: 1 or 0; -1 where the file does not say
+    std::string position;  // "GK"; "" where the file gives none
+};
+
+// A play the line-ups and the timeline read (line-up, substitution, penalty corner or stroke),
+// its text whole, as the file writes it.
+struct KeyPlay {
+    int32_t period = 0;
+    int32_t vh = 0;
+    std::string action;  // "FOR", "SUB", "PC", "PS"
+    std::string clock;   // "" where the play has none
+    std::string text;
+};
+
 struct Venue {
     FixedText<12> date;
     FixedText<41> location;
     FixedText<8> start;
     int32_t attend = 0;
     FixedText<40> gameId;
+    std::string wholeLocation;
 };
 
 constexpr int kRulesInts = 17;
@@ -199,6 +234,11 @@ public:
     Venue venue;
     std::array<FixedText<20>, 6> official{};
     std::array<FixedText<60>, 4> note{};
+    std::array<std::string, 6> wholeOfficial{};
+    std::array<std::string, 4> wholeNote{};
+    // The character set of the file's texts, declared or found (UTF-8 when every byte reads as
+    // UTF-8, else windows-1252); the model keeps the file's bytes.
+    TextEncoding encoding{};
     int32_t statusPeriod = 0;
     // The game clock and the "complete" flag as the scoring program wrote them; only the feeds
     // show them.
@@ -208,6 +248,7 @@ public:
     // The game file's own rules; 0 where it gives none (rules[] may hold defaults from elsewhere).
     int32_t filePrds = 0;
     int32_t fileMinutes = 0;
+    int32_t fileMinutesOt = 0;
     // The action and period of the last play read, so that the end of a period can be seen.
     FixedText<12> lastPlayAction;
     int32_t lastPlayPeriod = 0;
@@ -227,6 +268,8 @@ public:
     BlockList playLines;
     std::array<std::vector<PlayEntry>, kPeriodLists> periodPlays;
     std::array<std::vector<LongName>, 2> longNames;
+    std::array<std::vector<PlayerMark>, 2> playerMarks;
+    std::vector<KeyPlay> keyPlays;
 
     int32_t rulesPrds() const { return rules[0]; }
     int32_t rulesMinutes() const { return rules[1]; }

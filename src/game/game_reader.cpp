@@ -8,6 +8,7 @@
 #include "files/file_system.h"
 #include "game/attribute_values.h"
 #include "game/name_match.h"
+#include "game/text_encoding.h"
 #include "game/text_utils.h"
 #include "game/xml_elements.h"
 
@@ -29,6 +30,8 @@ struct ElementScratch {
     GoalieChangeEntry* change = nullptr;
     int changeNumber = 0;
     std::string longName;  // a player's name beyond the roster's field
+    PlayerMark mark;
+    KeyPlay keyPlay;
 };
 
 struct Ctx {
@@ -111,13 +114,13 @@ void venueAttr(Ctx& c, std::string_view n, std::string_view v) {
     else if (n == "homeid")
         m.team[kHome].id = v;
     else if (n == "visname")
-        m.team[kVisitor].name = v;
+        m.team[kVisitor].name = m.team[kVisitor].wholeName = v;
     else if (n == "homename")
-        m.team[kHome].name = v;
+        m.team[kHome].name = m.team[kHome].wholeName = v;
     else if (n == "date")
         m.venue.date = v;
     else if (n == "location")
-        m.venue.location = v;
+        m.venue.location = m.venue.wholeLocation = v;
     else if (n == "start")
         m.venue.start = v;
     else if (n == "attend")
@@ -130,14 +133,18 @@ void officialAttr(Ctx& c, std::string_view n, std::string_view v) {
     if (n == "title") {
         c.s.officialRecorded = v != "Scorer";
     } else if (n == "name" && c.s.officialRecorded) {
-        if (c.st.officialsRead < static_cast<int>(c.model.official.size()))
+        if (c.st.officialsRead < static_cast<int>(c.model.official.size())) {
+            c.model.wholeOfficial[c.st.officialsRead] = v;
             c.model.official[c.st.officialsRead++] = v;
+        }
     }
 }
 
 void noteAttr(Ctx& c, std::string_view n, std::string_view v) {
-    if (n == "text" && c.st.notesRead < static_cast<int>(c.model.note.size()))
+    if (n == "text" && c.st.notesRead < static_cast<int>(c.model.note.size())) {
+        c.model.wholeNote[c.st.notesRead] = v;
         c.model.note[c.st.notesRead++] = v;
+    }
 }
 
 void rulesAttr(Ctx& c, std::string_view n, std::string_view v) {
@@ -145,6 +152,8 @@ void rulesAttr(Ctx& c, std::string_view n, std::string_view v) {
         c.model.rules[0] = c.model.filePrds = readInt(v);
     else if (n == "minutes")
         c.model.rules[1] = c.model.fileMinutes = readInt(v);
+    else if (n == "minutesot")
+        c.model.fileMinutesOt = readInt(v);
 }
 
 void showStart(Ctx& c) {
@@ -186,7 +195,7 @@ void teamAttr(Ctx& c, std::string_view n, std::string_view v) {
     if (n == "id")
         header.id = v;
     else if (n == "name")
-        header.name = v;
+        header.name = header.wholeName = v;
     else if (n == "record")
         header.record = v;
 }
@@ -208,10 +217,19 @@ void linescoreAttr(Ctx& c, std::string_view n, std::string_view v) {
     }
 }
 
-constexpr std::pair<std::string_view, PeriodRow TeamPeriods::*> kLineprdRows[] = {
-    {"score", &TeamPeriods::goals},     {"shots", &TeamPeriods::shots},
-    {"saves", &TeamPeriods::saves},     {"fouls", &TeamPeriods::fouls},
-    {"corners", &TeamPeriods::corners}, {"offsides", &TeamPeriods::offsides},
+struct LineprdRow {
+    std::string_view attribute;
+    PeriodRow TeamPeriods::*row;
+    bool TeamPeriods::*written;  // null for the categories every file keeps
+};
+
+constexpr LineprdRow kLineprdRows[] = {
+    {"score", &TeamPeriods::goals, nullptr},
+    {"shots", &TeamPeriods::shots, nullptr},
+    {"saves", &TeamPeriods::saves, nullptr},
+    {"fouls", &TeamPeriods::fouls, &TeamPeriods::foulsWritten},
+    {"corners", &TeamPeriods::corners, &TeamPeriods::cornersWritten},
+    {"offsides", &TeamPeriods::offsides, &TeamPeriods::offsidesWritten},
 };
 
 void lineprdAttr(Ctx& c, std::string_view n, std::string_view v) {
@@ -221,9 +239,11 @@ void lineprdAttr(Ctx& c, std::string_view n, std::string_view v) {
     }
     const int32_t p = c.s.lineprdPeriod;
     if (p < 1 || p > kMaxPeriod) return;
-    for (const auto& [attr, member] : kLineprdRows) {
-        if (n != attr) continue;
-        PeriodRow& row = c.model.periods[c.st.curTeam].*member;
+    for (const LineprdRow& category : kLineprdRows) {
+        if (n != category.attribute) continue;
+        TeamPeriods& periods = c.model.periods[c.st.curTeam];
+        if (category.written != nullptr) periods.*category.written = true;
+        PeriodRow& row = periods.*category.row;
         const int32_t value = readInt(v);
         row[p] = value;
         row[0] = p == 1 ? value : wrappingAdd(row[0], value);
@@ -247,6 +267,10 @@ void playerAttr(Ctx& c, std::string_view n, std::string_view v) {
         slot->name = v;
     else if (n == "gp")
         slot->gp = static_cast<uint8_t>(readInt(v));
+    else if (n == "gs")
+        c.s.mark.starter = readInt(v) != 0 ? 1 : 0;
+    else if (n == "pos")
+        c.s.mark.position = v;
     if (n == "name") c.s.longName = v.size() > decltype(StatLine::name)::capacity ? v : "";
 }
 
@@ -254,7 +278,11 @@ void playerAttr(Ctx& c, std::string_view n, std::string_view v) {
 // cut, which the pages may reorder.
 void playerFinish(Ctx& c) {
     const StatLine* slot = rosterSlot(c);
-    if (slot == nullptr || c.s.longName.empty()) return;
+    if (slot == nullptr) return;
+    c.s.mark.uni = slot->uni.view();
+    c.s.mark.name = slot->name.view();
+    c.model.playerMarks[c.st.curTeam].push_back(std::move(c.s.mark));
+    if (c.s.longName.empty()) return;
     c.model.longNames[c.st.curTeam].push_back({slot->uni, slot->name, std::move(c.s.longName)});
 }
 
@@ -341,9 +369,9 @@ void goalieChangeAttr(Ctx& c, std::string_view n, std::string_view v) {
 }
 
 void storeNamed(GameModel& model, int team, std::string_view name, FixedText<2>& uni,
-                FixedText<20>& asGiven) {
+                FixedText<20>& asGiven, std::string& whole) {
     storeUniOf(model, team, name, uni);
-    asGiven = name;
+    asGiven = whole = name;
 }
 
 void goalStart(Ctx& c) {
@@ -360,11 +388,11 @@ void goalAttr(Ctx& c, std::string_view n, std::string_view v) {
     else if (n == "time")
         goal.time = readClock(v);
     else if (n == "name")
-        storeNamed(c.model, goal.vh, v, goal.scorerUni, goal.scorerName);
+        storeNamed(c.model, goal.vh, v, goal.scorerUni, goal.scorerName, goal.wholeScorerName);
     else if (n == "assist1")
-        storeNamed(c.model, goal.vh, v, goal.assist1Uni, goal.assist1Name);
+        storeNamed(c.model, goal.vh, v, goal.assist1Uni, goal.assist1Name, goal.wholeAssist1Name);
     else if (n == "assist2")
-        storeNamed(c.model, goal.vh, v, goal.assist2Uni, goal.assist2Name);
+        storeNamed(c.model, goal.vh, v, goal.assist2Uni, goal.assist2Name, goal.wholeAssist2Name);
     else if (n == "type" && v == "PS")
         goal.type |= kScoreTypePs;
     else if (n == "type" && v == "SO")
@@ -376,7 +404,7 @@ void goalAttr(Ctx& c, std::string_view n, std::string_view v) {
     else if (n == "seasona2")
         goal.seasona2 = readInt(v);
     else if (n == "desc")
-        goal.desc = v;
+        goal.desc = goal.wholeDesc = v;
 }
 
 void penStart(Ctx& c) {
@@ -397,7 +425,7 @@ void penAttr(Ctx& c, std::string_view n, std::string_view v) {
         pen.time = readClock(v);
     } else if (n == "name") {
         storeUniOf(c.model, pen.vh, v, pen.uni);
-        pen.name = v;
+        pen.name = pen.wholeName = v;
     } else if (n == "type") {
         for (const auto& [word, bit] : kCardTypes)
             if (v == word) pen.type |= bit;
@@ -440,6 +468,7 @@ void playStart(Ctx& c) {
     entryStart(c, 'p');
     c.model.lastPlayAction = "";
     c.model.lastPlayPeriod = c.st.curPeriod;
+    c.s.keyPlay.period = c.st.curPeriod;
 }
 
 void playAttr(Ctx& c, std::string_view n, std::string_view v) {
@@ -448,6 +477,7 @@ void playAttr(Ctx& c, std::string_view n, std::string_view v) {
         c.s.clock = v;
     } else if (n == "action") {
         c.model.lastPlayAction = v;
+        c.s.keyPlay.action = v;
         if (v == "GOAL") play.highlight = true;
         if (v == "MSG") play.kind = 'c';
         play.action = playAction(v);
@@ -458,6 +488,7 @@ void playAttr(Ctx& c, std::string_view n, std::string_view v) {
             play.highlight = true;
             v.remove_prefix(1);
         }
+        c.s.keyPlay.text = v;
         if (play.kind == 'c') return appendLine(c, v);
         std::string line = c.s.clock;
         if (line.size() < 6) line.resize(6, ' ');
@@ -469,6 +500,22 @@ void playAttr(Ctx& c, std::string_view n, std::string_view v) {
 
 void entryFinish(Ctx& c) {
     c.model.periodPlays[c.st.curPeriod].push_back(c.s.play);
+}
+
+// The plays the line-ups and the timeline read; their texts are kept whole beside the lines.
+constexpr std::string_view kKeyPlayActions[] = {"FOR", "PC", "PS", "SUB"};
+
+void keepKeyPlay(Ctx& c) {
+    KeyPlay& play = c.s.keyPlay;
+    if (std::ranges::find(kKeyPlayActions, play.action) == std::end(kKeyPlayActions)) return;
+    play.vh = c.s.play.vh;
+    if (c.s.clock != "-") play.clock = c.s.clock;
+    c.model.keyPlays.push_back(std::move(play));
+}
+
+void playFinish(Ctx& c) {
+    keepKeyPlay(c);
+    entryFinish(c);
 }
 
 void commentStart(Ctx& c) {
@@ -519,7 +566,7 @@ constexpr ElementRule kElements[] = {
     {"pen", penStart, penAttr, nullptr},
     {"penalty", nullptr, statAttr<kPenaltyAttrs>, nullptr},
     {"period", periodStart, periodAttr, nullptr},
-    {"play", playStart, playAttr, entryFinish},
+    {"play", playStart, playAttr, playFinish},
     {"player", playerStart, playerAttr, playerFinish},
     {"plays", playsStart, nullptr, nullptr},
     {"rules", nullptr, rulesAttr, nullptr},
@@ -580,6 +627,7 @@ LoadResult GameReader::loadGame(const std::string& path) {
     result.contentHash = std::hash<std::string_view>{}(bytes);
     result.offset = bytes.size();
     const bool endsWell = endsWithRootEndTag(bytes);
+    model_.encoding = textEncodingOf(bytes);
     scanGame(bytes);
     result.status = complete_ ? LoadResult::Status::kComplete : LoadResult::Status::kIncomplete;
     // A file overwritten in place can hold the head of one version and the tail of the other,

@@ -32,7 +32,7 @@ struct LoadResult {
     std::string reason;             // kUnreadable: the system's reason
     std::uint64_t contentHash = 0;  // of the bytes read, when any were
 
-    operator bool() const { return status == Status::kComplete; }  // NOLINT: reads as the old bool
+    explicit operator bool() const { return status == Status::kComplete; }
     std::string description() const;
 };
 

@@ -79,6 +79,10 @@ std::string GameState::status() const {
     return {};
 }
 
+std::string GameState::statusWithOvertime() const {
+    return phase == GamePhase::Final && overtime ? "Final (OT)" : status();
+}
+
 std::string clockText(Clock clock) {
     char text[32];
     std::snprintf(text, sizeof text, "%02d:%02d", clock.minutes, clock.seconds);
@@ -106,6 +110,7 @@ GameState gameState(const GameModel& model) {
     state.phase = phaseOf(model);
     state.period = model.statusPeriod;
     state.periodName = periodOrdinal(model.statusPeriod, regulationPeriods(model));
+    state.overtime = model.statusPeriod > regulationPeriods(model);
     if (lastPlayEndsPeriod(model)) state.endedPeriod = model.lastPlayPeriod;
     if (state.phase == GamePhase::EndOfPeriod)
         state.periodName = periodOrdinal(state.endedPeriod, regulationPeriods(model));

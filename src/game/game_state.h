@@ -15,10 +15,13 @@ struct GameState {
     std::string periodName;  // "1st", "4th", "OT", "OT2"
     // The period whose end the last play marks; its name is the status "End of 2nd".
     int endedPeriod = 0;
-    std::string minute;  // "34'", "45+2'"; "" without a clock
+    std::string minute;     // "34'", "45+2'"; "" without a clock
+    bool overtime = false;  // play went on past the regulation periods
 
     // "Not started", "In progress", "End of 2nd" or "Final".
     std::string status() const;
+    // status(), with a final reached in overtime told as such: "Final (OT)".
+    std::string statusWithOvertime() const;
 };
 
 GameState gameState(const GameModel& model);

@@ -6,7 +6,6 @@
 #include "game/game_state.h"
 #include "game/periods.h"
 #include "game/text_format.h"
-#include "game/text_utils.h"
 
 namespace kelvo {
 
@@ -18,19 +17,13 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
-int teamOf(int32_t vh) {
-    return vh == kVisitor ? kVisitor : kHome;
-}
-
 MomentScore scoreOf(const GameModel& model) {
     return {model.periods[kVisitor].goals[0], model.periods[kHome].goals[0]};
 }
 
-std::optional<MomentPerson> person(const GameModel& model, int team, std::string_view uni,
-                                   std::string_view given) {
-    MomentPerson who{std::string(trimmed(uni)), playerNamed(model, team, uni, given)};
-    if (who.uni.empty() && who.name.empty()) return std::nullopt;
-    return who;
+std::optional<MomentPerson> momentPerson(const PersonFacts& who) {
+    if (!who) return std::nullopt;
+    return MomentPerson{who.uni, who.name};
 }
 
 bool sameGoal(const ScoreEntry& a, const ScoreEntry& b) {
@@ -44,13 +37,6 @@ bool sameCard(const PenEntry& a, const PenEntry& b) {
     return a.vh == b.vh && a.prd == b.prd && a.time.minutes == b.time.minutes &&
            a.time.seconds == b.time.seconds && a.uni == b.uni.view() && a.name == b.name.view() &&
            a.type == b.type;
-}
-
-std::string cardColour(int32_t type) {
-    if ((type & kPenRed) != 0) return "red";
-    if ((type & kPenYellow) != 0) return "yellow";
-    if ((type & kPenGreen) != 0) return "green";
-    return {};
 }
 
 // Sorts moments by when they happened; a period's start comes first in it and its end last.
@@ -70,31 +56,37 @@ Moment at(const GameModel& model, MomentType type, int period, std::uint64_t seq
     return m;
 }
 
-Ordered goalMoment(const GameModel& model, const ScoreEntry& goal, MomentScore& running,
+Moment eventMoment(const GameModel& model, MomentType type, const EventFacts& event,
                    std::uint64_t seq) {
-    Moment m = at(model, MomentType::Goal, goal.prd, seq);
-    m.team = teamOf(goal.vh);
-    m.clock = clockText(goal.time);
-    m.minute = fansMinute(model, goal.prd, goal.time);
-    m.player = person(model, m.team, goal.scorerUni.view(), goal.scorerName.view());
-    for (const auto& [uni, name] : {std::pair{&goal.assist1Uni, &goal.assist1Name},
-                                    std::pair{&goal.assist2Uni, &goal.assist2Name}}) {
-        if (auto assist = person(model, m.team, uni->view(), name->view()))
-            m.assists.push_back(*assist);
-    }
-    (m.team == kHome ? running.home : running.visitor) += 1;
-    m.score = running;
-    return {goal.prd, 1, 60LL * goal.time.minutes + goal.time.seconds, std::move(m)};
+    Moment m = at(model, type, event.period, seq);
+    m.team = event.team;
+    m.clock = event.clock;
+    m.minute = event.minute;
+    return m;
 }
 
-Ordered cardMoment(const GameModel& model, const PenEntry& pen, std::uint64_t seq) {
-    Moment m = at(model, MomentType::Card, pen.prd, seq);
-    m.team = teamOf(pen.vh);
-    m.clock = clockText(pen.time);
-    m.minute = fansMinute(model, pen.prd, pen.time);
-    m.player = person(model, m.team, pen.uni.view(), pen.name.view());
-    m.card = cardColour(pen.type);
-    return {pen.prd, 1, 60LL * pen.time.minutes + pen.time.seconds, std::move(m)};
+Ordered ordered(Moment m, Clock time) {
+    const int period = m.period;
+    return {period, 1, 60LL * time.minutes + time.seconds, std::move(m)};
+}
+
+// number: the goal's place in the model's list.
+Ordered goalMoment(FactsOf game, int number, MomentScore& running, std::uint64_t seq) {
+    const GoalFacts& goal = game.facts.goals[static_cast<std::size_t>(number - 1)];
+    Moment m = eventMoment(game.model, MomentType::Goal, goal, seq);
+    m.player = momentPerson(goal.scorer);
+    for (const PersonFacts& assist : goal.assists) m.assists.push_back(*momentPerson(assist));
+    (m.team == kHome ? running.home : running.visitor) += 1;
+    m.score = running;
+    return ordered(std::move(m), game.model.scores[number].time);
+}
+
+Ordered cardMoment(FactsOf game, int number, std::uint64_t seq) {
+    const CardFacts& card = game.facts.cards[static_cast<std::size_t>(number - 1)];
+    Moment m = eventMoment(game.model, MomentType::Card, card, seq);
+    m.player = momentPerson(card.player);
+    m.card = card.card;
+    return ordered(std::move(m), game.model.pens[number].time);
 }
 
 Moment correction(const GameModel& after, std::string text, std::uint64_t seq) {
@@ -106,39 +98,38 @@ Moment correction(const GameModel& after, std::string text, std::uint64_t seq) {
     return m;
 }
 
-std::string goalInWords(const GameModel& model, const ScoreEntry& goal) {
-    const int team = teamOf(goal.vh);
-    return printfText(
-        "%s goal at %s by %s", model.team[team].id.c_str(), clockText(goal.time).c_str(),
-        playerNamed(model, team, goal.scorerUni.view(), goal.scorerName.view()).c_str());
+std::string goalInWords(const GameFacts& facts, int number) {
+    const GoalFacts& goal = facts.goals[static_cast<std::size_t>(number - 1)];
+    return facts.teams[goal.team].id + " goal at " + goal.clock + " by " + goal.scorer.name;
 }
 
-std::string cardInWords(const GameModel& model, const PenEntry& pen) {
-    const int team = teamOf(pen.vh);
-    return printfText("%s %s card at %s for %s", model.team[team].id.c_str(),
-                      cardColour(pen.type).c_str(), clockText(pen.time).c_str(),
-                      playerNamed(model, team, pen.uni.view(), pen.name.view()).c_str());
+std::string cardInWords(const GameFacts& facts, int number) {
+    const CardFacts& card = facts.cards[static_cast<std::size_t>(number - 1)];
+    return facts.teams[card.team].id + " " + card.card + " card at " + card.clock + " for " +
+           card.player.name;
 }
 
 // Goals: new entries after the ones both loads share are goals; an entry that changed or went
 // away is a correction and never a goal.
-void compareGoals(const GameModel& before, const GameModel& after, std::uint64_t seq,
+void compareGoals(FactsOf beforeGame, FactsOf afterGame, std::uint64_t seq,
                   std::vector<Moment>& corrections, std::vector<Ordered>& timed) {
+    const GameModel& before = beforeGame.model;
+    const GameModel& after = afterGame.model;
     const std::size_t correctionsBefore = corrections.size();
     const int shared = std::min(before.scores.count(), after.scores.count());
     for (int i = 1; i <= shared; ++i) {
         if (sameGoal(before.scores[i], after.scores[i])) continue;
         corrections.push_back(correction(after,
-                                         "Changed: " + goalInWords(before, before.scores[i]) +
-                                             " is now " + goalInWords(after, after.scores[i]),
+                                         "Changed: " + goalInWords(beforeGame.facts, i) +
+                                             " is now " + goalInWords(afterGame.facts, i),
                                          seq));
     }
     for (int i = shared + 1; i <= before.scores.count(); ++i)
         corrections.push_back(
-            correction(after, "Removed: " + goalInWords(before, before.scores[i]), seq));
+            correction(after, "Removed: " + goalInWords(beforeGame.facts, i), seq));
     MomentScore running = scoreOf(before);
     for (int i = shared + 1; i <= after.scores.count(); ++i)
-        timed.push_back(goalMoment(after, after.scores[i], running, seq));
+        timed.push_back(goalMoment(afterGame, i, running, seq));
     const MomentScore was = scoreOf(before), now = scoreOf(after);
     const bool explained = corrections.size() > correctionsBefore;
     if (!explained && (now.visitor < was.visitor || now.home < was.home))
@@ -148,21 +139,23 @@ void compareGoals(const GameModel& before, const GameModel& after, std::uint64_t
                                          seq));
 }
 
-void compareCards(const GameModel& before, const GameModel& after, std::uint64_t seq,
+void compareCards(FactsOf beforeGame, FactsOf afterGame, std::uint64_t seq,
                   std::vector<Moment>& corrections, std::vector<Ordered>& timed) {
+    const GameModel& before = beforeGame.model;
+    const GameModel& after = afterGame.model;
     const int shared = std::min(before.pens.count(), after.pens.count());
     for (int i = 1; i <= shared; ++i) {
         if (sameCard(before.pens[i], after.pens[i])) continue;
         corrections.push_back(correction(after,
-                                         "Changed: " + cardInWords(before, before.pens[i]) +
-                                             " is now " + cardInWords(after, after.pens[i]),
+                                         "Changed: " + cardInWords(beforeGame.facts, i) +
+                                             " is now " + cardInWords(afterGame.facts, i),
                                          seq));
     }
     for (int i = shared + 1; i <= before.pens.count(); ++i)
         corrections.push_back(
-            correction(after, "Removed: " + cardInWords(before, before.pens[i]), seq));
+            correction(after, "Removed: " + cardInWords(beforeGame.facts, i), seq));
     for (int i = shared + 1; i <= after.pens.count(); ++i)
-        timed.push_back(cardMoment(after, after.pens[i], seq));
+        timed.push_back(cardMoment(afterGame, i, seq));
 }
 
 bool periodHasPlays(const GameModel& model, int period) {
@@ -229,16 +222,6 @@ const char* momentTypeName(MomentType type) {
     return "";
 }
 
-std::string playerNamed(const GameModel& model, int team, std::string_view uni,
-                        std::string_view given) {
-    if (!isBlank(uni)) {
-        for (const StatLine& player : model.players[team])
-            if (trimmed(player.uni.view()) == trimmed(uni))
-                return std::string(trimmed(player.name.view()));
-    }
-    return std::string(trimmed(given));
-}
-
 bool sameGame(const GameModel& before, const GameModel& after) {
     if (before.venue.gameId != after.venue.gameId.view()) return false;
     for (int t : {kVisitor, kHome}) {
@@ -248,14 +231,13 @@ bool sameGame(const GameModel& before, const GameModel& after) {
     return true;
 }
 
-std::vector<Moment> momentsBetween(const GameModel& before, const GameModel& after,
-                                   std::uint64_t seq) {
+std::vector<Moment> momentsBetween(FactsOf before, FactsOf after, std::uint64_t seq) {
     std::vector<Moment> moments;
-    if (!sameGame(before, after)) return moments;
+    if (!sameGame(before.model, after.model)) return moments;
     std::vector<Ordered> timed;
     compareGoals(before, after, seq, moments, timed);
     compareCards(before, after, seq, moments, timed);
-    comparePeriods(before, after, seq, timed);
+    comparePeriods(before.model, after.model, seq, timed);
     std::ranges::stable_sort(
         timed, {}, [](const Ordered& o) { return std::tuple(o.period, o.rank, o.elapsed); });
     for (Ordered& o : timed) moments.push_back(std::move(o.moment));

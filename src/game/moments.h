@@ -5,15 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "game/game_facts.h"
 #include "game/game_model.h"
 
 namespace kelvo {
 
 enum class MomentType { Goal, Card, PeriodStart, PeriodEnd, Final, Correction };
 
+// A player as the game's facts name them (game/game_facts.h).
 struct MomentPerson {
     std::string uni;
-    std::string name;
+    std::string name;  // "Owen Marsh"
 };
 
 struct MomentScore {
@@ -29,7 +31,7 @@ struct Moment {
     int period = 0;
     std::string periodName;
     std::string clock;   // "67:12"; "" where none applies
-    std::string minute;  // "68'"
+    std::string minute;  // "68'", the fans' minute
     std::optional<MomentPerson> player;
     std::vector<MomentPerson> assists;
     std::optional<MomentScore> score;
@@ -39,15 +41,17 @@ struct Moment {
 
 const char* momentTypeName(MomentType type);
 
-// The roster's name for the uniform, or the name the file gives where the roster has none.
-std::string playerNamed(const GameModel& model, int team, std::string_view uni,
-                        std::string_view given);
-
 // Two loads are of the same game when their game id and both teams are the same.
 bool sameGame(const GameModel& before, const GameModel& after);
 
-// What happened from before to after, oldest first; nothing for a different game.
-std::vector<Moment> momentsBetween(const GameModel& before, const GameModel& after,
-                                   std::uint64_t seq);
+// A game's model with its facts.
+struct FactsOf {
+    const GameModel& model;
+    const GameFacts& facts;
+};
+
+// What happened from before to after, oldest first; nothing for a different game. Names,
+// minutes and texts are those of the facts.
+std::vector<Moment> momentsBetween(FactsOf before, FactsOf after, std::uint64_t seq);
 
 }  // namespace kelvo

@@ -48,15 +48,15 @@ GameSource::GameSource(std::string workCopyPath, HttpFetcher& fetcher, QObject* 
         watchGameFile();
         checkForChange();
     });
-    figuresSettled_.setSingleShot(true);
-    connect(&figuresSettled_, &QTimer::timeout, this, &GameSource::checkForChange);
+    settled_.setSingleShot(true);
+    connect(&settled_, &QTimer::timeout, this, &GameSource::checkForChange);
     httpFetcher_.setViewerStatus([this](const QString& text) { emit statusText(text); });
 }
 
 void GameSource::stop() {
     timerMonitor_.stop();
     watchSettled_.stop();
-    figuresSettled_.stop();
+    settled_.stop();
     if (const QStringList watched = watch_.files() + watch_.directories(); !watched.isEmpty())
         watch_.removePaths(watched);
     workCopyPath_.clear();
@@ -77,6 +77,9 @@ void GameSource::open(const std::string& location) {
         gamePath_ = location;
     }
     gameStamp_ = FileStamp{};
+    lastRead_ = FileStamp{};
+    shownStamp_ = FileStamp{};
+    unsettled_.reset();
     fileStampChanged(gamePath_, gameStamp_);
     if (const QStringList watched = watch_.files() + watch_.directories(); !watched.isEmpty())
         watch_.removePaths(watched);
@@ -129,9 +132,12 @@ void GameSource::reportTooLargeGame() {
 void GameSource::reload() {
     auto model = std::make_unique<GameModel>();
     GameReader loader(*model, workCopyPath_);
+    const std::optional<FileStamp> before = fileStamp(gamePath_);
     lastLoad_ = loader.loadGame(gamePath_);
+    const bool inPlace = rewrittenInPlace(before, fileStamp(gamePath_));
     const auto now = GameSnapshot::Clock::now();
-    if (lastLoad_ && holdUntilSettled(*model, loader.hasGoalList())) {
+    if (lastLoad_ && holdUntilSettled(*model, loader.hasGoalList(), inPlace)) {
+        emit gameHeldBack(QString::fromStdString(loader.sourcePath()));
         tellHealth();
         return;
     }
@@ -140,6 +146,7 @@ void GameSource::reload() {
         tooLargeReported_ = false;
         shown_ = makeGameSnapshot(std::move(model), loader.sourcePath(), lastLoad_.contentHash,
                                   shown_.get(), now);
+        shownStamp_ = lastRead_;
         emit gameChanged(shown_);
     } else {
         // Keep the shown game and look again at the next tick: the scoring program may be
@@ -156,28 +163,44 @@ void GameSource::reload() {
     tellHealth();
 }
 
+// Whether the file just read may be a version still being written in place: it is the file of
+// the last read and changed since the shown version, or it changed while it was read. A new file
+// that stayed still is complete, and so is the shown version's file read again unchanged.
+bool GameSource::rewrittenInPlace(const std::optional<FileStamp>& before,
+                                  const std::optional<FileStamp>& after) {
+    const FileStamp previous = lastRead_;
+    if (after) lastRead_ = *after;
+    if (!before || !after || *before != *after) return true;
+    return *after != shownStamp_ && sameFile(previous, *after);
+}
+
 // A file overwritten in place may for a moment hold the head of its new version and the tail of
-// the old one, well formed and all: its figures then tend to disagree. A hand-kept box score may
-// disagree too, and is shown once its file has stayed unchanged for a moment.
-bool GameSource::holdUntilSettled(const GameModel& model, bool hasGoalList) {
+// the old one, well formed and all: it is shown only once its stamp has stayed the same for a
+// while, as we saw it, whatever the clocks say. Such a mix's figures also tend to disagree, and
+// so may a hand-kept box score's: that waits until the file is a second old.
+bool GameSource::holdUntilSettled(const GameModel& model, bool hasGoalList, bool inPlace) {
     using namespace std::chrono;
-    if (figuresAgree(model, hasGoalList)) {
+    const bool agree = figuresAgree(model, hasGoalList);
+    if (agree && !inPlace) {
         unsettled_.reset();
         return false;
     }
     const std::optional<FileStamp> stamp = fileStamp(gamePath_);
-    if (!stamp) return false;
+    if (!stamp) return inPlace;
     const auto now = steady_clock::now();
     if (!unsettled_ || unsettled_->stamp != *stamp) unsettled_ = Unsettled{*stamp, now};
-    const auto age = system_clock::now().time_since_epoch() - nanoseconds(stamp->modifiedNs);
-    const auto unchangedFor = std::max(duration_cast<nanoseconds>(age),
-                                       duration_cast<nanoseconds>(now - unsettled_->since));
-    if (unchangedFor >= kSettleTime) {
+    const auto seen = duration_cast<nanoseconds>(now - unsettled_->since);
+    nanoseconds wait = inPlace ? kInPlaceSettle - seen : nanoseconds::zero();
+    if (!agree) {
+        const auto age = system_clock::now().time_since_epoch() - nanoseconds(stamp->modifiedNs);
+        wait = std::max(wait, kSettleTime - std::max(duration_cast<nanoseconds>(age), seen));
+    }
+    if (wait <= nanoseconds::zero()) {
         unsettled_.reset();
         return false;
     }
     gameStamp_ = FileStamp{};  // the next check reads it again
-    figuresSettled_.start(duration_cast<milliseconds>(kSettleTime - unchangedFor) + 1ms);
+    settled_.start(ceil<milliseconds>(wait) + 1ms);
     return true;
 }
 

@@ -37,6 +37,12 @@ public:
     static constexpr std::chrono::minutes kStaleAfter{2};
     // A game whose own figures disagree is shown once its file stayed unchanged this long.
     static constexpr std::chrono::seconds kSettleTime{1};
+    // A file rewritten in place (the same file as at the last read) may hold the head of its new
+    // version and the tail of the old one, well formed and with figures that agree: it is shown
+    // once its size and time have stayed the same this long. A scoring program writes a version
+    // within milliseconds; a pause this long means it has finished. A file renamed into place is
+    // complete and is shown at once.
+    static constexpr std::chrono::milliseconds kInPlaceSettle{150};
     static constexpr const char* kFetchedGame = "game.xml";
 
     // workCopyPath: this run's work copy; fetcher: the program's one HTTP fetch, shared with the
@@ -95,6 +101,9 @@ signals:
     void message(const QString& text);
     // A reload or a fetch that did not give a complete game, with why; the shown game stays.
     void loadFailed(const QString& why);
+    // A complete game held back until its file settles (sourcePath: the file it was read from):
+    // the file is readable again, though the game is not shown yet.
+    void gameHeldBack(const QString& sourcePath);
     void pausedChanged(bool paused);
     void healthChanged(const kelvo::GameHealth& health);
 
@@ -106,7 +115,9 @@ private:
     void reportTooLargeGame();
     void fetchGame();
     void tellHealth();
-    bool holdUntilSettled(const GameModel& model, bool hasGoalList);
+    bool holdUntilSettled(const GameModel& model, bool hasGoalList, bool inPlace);
+    bool rewrittenInPlace(const std::optional<FileStamp>& before,
+                          const std::optional<FileStamp>& after);
 
     std::string fetchedGamePath() const;
 
@@ -118,12 +129,15 @@ private:
     // Several notifications of one write run one change check.
     QTimer watchSettled_;
     // Looks again at a game held back until its file settles.
-    QTimer figuresSettled_;
+    QTimer settled_;
     struct Unsettled {
         FileStamp stamp;
         std::chrono::steady_clock::time_point since;
     };
     std::optional<Unsettled> unsettled_;
+    // The file of the last read, to tell a rewrite in place from a file renamed into place.
+    FileStamp lastRead_;
+    FileStamp shownStamp_;
     const std::string* aliveFile_ = nullptr;
     const std::string* gameFile_ = nullptr;
 

@@ -1,5 +1,7 @@
 #include "live/live_outputs.h"
 
+#include <algorithm>
+
 #include "feeds/game_list.h"
 
 namespace kelvo {
@@ -7,7 +9,11 @@ namespace kelvo {
 LiveOutputs::LiveOutputs(const WebColors& colors, web::ServerLimits limits)
     : colors_(colors),
       server_(std::make_unique<web::WebServer>(colors, limits)),
-      folder_(std::make_unique<web::FolderPublisher>(colors)) {}
+      folder_(std::make_unique<web::FolderPublisher>(colors)) {
+    wallChanged_.setSingleShot(true);
+    wallChanged_.setInterval(0);
+    QObject::connect(&wallChanged_, &QTimer::timeout, [this] { writeWallList(); });
+}
 
 LiveOutputs::~LiveOutputs() = default;
 
@@ -27,7 +33,10 @@ web::PublishStart LiveOutputs::startPublishing(const std::string& folder,
                                                web::FolderPublisher::Claim claim) {
     folderPath_ = folder;
     claim_ = claim;
-    if (wall_) folder_->publishFiles(web::publishedWallFiles(wallJson_));
+    if (wall_) {
+        writeWallList();
+        folder_->publishFiles(web::publishedWallFiles(wallJson_));
+    }
     // The wall's folder first: the games' folders inside it would make it look taken.
     web::PublishStart started = folder_->start(folder, claim);
     if (!started || !wall_) return started;
@@ -36,9 +45,12 @@ web::PublishStart LiveOutputs::startPublishing(const std::string& folder,
 }
 
 void LiveOutputs::stopPublishing() {
+    // First, so that no other game's files begin while the games stop one by one.
+    if (gamesThread_) gamesThread_->stop();
     for (auto& [id, game] : games_) {
         if (game.folder) game.folder->stop();
     }
+    gamesThread_.reset();
     folder_->stop();
 }
 
@@ -116,11 +128,31 @@ void LiveOutputs::setGameGone(const std::string& id, bool gone) {
     server_->setGameGone(id, gone);
 }
 
-// The changed game's line of games.json, and the wall's files when a folder is published.
+void LiveOutputs::forgetGame(const std::string& id) {
+    const auto found = games_.find(id);
+    if (found == games_.end()) return;
+    if (const auto& folder = found->second.folder) {
+        folder->stop();
+        folder->removeWrittenFiles();
+    }
+    games_.erase(found);
+    order_.erase(std::find(order_.begin(), order_.end(), id));
+    ++wallSequence_;
+    wallChanged_.start();
+    server_->forgetGame(id);
+}
+
+// The changed game's line of games.json; the list itself is made once the changes that came
+// together are all in: a folder of a thousand games would otherwise make it a thousand times.
 void LiveOutputs::publishWall(WallGame& changed, const std::string& id) {
     const Moment* last = changed.lastMoment ? &*changed.lastMoment : nullptr;
     changed.entry = gameListEntryJson({id, changed.game, last, changed.gone}, colors_);
     ++wallSequence_;
+    wallChanged_.start();
+}
+
+void LiveOutputs::writeWallList() {
+    wallChanged_.stop();
     std::vector<std::string> entries;
     entries.reserve(order_.size());
     for (const std::string& listed : order_) entries.push_back(games_[listed].entry);
@@ -129,7 +161,8 @@ void LiveOutputs::publishWall(WallGame& changed, const std::string& id) {
 }
 
 void LiveOutputs::startGameFolder(WallGame& game, const std::string& id) {
-    game.folder = std::make_unique<web::FolderPublisher>(colors_);
+    if (!gamesThread_) gamesThread_ = std::make_unique<web::PublishThread>();
+    game.folder = std::make_unique<web::FolderPublisher>(colors_, gamesThread_.get());
     game.folder->setDelay(delay_);
     if (errors_) game.folder->setErrorSink(errors_);
     if (game.game) game.folder->publish(game.game);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QTimer>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -56,6 +57,8 @@ public:
     void publishGame(const std::string& id, SnapshotPtr game);
     // The game's file disappeared (or came back); its last game stays shown.
     void setGameGone(const std::string& id, bool gone);
+    // The game is no longer shown: it leaves the wall, and its published folder is removed.
+    void forgetGame(const std::string& id);
 
 private:
     struct WallGame {
@@ -66,6 +69,8 @@ private:
         std::unique_ptr<web::FolderPublisher> folder;
     };
     void publishWall(WallGame& changed, const std::string& id);
+    // games.json again, once for all the entries changed since it was last made.
+    void writeWallList();
     void startGameFolder(WallGame& game, const std::string& id);
 
     WebColors colors_;
@@ -73,10 +78,13 @@ private:
     // The one game's, or the wall's.
     std::unique_ptr<web::FolderPublisher> folder_;
     bool wall_ = false;
+    // Writes every game's folder: one thread, however many games. Before the games, which use it.
+    std::unique_ptr<web::PublishThread> gamesThread_;
     std::map<std::string, WallGame> games_;
     std::vector<std::string> order_;
     std::uint64_t wallSequence_ = 0;
     std::string wallJson_;  // games.json as the wall's folder shows it
+    QTimer wallChanged_;    // runs while games.json is older than its entries
     std::string folderPath_;
     web::FolderPublisher::Claim claim_ = web::FolderPublisher::Claim::kEmptyOrOwnFolder;
     web::FolderPublisher::ErrorSink errors_;

@@ -15,19 +15,25 @@ namespace {
 // while it is read.
 constexpr std::int64_t kLineChunk = 4096;
 
-// The first line of a text file as a line reader splits it: ended by CR, LF or CR LF.
-bool readFirstLine(const std::string& path, std::string& line) {
+enum class FirstLine { kRead, kNone, kTooLong };
+
+// The first line of a text file as a line reader splits it: ended by CR, LF or CR LF. Read no
+// further than a name can be long, so that a large file without line ends is not read whole.
+FirstLine readFirstLine(const std::string& path, std::string& line) {
     InputFile in(path);
-    if (!in.isOpen()) return false;
+    if (!in.isOpen()) return FirstLine::kNone;
     line.clear();
     char chunk[kLineChunk];
-    for (std::int64_t got; (got = in.read(chunk, kLineChunk)) > 0;) {
+    bool ended = false;
+    for (std::int64_t got;
+         !ended && line.size() <= kLongestLookupLine && (got = in.read(chunk, kLineChunk)) > 0;) {
         const std::string_view part(chunk, static_cast<std::size_t>(got));
         const std::size_t end = part.find_first_of("\r\n");
         line += part.substr(0, end);
-        if (end != std::string_view::npos) return true;
+        ended = end != std::string_view::npos;
     }
-    return !line.empty();
+    if (line.size() > kLongestLookupLine) return FirstLine::kTooLong;
+    return ended || !line.empty() ? FirstLine::kRead : FirstLine::kNone;
 }
 
 // Names are UTF-8, which a path made from a plain string is not on Windows.
@@ -55,7 +61,13 @@ LookupResult resolveLookupFile(const std::string& lookupName) {
     result.lookupName = lookupName;
     if (!fileExists(lookupName)) return result;
     std::string line;
-    if (!readFirstLine(lookupName, line)) {
+    const FirstLine read = readFirstLine(lookupName, line);
+    // A game file written on one long line is still a game file.
+    if (read == FirstLine::kTooLong && !line.starts_with('<')) {
+        result.status = LookupResult::Status::kTooLong;
+        return result;
+    }
+    if (read == FirstLine::kNone) {
         result.status = LookupResult::Status::kEmpty;
         return result;
     }
@@ -82,6 +94,9 @@ std::string LookupResult::description() const {
         case Status::kEmpty:
             // The file has no first line to name a game file.
             return "Cannot read the game file name from lookup file " + lookupName;
+        case Status::kTooLong:
+            return "The first line of lookup file " + lookupName + " is longer than " +
+                   std::to_string(kLongestLookupLine) + " bytes: it names no game file";
     }
     return {};
 }

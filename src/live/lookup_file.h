@@ -1,12 +1,17 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace kelvo {
 
+// The longest first line read from a lookup file: far more than any file name, far less than a
+// large file without line ends.
+constexpr std::size_t kLongestLookupLine = 8192;
+
 // What a lookup file named. Converts to true only when it named a game file.
 struct LookupResult {
-    enum class Status { kResolved, kMissing, kEmpty };
+    enum class Status { kResolved, kMissing, kEmpty, kTooLong };
     Status status = Status::kMissing;
     std::string lookupName;  // the file looked up
     std::string gameFile;

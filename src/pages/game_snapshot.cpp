@@ -20,8 +20,12 @@ SnapshotPtr makeGameSnapshot(std::unique_ptr<GameModel> model, std::string_view 
     snapshot->model = std::move(*model);
     snapshot->texts = composeViewerTexts(snapshot->model, sourcePath, 1);
     snapshot->state = gameState(snapshot->model);
+    snapshot->facts = GameFacts(snapshot->model);
+    snapshot->lineups = lineupsOf(snapshot->model);
+    snapshot->timeline = timelineOf(snapshot->model, snapshot->lineups);
     if (previous && !sameBytes)
-        snapshot->moments = momentsBetween(previous->model, snapshot->model, snapshot->sequence);
+        snapshot->moments = momentsBetween({previous->model, previous->facts},
+                                           {snapshot->model, snapshot->facts}, snapshot->sequence);
     return snapshot;
 }
 

@@ -6,9 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "game/game_facts.h"
 #include "game/game_model.h"
 #include "game/game_state.h"
+#include "game/lineups.h"
 #include "game/moments.h"
+#include "game/timeline.h"
 #include "pages/viewer_texts.h"
 
 namespace kelvo {
@@ -31,6 +34,11 @@ struct GameSnapshot {
     // Every page in the viewer's composition order; the Play-by-play page shows period 1.
     ViewerTexts texts;
     GameState state;
+    // Names, minutes and whole texts in UTF-8, for every surface but the desktop's pages.
+    GameFacts facts;
+    // Both teams' line-ups and the game's events in order, for every surface beyond the viewer.
+    Lineups lineups;
+    Timeline timeline;
     // What happened since the previous snapshot of the same game; none for a first load.
     std::vector<Moment> moments;
 };

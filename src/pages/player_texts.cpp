@@ -4,6 +4,7 @@
 
 #include "game/text_format.h"
 #include "game/text_utils.h"
+#include "pages/player_figures.h"
 #include "pages/viewer_texts.h"
 
 namespace kelvo {
@@ -86,17 +87,9 @@ void composePlayerPlays(const GameModel& model, const StatLine& line, PlayerText
     texts.playsHeading =
         printfText("Plays involving #%s - %s", line.uni.c_str(), line.name.c_str());
     texts.plays.clear();
-    const std::string key = rtrimmed(line.name.view());
-    // The play lists hold periods 0 to 6: a later current period adds nothing.
-    const int lastPeriod = std::min<int>(model.statusPeriod, kMaxPeriod);
-    for (int period = 1; period <= lastPeriod; ++period) {
-        texts.plays.push_back(
-            printfText("%s period", periodName(period, regulationPeriods(model)).c_str()));
-        for (const PlayEntry& entry : model.periodPlays[period]) {
-            const char* text = model.playText(entry);
-            if (text != nullptr && std::string_view(text).find(key) != std::string_view::npos)
-                texts.plays.push_back(std::string("  ") + text);
-        }
+    for (const PeriodPlays& period : playsInvolving(model, line)) {
+        texts.plays.push_back(period.period + " period");
+        for (const std::string& play : period.plays) texts.plays.push_back("  " + play);
     }
 }
 

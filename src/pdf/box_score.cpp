@@ -15,8 +15,8 @@ namespace {
 
 class BoxScoreBuilder {
 public:
-    BoxScoreBuilder(const GameModel& model, TextEncoding encoding)
-        : model_(model), encoding_(encoding) {}
+    BoxScoreBuilder(const GameModel& model, const GameFacts& facts)
+        : model_(model), facts_(facts) {}
 
     BoxScore build() {
         titleBlock();
@@ -34,7 +34,7 @@ public:
     }
 
 private:
-    std::string text(std::string_view bytes) const { return utf8Text(rtrimmed(bytes), encoding_); }
+    std::string text(std::string_view bytes) const { return facts_.text(rtrimmed(bytes)); }
 
     int regulation() const { return regulationPeriods(model_); }
 
@@ -70,6 +70,11 @@ private:
         }
     }
 
+    // Whether the file keeps a category at all: one it never writes is left out, not shown as 0.
+    bool kept(bool TeamPeriods::*written) const {
+        return model_.periods[kVisitor].*written || model_.periods[kHome].*written;
+    }
+
     void teamStat(const char* category, int visitor, int home) {
         box_.teamStats.push_back({category, std::to_string(visitor), std::to_string(home)});
     }
@@ -84,9 +89,11 @@ private:
         teamStat("Shots", v.shots[0], h.shots[0]);
         teamStat("Shots on goal", vt[kShotsSog], ht[kShotsSog]);
         teamStat("Saves", vt[kGoalieSaves], ht[kGoalieSaves]);
-        teamStat("Fouls", v.fouls[0], h.fouls[0]);
-        teamStat("Corners", v.corners[0], h.corners[0]);
-        teamStat("Offsides", v.offsides[0], h.offsides[0]);
+        if (kept(&TeamPeriods::foulsWritten)) teamStat("Fouls", v.fouls[0], h.fouls[0]);
+        if (kept(&TeamPeriods::cornersWritten))
+            teamStat(model_.showFhk != 0 ? "Penalty corners" : "Corners", v.corners[0],
+                     h.corners[0]);
+        if (kept(&TeamPeriods::offsidesWritten)) teamStat("Offsides", v.offsides[0], h.offsides[0]);
         teamStat("Yellow cards", vt[kPenaltyYellow], ht[kPenaltyYellow]);
         teamStat("Red cards", vt[kPenaltyRed], ht[kPenaltyRed]);
         if (model_.showFhk != 0) teamStat("Green cards", vt[kPenaltyGreen], ht[kPenaltyGreen]);
@@ -144,29 +151,30 @@ private:
         }
     }
 
-    // The name of the player wearing uni, as the scoring page shows it.
+    static int teamOf(int32_t vh) { return vh == kVisitor ? kVisitor : kHome; }
+
+    // The name of the player wearing uni, as the summary's rows write it.
     std::string nameByUni(int team, std::string_view uni) const {
         const StatLine* player = model_.findPlayerByUni(team, uni);
         return player != nullptr ? text(player->name.view()) : std::string();
     }
 
-    static int teamOf(int32_t vh) { return vh == kVisitor ? kVisitor : kHome; }
-
+    // Names and whole descriptions from the game's facts; the clock stays a clock.
     void scoring() {
         for (int i = 1; i <= model_.scores.count(); ++i) {
             const ScoreEntry& entry = model_.scores[i];
+            const GoalFacts& facts = facts_.goals[static_cast<std::size_t>(i - 1)];
             BoxGoal goal;
-            goal.team = teamOf(entry.vh);
+            goal.team = facts.team;
             goal.period = periodName(entry.prd, regulation());
-            goal.clock = printfText("%02i:%02i", entry.time.minutes, entry.time.seconds);
-            goal.scorer = nameByUni(goal.team, entry.scorerUni.view());
+            goal.clock = facts.clock;
+            goal.scorer = facts.scorer.name;
             if (entry.seasong != 0) appendf(goal.scorer, " (%i)", entry.seasong);
-            if (!isBlank(entry.assist1Uni.view())) {
-                goal.assists = nameByUni(goal.team, entry.assist1Uni.view());
-                if (!isBlank(entry.assist2Uni.view()))
-                    goal.assists += "; " + nameByUni(goal.team, entry.assist2Uni.view());
+            for (const PersonFacts& assist : facts.assists) {
+                if (!goal.assists.empty()) goal.assists += "; ";
+                goal.assists += assist.name;
             }
-            goal.description = text(entry.desc.view());
+            goal.description = facts.description;
             box_.scoring.push_back(std::move(goal));
         }
     }
@@ -180,16 +188,14 @@ private:
                                : (pen.type & kPenGreen) ? "GC"
                                                         : "";
             box_.cautions.push_back({periodName(pen.prd, regulation()),
-                                     printfText("%02i:%02i", pen.time.minutes, pen.time.seconds),
-                                     card, team, nameByUni(team, pen.uni.view())});
+                                     facts_.cards[static_cast<std::size_t>(i - 1)].clock, card,
+                                     team, nameByUni(team, pen.uni.view())});
         }
     }
 
     void officialsAndNotes() {
-        for (const auto& official : model_.official)
-            if (!isBlank(official.view())) box_.officials.push_back(text(official.view()));
-        for (const auto& note : model_.note)
-            if (!isBlank(note.view())) box_.notes.push_back(text(note.view()));
+        box_.officials = facts_.officials;
+        box_.notes = facts_.notes;
     }
 
     std::string playPeriodHeading(int period) const {
@@ -215,7 +221,7 @@ private:
     }
 
     const GameModel& model_;
-    TextEncoding encoding_;
+    const GameFacts& facts_;
     BoxScore box_;
 };
 
@@ -225,11 +231,11 @@ std::string gameStatus(const GameModel& model) {
     const GameState state = gameState(model);
     if (state.phase == GamePhase::InProgress && !state.minute.empty())
         return state.status() + ", " + state.minute;
-    return state.status();
+    return state.statusWithOvertime();
 }
 
-BoxScore boxScoreOf(const GameModel& model, TextEncoding encoding) {
-    return BoxScoreBuilder(model, encoding).build();
+BoxScore boxScoreOf(const GameModel& model, const GameFacts& facts) {
+    return BoxScoreBuilder(model, facts).build();
 }
 
 }  // namespace kelvo

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "game/game_facts.h"
 #include "game/game_model.h"
-#include "pdf/text_encoding.h"
 
 namespace kelvo {
 
@@ -74,7 +74,7 @@ struct BoxPlayPeriod {
 
 struct BoxScore {
     std::array<BoxTeam, 2> teams;  // [kVisitor], [kHome]
-    std::string status;            // "Final", "End of 2nd", "In progress", ...
+    std::string status;            // "Final", "Final (OT)", "End of 2nd", "In progress", ...
     std::string date;
     std::string venue;
     std::string start;
@@ -95,11 +95,12 @@ struct BoxScore {
     std::vector<BoxPlayPeriod> plays;
 };
 
-// The box score of a model the viewer's composition has been through; texts are converted from the
-// file's encoding.
-BoxScore boxScoreOf(const GameModel& model, TextEncoding encoding);
+// The box score of a model the viewer's composition has been through, with its facts: texts in
+// UTF-8, the scoring summary's names and whole descriptions as the facts tell them.
+BoxScore boxScoreOf(const GameModel& model, const GameFacts& facts);
 
-// What the title block says of where the game stands: "Final", "End of 2nd", "In progress, 34'".
+// What the title block says of where the game stands: "Final", "Final (OT)", "End of 2nd",
+// "In progress, 34'".
 std::string gameStatus(const GameModel& model);
 
 }  // namespace kelvo

@@ -47,10 +47,18 @@ std::string joined(const std::vector<std::string>& parts, const char* separator)
 // The heights of the plays, in order, measured once for every pass over the document.
 using PlayHeights = std::vector<double>;
 
+// How the box score is set: its font size, and whether a name that would wrap gives way to the
+// name cut to the roster's field.
+struct Setting {
+    double size = kBoxFontSizes.front();
+    bool cutWrappedNames = false;
+};
+
 class BoxScoreSheets {
 public:
-    BoxScoreSheets(const BoxScore& box, Typesetter& set, PlayHeights& playHeights)
-        : box_(box), set_(set), playHeights_(playHeights) {}
+    BoxScoreSheets(const BoxScore& box, Typesetter& set, bool cutWrappedNames,
+                   PlayHeights& playHeights)
+        : box_(box), set_(set), cutWrappedNames_(cutWrappedNames), playHeights_(playHeights) {}
 
     void boxScore() {
         set_.mark("Box score");
@@ -130,14 +138,17 @@ private:
         Pane pane;
         pane.caption = box_.teams[team].name;
         pane.accent = kTeamColour[team];
-        pane.columns = {{"#", Align::kRight}, {"Player", Align::kLeft, true}};
+        pane.columns = {{"#", Align::kRight}, {"Player", Align::kLeft, true, true}};
         for (const std::string& title : box_.playerColumns) pane.columns.push_back({title});
         auto row = [](const BoxPlayer& player) {
             std::vector<std::string> cells{player.uni, player.name};
             cells.insert(cells.end(), player.figures.begin(), player.figures.end());
             return cells;
         };
-        for (const BoxPlayer& player : box_.players[team]) pane.rows.push_back(row(player));
+        for (const BoxPlayer& player : box_.players[team]) {
+            pane.rows.push_back(row(player));
+            if (cutWrappedNames_) pane.oneLineFallbacks.push_back(player.cutName);
+        }
         pane.rows.push_back(row(box_.playerTotals[team]));
         pane.lastRowIsTotal = true;
         return pane;
@@ -149,7 +160,8 @@ private:
         Pane pane;
         pane.caption = box_.teams[team].name;
         pane.accent = kTeamColour[team];
-        pane.columns = {{"#"}, {"Goalkeeper", Align::kLeft, true}, {"Min"}, {"GA"}, {"Saves"}};
+        pane.columns = {
+            {"#"}, {"Goalkeeper", Align::kLeft, true, true}, {"Min"}, {"GA"}, {"Saves"}};
         for (const std::string& label : box_.periodLabels) pane.columns.push_back({label});
         pane.columns.push_back({"Dec", Align::kCentre});
         for (const BoxGoalie& goalie : box_.goalies[team]) {
@@ -162,6 +174,7 @@ private:
                                     : std::string());
             cells.push_back(goalie.decision);
             pane.rows.push_back(std::move(cells));
+            if (cutWrappedNames_) pane.oneLineFallbacks.push_back(goalie.cutName);
         }
         return pane;
     }
@@ -234,18 +247,29 @@ private:
                     play.comment ? 0 : kPlayFontSize * kPlayHangScale};
     }
 
+    // A period's heading band, kept with keepWith points of its plays; marked in the outline
+    // under parent unless parent is 0.
+    void periodHeading(const std::string& heading, double keepWith, int parent) {
+        const Font font{kPlayFontSize * 1.1, true};
+        const double height = set_.measure(heading, font)[1] + 6;
+        set_.columnBlock(height, keepWith, [&](double x, double y, double w) {
+            if (parent != 0) set_.mark(heading, parent, y);
+            set_.fillRect(x, y + 1, w, height - 3, kHeaderShade);
+            set_.drawText(heading, font, x + 3, y + 2.5, w - 6, Align::kLeft, kInk);
+        });
+    }
+
     void playPeriod(const BoxPlayPeriod& period, int parent) {
         const double width = set_.columnWidth();
-        const Font font{kPlayFontSize * 1.1, true};
-        const double headingHeight = set_.measure(period.heading, font)[1] + 6;
         const double first = period.plays.empty() ? 0 : measuredHeight(period.plays.front(), width);
-        set_.columnBlock(headingHeight, first, [&](double x, double y, double w) {
-            set_.mark(period.heading, parent, y);
-            set_.fillRect(x, y + 1, w, headingHeight - 3, kHeaderShade);
-            set_.drawText(period.heading, font, x + 3, y + 2.5, w - 6, Align::kLeft, kInk);
-        });
+        periodHeading(period.heading, first, parent);
         for (const BoxPlay& play : period.plays) {
             const double h = nextPlayHeight(play, width);
+            // A reader who turns the sheet mid-period is told which period goes on.
+            if (set_.columnBlockStartsSheet(h, 0)) {
+                set_.newSheet();
+                periodHeading(period.heading + ", continued", h, 0);
+            }
             set_.columnBlock(h, 0, [&](double x, double y, double w) {
                 if (play.goal) {
                     set_.fillRect(x, y, w, h, kGoalShade);
@@ -260,6 +284,7 @@ private:
 
     const BoxScore& box_;
     Typesetter& set_;
+    bool cutWrappedNames_;
     PlayHeights& playHeights_;
     std::size_t nextPlay_ = 0;
 };
@@ -272,18 +297,20 @@ std::string documentTitleOf(const BoxScore& box) {
 
 struct Pass {
     int sheets = 0;
-    int boxSheets = 0;  // the box score's
+    int boxSheets = 0;     // the box score's
+    int wrappedNames = 0;  // in the box score's tables
     std::vector<Mark> marks;
 };
 
-Pass setDocument(cairo_t* cr, const BoxScore& box, PaperSize paper, double size, bool drawing,
+Pass setDocument(cairo_t* cr, const BoxScore& box, PaperSize paper, Setting setting, bool drawing,
                  int sheetCount, bool boxOnly, PlayHeights& playHeights) {
-    Typesetter set(cr, paper, size, drawing, sheetCount);
-    BoxScoreSheets sheets(box, set, playHeights);
+    Typesetter set(cr, paper, setting.size, drawing, sheetCount);
+    BoxScoreSheets sheets(box, set, setting.cutWrappedNames, playHeights);
     set.setRunningTexts({}, documentTitleOf(box) + "    ");
     sheets.boxScore();
     Pass pass;
     pass.boxSheets = set.sheet();
+    pass.wrappedNames = set.wrappedLines();
     if (!boxOnly) {
         set.setRunningTexts(documentTitleOf(box) + " \u2014 play-by-play",
                             documentTitleOf(box) + "    ");
@@ -295,32 +322,30 @@ Pass setDocument(cairo_t* cr, const BoxScore& box, PaperSize paper, double size,
     return pass;
 }
 
-// The largest size at which the box score takes one sheet; none when it takes more at every
-// size.
-std::optional<double> oneSheetSize(cairo_t* cr, const BoxScore& box, PaperSize paper) {
+// The size at which the box score takes one sheet: the largest at which every name is on one
+// line, else the largest at all; none when it takes more at every size.
+std::optional<Setting> oneSheetSetting(cairo_t* cr, const BoxScore& box, PaperSize paper,
+                                       bool cutWrappedNames) {
     PlayHeights none;
-    for (const double size : kBoxFontSizes)
-        if (setDocument(cr, box, paper, size, false, 0, true, none).boxSheets == 1) return size;
-    return std::nullopt;
+    std::optional<Setting> fits;
+    for (const double size : kBoxFontSizes) {
+        const Setting setting{size, cutWrappedNames};
+        const Pass pass = setDocument(cr, box, paper, setting, false, 0, true, none);
+        if (pass.boxSheets != 1) continue;
+        if (pass.wrappedNames == 0) return setting;
+        if (!fits) fits = setting;
+    }
+    return fits;
 }
 
-BoxScore withCutNames(BoxScore box) {
-    for (auto& players : box.players)
-        for (BoxPlayer& player : players) player.name = player.cutName;
-    for (auto& goalies : box.goalies)
-        for (BoxGoalie& goalie : goalies) goalie.name = goalie.cutName;
-    return box;
-}
-
-// The box score to set and its size: with names as the file writes them at the largest size
-// that keeps it to one sheet; when only names cut to the roster's field do, with those; when
-// nothing does, as written at the largest size, as it then runs on anyway.
-std::pair<BoxScore, double> boxToSet(cairo_t* cr, const BoxScore& box, PaperSize paper) {
-    if (const std::optional<double> size = oneSheetSize(cr, box, paper)) return {box, *size};
-    BoxScore cut = withCutNames(box);
-    if (const std::optional<double> size = oneSheetSize(cr, cut, paper))
-        return {std::move(cut), *size};
-    return {box, kBoxFontSizes.front()};
+// With names as the file writes them at the size that keeps the box score to one sheet; when
+// only that keeps it to one sheet, with the names that would wrap cut to the roster's field;
+// when nothing does, as written at the largest size, as it then runs on anyway.
+Setting settingOf(cairo_t* cr, const BoxScore& box, PaperSize paper) {
+    for (const bool cut : {false, true})
+        if (const std::optional<Setting> setting = oneSheetSetting(cr, box, paper, cut))
+            return *setting;
+    return {};
 }
 
 void addOutline(cairo_surface_t* surface, const std::vector<Mark>& marks) {
@@ -340,10 +365,11 @@ cairo_status_t paintBoxScore(cairo_surface_t* surface, const BoxScore& box, Pape
                              int& sheets) {
     const std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface),
                                                                 &cairo_destroy);
-    const auto [set, size] = boxToSet(cr.get(), box, paper);
+    const Setting setting = settingOf(cr.get(), box, paper);
     PlayHeights playHeights;
-    const int count = setDocument(cr.get(), set, paper, size, false, 0, false, playHeights).sheets;
-    const Pass drawn = setDocument(cr.get(), set, paper, size, true, count, false, playHeights);
+    const int count =
+        setDocument(cr.get(), box, paper, setting, false, 0, false, playHeights).sheets;
+    const Pass drawn = setDocument(cr.get(), box, paper, setting, true, count, false, playHeights);
     addOutline(surface, drawn.marks);
     sheets = drawn.sheets;
     return cairo_status(cr.get());
@@ -351,8 +377,8 @@ cairo_status_t paintBoxScore(cairo_surface_t* surface, const BoxScore& box, Pape
 
 }  // namespace
 
-PdfResult writeBoxScorePdf(const BoxScore& box, const std::string& path, Paper paper) {
-    return writePdfFile(path, paperSize(paper), [&](cairo_surface_t* surface, int& sheets) {
+PdfResult boxScorePdf(const BoxScore& box, Paper paper, std::string& bytes) {
+    return renderPdf(paperSize(paper), bytes, [&](cairo_surface_t* surface, int& sheets) {
         cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE,
                                        documentTitleOf(box).c_str());
         cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_SUBJECT,
@@ -360,6 +386,12 @@ PdfResult writeBoxScorePdf(const BoxScore& box, const std::string& path, Paper p
         cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "Kelvo");
         return paintBoxScore(surface, box, paperSize(paper), sheets);
     });
+}
+
+PdfResult writeBoxScorePdf(const BoxScore& box, const std::string& path, Paper paper) {
+    std::string bytes;
+    const PdfResult drawn = boxScorePdf(box, paper, bytes);
+    return writePdfFile(path, bytes, drawn);
 }
 
 }  // namespace kelvo

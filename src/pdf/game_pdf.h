@@ -22,12 +22,17 @@ struct PdfResult {
 bool pdfAvailable();
 inline constexpr const char* kNoPdfReason = "this build has no PDF output (no cairo library)";
 
-// Writes the document to path as a paginated PDF of real text in a fixed-pitch font. The file
-// appears whole or not at all: it is written beside the target and then renamed onto it.
-PdfResult writeGamePdf(const GameDocument& document, const std::string& path, Paper paper);
+// The document as a paginated PDF of real text in a fixed-pitch font, in bytes.
+PdfResult gamePdf(const GameDocument& document, Paper paper, std::string& bytes);
 
-// Writes the box score on the first sheet, then the play-by-play in two columns, typeset with
-// embedded fonts, an outline and the document's title; written as writeGamePdf writes.
+// The box score on the first sheet, then the play-by-play in two columns, typeset with embedded
+// fonts, an outline and the document's title, in bytes.
+PdfResult boxScorePdf(const BoxScore& box, Paper paper, std::string& bytes);
+
+// Each written to path as every output is (files/file_system.h): a regular file appears whole or
+// not at all, as it is written beside the target and then renamed onto it; a FIFO or a device
+// is written through.
+PdfResult writeGamePdf(const GameDocument& document, const std::string& path, Paper paper);
 PdfResult writeBoxScorePdf(const BoxScore& box, const std::string& path, Paper paper);
 
 }  // namespace kelvo

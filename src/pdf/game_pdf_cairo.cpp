@@ -1,11 +1,8 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <memory>
-#include <utility>
+#include <string>
 
 #include "pdf/document_layout.h"
 #include "pdf/game_pdf.h"
@@ -112,13 +109,19 @@ bool pdfAvailable() {
     return true;
 }
 
-PdfResult writeGamePdf(const GameDocument& document, const std::string& path, Paper paper) {
-    return writePdfFile(path, paperSize(paper), [&](cairo_surface_t* surface, int& sheets) {
+PdfResult gamePdf(const GameDocument& document, Paper paper, std::string& bytes) {
+    return renderPdf(paperSize(paper), bytes, [&](cairo_surface_t* surface, int& sheets) {
         if (!document.title.empty())
             cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE,
                                            utf8FromLatin1(document.title.front()).c_str());
         return paintDocument(surface, document, paper, sheets);
     });
+}
+
+PdfResult writeGamePdf(const GameDocument& document, const std::string& path, Paper paper) {
+    std::string bytes;
+    const PdfResult drawn = gamePdf(document, paper, bytes);
+    return writePdfFile(path, bytes, drawn);
 }
 
 }  // namespace kelvo

@@ -161,90 +161,148 @@ std::vector<std::vector<double>> Typesetter::columnWidths(const std::vector<Pane
     return widths;
 }
 
-void Typesetter::tables(std::vector<Pane> panes, const std::string& headingText) {
-    const double paneWidth = (width_ - kPaneGap * static_cast<double>(panes.size() - 1)) /
-                             static_cast<double>(panes.size());
-    const std::vector<std::vector<double>> widths = columnWidths(panes, paneWidth);
+// The measures of one call of tables(), shared by its steps.
+struct Typesetter::TableSet {
+    std::vector<Pane> panes;
+    double paneWidth = 0;
+    std::vector<std::vector<double>> widths;      // per pane, per column
+    std::vector<std::vector<double>> rowHeights;  // per pane, per row
+    double captionHeight = 0;
+    double headerHeight = 0;
+
+    double paneLeft(double left, std::size_t p) const {
+        return left + static_cast<double>(p) * (paneWidth + kPaneGap);
+    }
+};
+
+void Typesetter::useFallbacks(Pane& pane, const std::vector<double>& widths) {
     const Font plain{size_};
+    const double line = measure("Hg", plain)[1];
+    for (std::size_t c = 0; c < pane.columns.size(); ++c) {
+        if (!pane.columns[c].oneLine) continue;
+        for (std::size_t r = 0; r < pane.rows.size() && r < pane.oneLineFallbacks.size(); ++r) {
+            std::string& text = pane.rows[r][c];
+            const std::string& fallback = pane.oneLineFallbacks[r];
+            if (!fallback.empty() &&
+                measure(text, plain, widths[c] - 2 * kCellPadding)[1] > line * 1.5)
+                text = fallback;
+        }
+    }
+}
+
+double Typesetter::rowHeight(const Pane& pane, const std::vector<double>& widths, std::size_t r) {
+    const Font plain{size_};
+    const double line = measure("Hg", plain)[1];
+    double h = line;
+    for (std::size_t c = 0; c < pane.columns.size() && c < pane.rows[r].size(); ++c) {
+        if (!pane.columns[c].flexible) continue;
+        const double cell = measure(pane.rows[r][c], plain, widths[c] - 2 * kCellPadding)[1];
+        if (pane.columns[c].oneLine && cell > line * 1.5) ++wrappedLines_;
+        h = std::max(h, cell);
+    }
+    return h + 2 * kRowPadding;
+}
+
+// The caption and header of every pane, or on a later sheet of every pane with rows left.
+void Typesetter::tableHeader(const TableSet& set, const std::vector<std::size_t>& next,
+                             bool later) {
     const Font bold{size_, true};
-    const double lineHeight = measure("Hg", plain)[1];
+    for (std::size_t p = 0; p < set.panes.size(); ++p) {
+        const Pane& pane = set.panes[p];
+        if (later && next[p] >= pane.rows.size()) continue;
+        double x = set.paneLeft(left_, p);
+        double y = y_;
+        if (set.captionHeight > 0) {
+            rule(x, y + kAccentBar / 2, set.paneWidth, kAccentBar, pane.accent);
+            drawText(pane.caption, bold, x + kCellPadding, y + kAccentBar + 1, set.paneWidth,
+                     Align::kLeft, kInk);
+            y += set.captionHeight;
+        } else {
+            rule(x, y, set.paneWidth, 0.8, pane.accent);
+        }
+        fillRect(x, y, set.paneWidth, set.headerHeight, kHeaderShade);
+        for (std::size_t c = 0; c < pane.columns.size(); ++c) {
+            drawText(pane.columns[c].title, bold, x + kCellPadding, y + kRowPadding,
+                     set.widths[p][c] - 2 * kCellPadding, pane.columns[c].align, kInk);
+            x += set.widths[p][c];
+        }
+    }
+    y_ += set.captionHeight + set.headerHeight;
+}
+
+void Typesetter::tableRow(const TableSet& set, std::size_t p, std::size_t r, double y) {
+    const Pane& pane = set.panes[p];
+    const double h = set.rowHeights[p][r];
+    const double left = set.paneLeft(left_, p);
+    const bool total = pane.lastRowIsTotal && r + 1 == pane.rows.size();
+    const bool header =
+        std::find(pane.headerRows.begin(), pane.headerRows.end(), r) != pane.headerRows.end();
+    if (total) {
+        rule(left, y, set.paneWidth, 0.6, kInk);
+    } else if (header) {
+        fillRect(left, y, set.paneWidth, h, kHeaderShade);
+    } else if (r % 2 == 1) {
+        fillRect(left, y, set.paneWidth, h, kShade);
+    }
+    double x = left;
+    for (std::size_t c = 0; c < pane.columns.size() && c < pane.rows[r].size(); ++c) {
+        drawText(pane.rows[r][c], Font{size_, total || header}, x + kCellPadding, y + kRowPadding,
+                 set.widths[p][c] - 2 * kCellPadding, pane.columns[c].align, kInk);
+        x += set.widths[p][c];
+    }
+    if (r + 1 == pane.rows.size()) rule(left, y + h, set.paneWidth, 0.6, kRule);
+}
+
+// Each pane sets its rows one under the other, as many as fit from here down, whatever the rows
+// beside them: a name that wraps in one team's table leaves no gap in the other's.
+double Typesetter::tableRowsOnSheet(const TableSet& set, std::vector<std::size_t>& next) {
+    double lowest = y_;
+    for (std::size_t p = 0; p < set.panes.size(); ++p) {
+        double y = y_;
+        for (std::size_t& r = next[p]; r < set.panes[p].rows.size(); ++r) {
+            const double h = set.rowHeights[p][r];
+            // A row taller than a sheet still takes one of its own.
+            if (y + h > bottom_ && y > y_) break;
+            tableRow(set, p, r, y);
+            y += h;
+        }
+        lowest = std::max(lowest, y);
+    }
+    return lowest;
+}
+
+void Typesetter::tables(std::vector<Pane> panes, const std::string& headingText) {
+    TableSet set;
+    set.paneWidth = (width_ - kPaneGap * static_cast<double>(panes.size() - 1)) /
+                    static_cast<double>(panes.size());
+    set.widths = columnWidths(panes, set.paneWidth);
+    const double lineHeight = measure("Hg", Font{size_})[1];
     const bool captions =
         std::any_of(panes.begin(), panes.end(), [](const Pane& p) { return !p.caption.empty(); });
-    const double captionHeight = captions ? measure("Hg", bold)[1] + kAccentBar + 2 : 0;
-    const double headerHeight = lineHeight + 2 * kRowPadding;
+    set.captionHeight = captions ? measure("Hg", Font{size_, true})[1] + kAccentBar + 2 : 0;
+    set.headerHeight = lineHeight + 2 * kRowPadding;
+    double firstRow = 0;
+    set.rowHeights.resize(panes.size());
+    for (std::size_t p = 0; p < panes.size(); ++p) {
+        useFallbacks(panes[p], set.widths[p]);
+        for (std::size_t r = 0; r < panes[p].rows.size(); ++r)
+            set.rowHeights[p].push_back(rowHeight(panes[p], set.widths[p], r));
+        if (!panes[p].rows.empty()) firstRow = std::max(firstRow, set.rowHeights[p].front());
+    }
+    set.panes = std::move(panes);
 
-    std::size_t rowCount = 0;
-    for (const Pane& pane : panes) rowCount = std::max(rowCount, pane.rows.size());
-    auto rowHeight = [&](std::size_t r) {
-        double h = lineHeight;
-        for (std::size_t p = 0; p < panes.size(); ++p) {
-            if (r >= panes[p].rows.size()) continue;
-            for (std::size_t c = 0; c < panes[p].columns.size() && c < panes[p].rows[r].size(); ++c)
-                if (panes[p].columns[c].flexible)
-                    h = std::max(
-                        h, measure(panes[p].rows[r][c], plain, widths[p][c] - 2 * kCellPadding)[1]);
-        }
-        return h + 2 * kRowPadding;
-    };
-
-    auto drawHeader = [&]() {
-        for (std::size_t p = 0; p < panes.size(); ++p) {
-            const Pane& pane = panes[p];
-            double x = left_ + static_cast<double>(p) * (paneWidth + kPaneGap);
-            double y = y_;
-            if (captions) {
-                rule(x, y + kAccentBar / 2, paneWidth, kAccentBar, pane.accent);
-                drawText(pane.caption, bold, x + kCellPadding, y + kAccentBar + 1, paneWidth,
-                         Align::kLeft, kInk);
-                y += captionHeight;
-            } else {
-                rule(x, y, paneWidth, 0.8, pane.accent);
-            }
-            fillRect(x, y, paneWidth, headerHeight, kHeaderShade);
-            for (std::size_t c = 0; c < pane.columns.size(); ++c) {
-                drawText(pane.columns[c].title, bold, x + kCellPadding, y + kRowPadding,
-                         widths[p][c] - 2 * kCellPadding, pane.columns[c].align, kInk);
-                x += widths[p][c];
-            }
-        }
-        y_ += captionHeight + headerHeight;
-    };
-
-    const double firstRow = rowCount > 0 ? rowHeight(0) : 0;
-    if (!headingText.empty()) heading(headingText, captionHeight + headerHeight + firstRow);
-    need(captionHeight + headerHeight + firstRow);
-    drawHeader();
-    for (std::size_t r = 0; r < rowCount; ++r) {
-        const double h = rowHeight(r);
-        if (y_ + h > bottom_) {
-            newSheet();
-            drawHeader();
-        }
-        for (std::size_t p = 0; p < panes.size(); ++p) {
-            const Pane& pane = panes[p];
-            if (r >= pane.rows.size()) continue;
-            double x = left_ + static_cast<double>(p) * (paneWidth + kPaneGap);
-            const bool total = pane.lastRowIsTotal && r + 1 == pane.rows.size();
-            const bool header = std::find(pane.headerRows.begin(), pane.headerRows.end(), r) !=
-                                pane.headerRows.end();
-            if (total) {
-                rule(x, y_, paneWidth, 0.6, kInk);
-            } else if (header) {
-                fillRect(x, y_, paneWidth, h, kHeaderShade);
-            } else if (r % 2 == 1) {
-                fillRect(x, y_, paneWidth, h, kShade);
-            }
-            for (std::size_t c = 0; c < pane.columns.size() && c < pane.rows[r].size(); ++c) {
-                drawText(pane.rows[r][c], total || header ? bold : plain, x + kCellPadding,
-                         y_ + kRowPadding, widths[p][c] - 2 * kCellPadding, pane.columns[c].align,
-                         kInk);
-                x += widths[p][c];
-            }
-            if (r + 1 == pane.rows.size())
-                rule(left_ + static_cast<double>(p) * (paneWidth + kPaneGap), y_ + h, paneWidth,
-                     0.6, kRule);
-        }
-        y_ += h;
+    const double start = set.captionHeight + set.headerHeight + firstRow;
+    if (!headingText.empty()) heading(headingText, start);
+    need(start);
+    std::vector<std::size_t> next(set.panes.size(), 0);
+    for (bool later = false;; later = true) {
+        tableHeader(set, next, later);
+        y_ = tableRowsOnSheet(set, next);
+        bool done = true;
+        for (std::size_t p = 0; p < set.panes.size(); ++p)
+            done = done && next[p] >= set.panes[p].rows.size();
+        if (done) break;
+        newSheet();
     }
     y_ += size_;
 }
@@ -263,9 +321,17 @@ void Typesetter::endColumns() {
     inColumns_ = false;
 }
 
+bool Typesetter::columnBreaks(double height, double keepWith) const {
+    return y_ > columnTop_ + 0.01 && y_ + height + keepWith > bottom_;
+}
+
+bool Typesetter::columnBlockStartsSheet(double height, double keepWith) const {
+    return column_ == 1 && columnBreaks(height, keepWith);
+}
+
 void Typesetter::columnBlock(double height, double keepWith,
                              const std::function<void(double x, double y, double w)>& draw) {
-    if (y_ > columnTop_ + 0.01 && y_ + height + keepWith > bottom_) {
+    if (columnBreaks(height, keepWith)) {
         if (column_ == 0) {
             column_ = 1;
             y_ = columnTop_;

@@ -36,6 +36,7 @@ struct Column {
     std::string title;
     Align align = Align::kRight;
     bool flexible = false;  // takes the room the others leave, its texts wrapped
+    bool oneLine = false;   // its texts (names) read best unwrapped: wraps are counted
 };
 
 // One table beside others: a caption band in its accent colour, a header row, then rows.
@@ -46,6 +47,8 @@ struct Pane {
     std::vector<std::vector<std::string>> rows;
     bool lastRowIsTotal = false;
     std::vector<std::size_t> headerRows;  // rows inside the table set as its header is
+    // Per row, a shorter text for the oneLine column, set instead where its own would wrap.
+    std::vector<std::string> oneLineFallbacks;
 };
 
 // A place in the document for the outline: the sheet (from 1) and the distance from its top.
@@ -72,6 +75,8 @@ public:
     double left() const { return left_; }
     double width() const { return width_; }
     const std::vector<Mark>& marks() const { return marks_; }
+    // How many texts of oneLine columns were wrapped.
+    int wrappedLines() const { return wrappedLines_; }
 
     // Adds an outline entry on this sheet at y (here when y < 0); returns its number.
     int mark(const std::string& title, int parent = 0, double y = -1);
@@ -92,14 +97,16 @@ public:
     void heading(const std::string& text, double keepWith);
     double headingHeight();
 
-    // Tables side by side, each as wide as its share of the width; a row of one sits beside the
-    // same row of the others. The heading (if any) stays with the header and the first row.
+    // Tables side by side, each as wide as its share of the width, each setting its rows under
+    // its own header. The heading (if any) stays with the headers and the first rows.
     void tables(std::vector<Pane> panes, const std::string& headingText = {});
 
     // Text in two columns: a block of height is never parted, and starts a new column unless
     // keepWith points more fit below it. draw(x, y, width) paints it.
     void columnBlock(double height, double keepWith,
                      const std::function<void(double x, double y, double w)>& draw);
+    // Whether columnBlock(height, keepWith) would start a new sheet.
+    bool columnBlockStartsSheet(double height, double keepWith) const;
     double columnWidth() const;
     void startColumns();
     void endColumns();
@@ -112,8 +119,15 @@ public:
 
 private:
     void setLayout(const std::string& text, Font font, double width);
+    bool columnBreaks(double height, double keepWith) const;
     void footer();
     std::vector<std::vector<double>> columnWidths(const std::vector<Pane>& panes, double paneWidth);
+    struct TableSet;
+    void useFallbacks(Pane& pane, const std::vector<double>& widths);
+    double rowHeight(const Pane& pane, const std::vector<double>& widths, std::size_t r);
+    void tableHeader(const TableSet& set, const std::vector<std::size_t>& next, bool later);
+    void tableRow(const TableSet& set, std::size_t p, std::size_t r, double y);
+    double tableRowsOnSheet(const TableSet& set, std::vector<std::size_t>& next);
 
     cairo_t* cr_;
     PangoLayout* layout_;
@@ -129,6 +143,7 @@ private:
     double columnTop_ = 0;
     bool inColumns_ = false;
     std::vector<Mark> marks_;
+    int wrappedLines_ = 0;
     std::string runningHead_;
     std::string runningFoot_;
 };

@@ -36,11 +36,12 @@ int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     kelvo::ServeLog log;
     kelvo::ServeProgram program(options, log);
+    // Before the start: a signal during a long one ends the program as soon as the loop runs.
+    const kelvo::TerminationSignals termination(&application, [] { QCoreApplication::quit(); });
     if (const std::string why = program.start(); !why.empty()) {
         log.line(why);
         return kWrongStart;
     }
-    const kelvo::TerminationSignals termination(&application, [] { QCoreApplication::quit(); });
     const int status = QCoreApplication::exec();
     program.stop();
     log.line("stopped");

@@ -44,10 +44,11 @@ bool takeColors(std::string_view value, WebColors& colors) {
     return true;
 }
 
-// The per-address limits, and where each goes.
+// The counts, and where each goes.
 std::size_t* countSlot(std::string_view option, ServeOptions& options) {
     if (option == "--streams-per-address") return &options.limits.streamsPerAddress;
     if (option == "--connections-per-address") return &options.limits.connectionsPerAddress;
+    if (option == "--max-games") return &options.maxGames;
     return nullptr;
 }
 

@@ -21,7 +21,9 @@ struct ServeOptions {
         "[--publish-delay SECONDS] [--push URL] [--fetch-dir DIR] [--streams-per-address N] "
         "[--connections-per-address N] "
         "[--season-v FILE] [--season-h FILE] [--career-v FILE] [--career-h FILE] "
-        "[--colors V=#rrggbb,H=#rrggbb] [--games DIR] GAME...";
+        "[--colors V=#rrggbb,H=#rrggbb] [--games DIR] [--max-games N] GAME...";
+    // About 0.3 MB a game (0.55 MB published): a thousand games fit a small server.
+    static constexpr std::size_t kDefaultMaxGames = 1000;
 
     web::ListenAddress listen{"127.0.0.1", kDefaultPort};
     std::string publishFolder;  // empty: nothing is published
@@ -37,6 +39,7 @@ struct ServeOptions {
     // Each a path, an "http" address or "@" and a lookup file, in the order given.
     std::vector<std::string> games;
     std::string gamesFolder;  // --games: every game file in it, as files come and go
+    std::size_t maxGames = kDefaultMaxGames;  // games followed at once, those named counted too
     enum class Status { kValid, kHelp, kInvalid };
     Status status = Status::kValid;
     std::string error;  // kInvalid: one line; the program then ends with status 2

@@ -61,7 +61,7 @@ std::string ServeProgram::startManyGames() {
     }
     outputs_.enableWall();
     if (std::string why = startOutputs(); !why.empty()) return why;
-    manyGames_ = std::make_unique<ManyGames>(outputs_, log_);
+    manyGames_ = std::make_unique<ManyGames>(outputs_, log_, options_.maxGames);
     const std::string fetchFolder = fetchFolder_ ? fetchFolder_->path().toStdString() : "";
     if (std::string why = manyGames_->start(options_.games, options_.gamesFolder, fetchFolder);
         !why.empty()) {
@@ -137,6 +137,11 @@ void ServeProgram::connectSource() {
         const std::string& from = source_.gameUrl().empty() ? game->sourcePath : source_.gameUrl();
         failures_.loaded("game " + from + " loads again");
         log_.line("game " + from + " loaded (snapshot " + std::to_string(game->sequence) + ")");
+    });
+    QObject::connect(&source_, &GameSource::gameHeldBack, [this](const QString& sourcePath) {
+        const std::string from =
+            source_.gameUrl().empty() ? sourcePath.toStdString() : source_.gameUrl();
+        failures_.loaded("game " + from + " loads again");
     });
     QObject::connect(&source_, &GameSource::loadFailed, [this](const QString& why) {
         failures_.failed(static_cast<int>(source_.lastLoad().status),

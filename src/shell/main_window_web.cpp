@@ -1,7 +1,9 @@
 // The main window's web view page.
+#include <QHostAddress>
 #include <QLabel>
 #include <QPixmap>
 #include <QTabWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "shell/main_window.h"
@@ -12,6 +14,14 @@ namespace kelvo {
 namespace {
 
 constexpr int kQrModulePixels = 5;
+
+// Whether a phone or another computer could open the address: not when it names this one.
+bool openToOthers(const QString& address) {
+    const QString host = QUrl(address).host();
+    if (host.compare("localhost", Qt::CaseInsensitive) == 0) return false;
+    const QHostAddress ip(host);
+    return !ip.isNull() && !ip.isLoopback();
+}
 
 }  // namespace
 
@@ -39,6 +49,14 @@ void MainWindow::showWebAddress(const QString& address, const QString& problem) 
     }
     if (!problem.isEmpty()) {
         lblWebAddress_->setText("The game is not served on the network: " + problem);
+        imgWebQr_->clear();
+        return;
+    }
+    if (!openToOthers(address)) {
+        lblWebAddress_->setText("Open " + address +
+                                " in a browser on this computer; to open it on a phone, tick "
+                                "\"Let phones, tablets and other computers connect\" in "
+                                "File > Options.");
         imgWebQr_->clear();
         return;
     }

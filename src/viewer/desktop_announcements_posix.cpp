@@ -66,7 +66,8 @@ void DesktopAnnouncements::notify(const Announcement& announcement) {
     }
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, "Notify");
     call << QString::fromLatin1(kAppName) << 0u << QString() << announcement.summary
-         << announcement.body << QStringList() << QVariantMap() << kDesktopTimeout;
+         << notificationMarkup(announcement.body) << QStringList() << QVariantMap()
+         << kDesktopTimeout;
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
     ++parts_->pending;
     connect(watcher, &QDBusPendingCallWatcher::finished, this,

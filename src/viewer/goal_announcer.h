@@ -16,6 +16,10 @@ struct Announcement {
     friend bool operator==(const Announcement&, const Announcement&) = default;
 };
 
+// The text as markup of the freedesktop notification body: "&", "<" and ">" escaped, so that a
+// name holding them shows as written and cannot add tags or links. The summary is plain text.
+QString notificationMarkup(const QString& text);
+
 // The goals and the final whistle among the snapshot's moments, oldest first.
 std::vector<Announcement> announcementsOf(const GameSnapshot& game);
 

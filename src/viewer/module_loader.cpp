@@ -1,25 +1,45 @@
 #include "viewer/module_loader.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLibrary>
 
 namespace kelvo {
 
+namespace {
+
+// Code loaded from a file or folder that another user can change runs as whoever starts the
+// program.
+bool writableByOthers(const QString& folder) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(folder);
+    return false;
+#else
+    return QFileInfo(folder).permission(QFileDevice::WriteOther);
+#endif
+}
+
+}  // namespace
+
 QFunctionPointer resolveModuleEntry(const char* module, const char* entry, QString& why) {
-    const QString name = QString::fromUtf8(module);
-    // Tests run from their own folders; the build puts the libraries at its top.
-    const QString folders[] = {QCoreApplication::applicationDirPath(),
-                               QStringLiteral(KELVO_MODULE_DIR)};
-    for (const QString& folder : folders) {
-        QLibrary library(folder + '/' + name);
-        if (!library.load()) {
-            why = library.errorString();
-            continue;
+    // Beside the program and nowhere else: a folder named when the program was built may be
+    // missing on the machine it runs on, and any user could make it.
+    const QString folder = QCoreApplication::applicationDirPath();
+    const QString path = folder + '/' + QString::fromUtf8(module);
+    for (const QString& place : {folder, path + ".so"}) {
+        if (writableByOthers(place)) {
+            why = place + " can be written by other users: " + QString::fromUtf8(module) +
+                  " is not loaded";
+            return nullptr;
         }
-        if (const QFunctionPointer found = library.resolve(entry)) return found;
-        why = library.fileName() + " has no " + QString::fromUtf8(entry);
+    }
+    QLibrary library(path);
+    if (!library.load()) {
+        why = library.errorString();
         return nullptr;
     }
+    if (const QFunctionPointer found = library.resolve(entry)) return found;
+    why = library.fileName() + " has no " + QString::fromUtf8(entry);
     return nullptr;
 }
 

@@ -4,7 +4,6 @@
 
 #include "pages/game_document.h"
 #include "pdf/paper.h"
-#include "pdf/text_encoding.h"
 #include "viewer/message.h"
 #include "viewer/pdf_export.h"
 #include "viewer/save_dialog.h"
@@ -27,7 +26,7 @@ void ViewerWindow::saveGamePdf() {
     const QString path = chooseSaveFile(this, QStringLiteral("Save the game as PDF"),
                                         suggestedPdfPath(shown_->sourcePath), kPdfFilter);
     if (path.isEmpty()) return;
-    const BoxScore box = boxScoreOf(shown_->model, fileEncoding(shown_->sourcePath));
+    const BoxScore box = boxScoreOf(shown_->model, shown_->facts);
     const PdfResult written =
         exportBoxScorePdf(box, QFile::encodeName(path).toStdString(), paperFromEnvironment());
     showMessage(this, written ? QStringLiteral("The game was saved as %1.").arg(path)

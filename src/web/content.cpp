@@ -68,7 +68,8 @@ std::string withTitle(std::string_view page, const SnapshotPtr& snapshot) {
     const std::size_t at = text.find(kSlot);
     if (at == std::string::npos) return text;
     std::string caption;
-    appendHtmlText(caption, snapshot ? snapshot->texts.board.caption : "Kelvo");
+    appendHtmlText(caption,
+                   snapshot ? snapshot->facts.text(snapshot->texts.board.caption) : "Kelvo");
     return text.replace(at, kSlot.size(), caption);
 }
 
@@ -82,12 +83,16 @@ Resource renderFeed(const Content& content, std::string_view route) {
     } feeds[] = {
         {"/api/scoreboard.json", kJson,
          [](const Content& c) { return scoreboardJson(*c.snapshot); }},
-        {"/api/vmix.json", kJson, [](const Content& c) { return vmixJson(*c.snapshot); }},
+        {"/api/vmix.json", kJson, [](const Content& c) { return vmixJson(*c.snapshot, c.colors); }},
         {"/api/scoreboard.xml", "application/xml; charset=utf-8",
          [](const Content& c) { return scoreboardXml(*c.snapshot); }},
         {"/api/scoreboard.csv", "text/csv; charset=utf-8",
          [](const Content& c) { return scoreboardCsv(*c.snapshot); }},
-        {"/api/game.json", kJson, [](const Content& c) { return gameJson(c.snapshot->model); }},
+        {"/api/game.json", kJson,
+         [](const Content& c) {
+             const GameSnapshot& game = *c.snapshot;
+             return gameJson(game.model, game.facts, game.lineups, game.timeline);
+         }},
         {"/api/pages.json", kJson,
          [](const Content& c) { return pagesJson(*c.snapshot, c.colors); }},
         {"/api/moments.json", kJson,
@@ -397,6 +402,14 @@ std::string eventStreamText(const StreamEvent& event) {
 std::vector<StreamEvent> streamEvents(const Content& content) {
     if (!content.snapshot) return {};
     return {viewEvent(content, *content.document(kViewRoute).resource)};
+}
+
+std::vector<StreamEvent> momentEvents(const Content& content, std::uint64_t after) {
+    std::vector<StreamEvent> events;
+    for (const Moment& moment : content.moments->moments)
+        if (moment.seq > after && moment.seq <= content.sequence)
+            events.push_back(StreamEvent{moment.seq, "moment", momentJson(moment), false});
+    return events;
 }
 
 std::optional<PlayerReply> playerReply(const Content& content, std::string_view query) {

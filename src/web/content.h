@@ -139,6 +139,9 @@ std::optional<std::chrono::seconds> requestedDelay(std::string_view query);
 // The events of a new content that go to a fan-out server, in the order they are sent: the view
 // event the page follows; none before the first game.
 std::vector<StreamEvent> streamEvents(const Content& content);
+// The moments of the content's log that came after the snapshot numbered `after`, oldest first,
+// each its own event: every one of them matters, unlike a view that a newer one replaces.
+std::vector<StreamEvent> momentEvents(const Content& content, std::uint64_t after);
 
 inline constexpr std::string_view kPlayerRoute = "/api/player.json";
 // A server that follows several games: the list of them, and the path each is served under

@@ -9,6 +9,7 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <map>
 #include <optional>
 #include <thread>
 
@@ -47,6 +48,8 @@ struct EventPusher::Impl {
     http::response<http::string_body> response;
 
     PushQueue queue;
+    // Per channel, the snapshot whose moments have been queued.
+    std::map<std::string, std::uint64_t, std::less<>> momentsPushed;
     std::optional<PushMessage> inFlight;
     bool connected = false;
     bool retryArmed = false;
@@ -62,6 +65,10 @@ struct EventPusher::Impl {
     Impl(PushUrl u, LogSink l) : url(std::move(u)), log(std::move(l)) {}
 
     void add(const std::string& target, const ContentPtr& content) {
+        // Every moment in order, then the view: a slow publisher may miss views, never a moment.
+        std::uint64_t& momentsAfter = momentsPushed[target];
+        queue.add(target, momentEvents(*content, momentsAfter));
+        momentsAfter = std::max(momentsAfter, content->sequence);
         queue.add(target, streamEvents(*content));
         pump();
         ++added;

@@ -13,8 +13,10 @@ namespace kelvo::web {
 // Publishes the live stream's events to a fan-out server (nginx with nchan), which holds the
 // subscribers, so that their number costs this process nothing. One kept-alive HTTP/1.1 connection
 // on a thread of its own: offer() only queues and never waits, so a slow or missing publisher
-// never delays the server, the publish folder or the desktop. While the publisher cannot be
-// reached, the events wait (only the newest snapshot per channel) and the push is retried, each
+// never delays the server, the publish folder or the desktop. Each moment is posted in order as
+// its own "moment" event; of the snapshots' views only the newest waits, so a slow publisher
+// skips views but gets every moment. While the publisher cannot be reached, the events wait (the
+// moments up to PushQueue's limit, the newest view per channel) and the push is retried, each
 // time a little later; the log hears once that it went away and once that it is back.
 class EventPusher {
 public:

@@ -53,6 +53,7 @@ void EventStream::run() {
         if (auto self = weak.lock()) self->close();
     });
     hub_.addStream(channel_, shared_from_this());
+    hub_.holdStream(count_.address(), weak);
     beast::error_code ignored;
     stream_.socket().set_option(net::socket_base::send_buffer_size(kStreamSendBuffer), ignored);
     header_ = streamHeader();

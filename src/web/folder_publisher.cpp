@@ -166,7 +166,8 @@ std::vector<PublishedFile> publishedWallFiles(const std::string& gamesJson) {
     return files;
 }
 
-FolderPublisher::FolderPublisher(WebColors colors) : colors_(std::move(colors)) {}
+FolderPublisher::FolderPublisher(WebColors colors, PublishThread* shared)
+    : colors_(std::move(colors)), shared_(shared) {}
 
 FolderPublisher::~FolderPublisher() {
     stop();
@@ -181,6 +182,16 @@ PublishStart FolderPublisher::start(const std::string& folder, Claim claim) {
     if (PublishStart claimed = claimFolder(folder, claim); !claimed) return claimed;
     folder_ = folder;
     written_.clear();
+    writtenWhole_ = false;
+    if (shared_) {
+        std::lock_guard lock(mutex_);
+        stopping_ = false;
+        sharing_ = true;
+        nextWriteAt_ = {};
+        pending_ = Work{latest_, colors_, moments_, statFiles_, latestFiles_};
+        shared_->schedule(this, PublishThread::Clock::now());
+        return {};
+    }
     std::string failure;
     {
         std::lock_guard lock(mutex_);
@@ -217,10 +228,22 @@ PublishStart FolderPublisher::claimFolder(const std::string& folder, Claim claim
         marker_.reset();
         return {Status::kInUse, "another program publishes a game there"};
     }
+    markerEntry_ = entryStamp(marker.string());
     return {};
 }
 
 void FolderPublisher::stop() {
+    if (sharing_) {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+            sharing_ = false;
+        }
+        shared_->remove(this);
+        marker_.reset();
+        idle_.notify_all();
+        return;
+    }
     if (!thread_.joinable()) return;
     {
         std::lock_guard lock(mutex_);
@@ -248,12 +271,31 @@ void FolderPublisher::queue(Work work) {
         delayed_.emplace_back(std::chrono::steady_clock::now() + delay_, std::move(work));
     }
     wake_.notify_all();
+    if (const std::optional<DueTime> due = nextDue(); sharing_ && due)
+        shared_->schedule(this, *due);
 }
 
 void FolderPublisher::publishFiles(std::vector<PublishedFile> files) {
     std::lock_guard lock(mutex_);
     latestFiles_ = std::make_shared<const std::vector<PublishedFile>>(std::move(files));
     queue(Work{nullptr, colors_, nullptr, nullptr, latestFiles_});
+}
+
+void FolderPublisher::queueLatest() {
+    pending_ = Work{latest_, colors_, moments_, statFiles_, latestFiles_};
+    wake_.notify_all();
+    if (const std::optional<DueTime> due = nextDue(); sharing_ && due)
+        shared_->schedule(this, *due);
+}
+
+void FolderPublisher::removeWrittenFiles() {
+    std::error_code ec;
+    for (const auto& [name, bytes] : written_)
+        std::filesystem::remove(std::filesystem::path(folder_) / name, ec);
+    written_.clear();
+    std::filesystem::remove(std::filesystem::path(folder_) / kMarkerName, ec);
+    // Only when empty: a file someone else put there stays, and so does its folder.
+    std::filesystem::remove(folder_, ec);
 }
 
 std::vector<PublishedFile> FolderPublisher::filesOf(const Work& work) const {
@@ -264,15 +306,13 @@ std::vector<PublishedFile> FolderPublisher::filesOf(const Work& work) const {
 void FolderPublisher::setColors(WebColors colors) {
     std::lock_guard lock(mutex_);
     colors_ = std::move(colors);
-    pending_ = Work{latest_, colors_, moments_, statFiles_, latestFiles_};
-    wake_.notify_all();
+    queueLatest();
 }
 
 void FolderPublisher::setStatFiles(PlayerStatFilesPtr files) {
     std::lock_guard lock(mutex_);
     statFiles_ = std::move(files);
-    pending_ = Work{latest_, colors_, moments_, statFiles_, latestFiles_};
-    wake_.notify_all();
+    queueLatest();
 }
 
 void FolderPublisher::setDelay(std::chrono::seconds delay) {
@@ -297,27 +337,54 @@ void FolderPublisher::run() {
         waitForWork(lock);
         waitForTheNextSecond(lock);
         if (stopping_) break;
-        const Work work = std::move(*pending_);
-        pending_.reset();
-        writing_ = true;
-        lock.unlock();
-        const std::string failure = writeChanged(filesOf(work));
-        lock.lock();
-        noteWritten();
-        writing_ = false;
-        if (!failure.empty() && errors_) errors_(failure);
-        idle_.notify_all();
+        writePending(lock);
     }
     idle_.notify_all();
 }
 
+std::optional<FolderPublisher::DueTime> FolderPublisher::writeDue() {
+    std::unique_lock lock(mutex_);
+    if (stopping_) return std::nullopt;
+    takeDelayedWork();
+    if (pending_ && std::chrono::system_clock::now() >= nextWriteAt_) writePending(lock);
+    return nextDue();
+}
+
+void FolderPublisher::writePending(std::unique_lock<std::mutex>& lock) {
+    const Work work = std::move(*pending_);
+    pending_.reset();
+    writing_ = true;
+    lock.unlock();
+    const std::string failure = writeChanged(filesOf(work));
+    lock.lock();
+    noteWritten();
+    writing_ = false;
+    if (!failure.empty() && errors_) errors_(failure);
+    idle_.notify_all();
+}
+
+void FolderPublisher::takeDelayedWork() {
+    if (pending_ || delayed_.empty() || delayed_.front().first > std::chrono::steady_clock::now())
+        return;
+    pending_ = std::move(delayed_.front().second);
+    delayed_.pop_front();
+}
+
+// The shared thread's clock is the steady one; the next second is the system clock's.
+std::optional<FolderPublisher::DueTime> FolderPublisher::nextDue() const {
+    if (stopping_ || (!pending_ && delayed_.empty())) return std::nullopt;
+    const DueTime nextSecond =
+        PublishThread::Clock::now() + (nextWriteAt_ - std::chrono::system_clock::now());
+    if (pending_) return nextSecond;
+    return std::max(nextSecond, delayed_.front().first);
+}
+
 void FolderPublisher::waitForWork(std::unique_lock<std::mutex>& lock) {
     while (!stopping_ && !pending_) {
+        takeDelayedWork();
+        if (pending_) break;
         if (delayed_.empty()) {
             wake_.wait(lock);
-        } else if (delayed_.front().first <= std::chrono::steady_clock::now()) {
-            pending_ = std::move(delayed_.front().second);
-            delayed_.pop_front();
         } else {
             wake_.wait_until(lock, delayed_.front().first);
         }
@@ -326,7 +393,7 @@ void FolderPublisher::waitForWork(std::unique_lock<std::mutex>& lock) {
 
 // Snapshots that come meanwhile replace the waiting one; a stop ends the wait.
 void FolderPublisher::waitForTheNextSecond(std::unique_lock<std::mutex>& lock) {
-    wake_.wait_until(lock, nextWriteAt_, [this] { return stopping_; });
+    wake_.wait_until(lock, nextWriteAt_, [this] { return stopping_.load(); });
 }
 
 void FolderPublisher::noteWritten() {
@@ -335,28 +402,47 @@ void FolderPublisher::noteWritten() {
 }
 
 // A file the folder already holds from an earlier run counts as written when its bytes are the
-// same, so a restart replaces nothing that has not changed.
+// same, so a restart replaces nothing that has not changed. Every file, changed or not, must
+// still be the very entry the publisher wrote or kept: a link or another file put in its place
+// is replaced by the publisher's own, never written through.
 std::string FolderPublisher::writeChanged(const std::vector<PublishedFile>& files) {
-    std::string failure;
+    std::string failure = keepMarker();
     for (const PublishedFile& file : files) {
+        if (shared_ && writtenWhole_ && stopping_) return failure;
         const std::string path = (std::filesystem::path(folder_) / file.name).string();
         auto known = written_.find(file.name);
         if (known == written_.end()) {
-            std::string onDisk;
+            Written found;
             // A link placed there is replaced whatever it points at, and so is a file the web
             // server may not read.
-            if (!isReadableByAll(path) || !readWholeFile(path, onDisk)) onDisk.clear();
-            known = written_.emplace(file.name, std::move(onDisk)).first;
+            if (!isReadableByAll(path) || !readWholeFile(path, found.bytes)) found.bytes.clear();
+            found.entry = entryStamp(path);
+            known = written_.emplace(file.name, std::move(found)).first;
         }
-        if (known->second == file.bytes && pathExists(path)) continue;
+        Written& written = known->second;
+        if (written.bytes == file.bytes && written.entry && entryStamp(path) == written.entry)
+            continue;
         errno = 0;
         if (replaceEntryAtomically(path, file.bytes)) {
-            known->second = file.bytes;
+            written.bytes = file.bytes;
+            written.entry = entryStamp(path);
         } else if (failure.empty()) {
             failure = cannotWrite(path, errno);
         }
     }
+    if (failure.empty()) writtenWhole_ = true;
     return failure;
+}
+
+// The marker put back, and locked again, when a link or another file took its place.
+std::string FolderPublisher::keepMarker() {
+    const std::string marker = (std::filesystem::path(folder_) / kMarkerName).string();
+    if (markerEntry_ && entryStamp(marker) == markerEntry_) return {};
+    errno = 0;
+    if (!replaceEntryAtomically(marker, kMarkerText)) return cannotWrite(marker, errno);
+    marker_.emplace(marker, FileLock::Wait::kTry);
+    markerEntry_ = entryStamp(marker);
+    return {};
 }
 
 }  // namespace kelvo::web

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include "files/file_system.h"
 #include "pages/game_snapshot.h"
 #include "web/content.h"
+#include "web/publish_thread.h"
 
 namespace kelvo::web {
 
@@ -64,7 +66,9 @@ public:
     // Whether files the publisher did not write may be replaced.
     enum class Claim { kEmptyOrOwnFolder, kAnyFolder };
 
-    explicit FolderPublisher(WebColors colors = {});
+    // shared: the thread that writes the files, shared with other publishers; null: one of its
+    // own.
+    explicit FolderPublisher(WebColors colors = {}, PublishThread* shared = nullptr);
     ~FolderPublisher();
     FolderPublisher(const FolderPublisher&) = delete;
     FolderPublisher& operator=(const FolderPublisher&) = delete;
@@ -72,11 +76,15 @@ public:
     // Creates the folder when it is missing, marks it as its own and writes the pages at once, so
     // that a folder that cannot be written is known at the start. A folder holding files of
     // someone else's is refused unless claimed with kAnyFolder, and a folder another publisher
-    // writes to is refused.
+    // writes to is refused. On a shared thread the first files are written there, as soon as
+    // it comes to them, so that a wall of many games starts at once.
     PublishStart start(const std::string& folder, Claim claim = Claim::kEmptyOrOwnFolder);
     // Finishes the file being written and ends the thread; no temporary file stays behind.
     void stop();
-    bool running() const { return thread_.joinable(); }
+    bool running() const { return thread_.joinable() || sharing_; }
+    // After a stop: removes the files this run wrote and the marker, and the folder when that
+    // leaves it empty.
+    void removeWrittenFiles();
     const std::string& folder() const { return folder_; }
 
     void publish(SnapshotPtr snapshot);
@@ -94,6 +102,8 @@ public:
     bool waitUntilWritten(std::chrono::milliseconds limit);
 
 private:
+    friend class PublishThread;
+    using DueTime = PublishThread::Clock::time_point;
     struct Work {
         SnapshotPtr snapshot;
         WebColors colors;
@@ -104,11 +114,21 @@ private:
     };
     std::vector<PublishedFile> filesOf(const Work& work) const;
     void queue(Work work);
+    // The newest game again, as colours or figures changed.
+    void queueLatest();
     void run();
+    // Writes the pending files when their time has come; for the shared thread. When the next
+    // files are due.
+    std::optional<DueTime> writeDue();
+    void writePending(std::unique_lock<std::mutex>& lock);
+    // A delayed work whose time came becomes the pending one.
+    void takeDelayedWork();
+    std::optional<DueTime> nextDue() const;
     // Until a stop, or work to write: the pending one, or a delayed one whose time came.
     void waitForWork(std::unique_lock<std::mutex>& lock);
     // Empty, or the first failure.
     std::string writeChanged(const std::vector<PublishedFile>& files);
+    std::string keepMarker();
 
     // When the next files may be written: a second after the last ones, and a little more, as
     // the file system's clock may lag the system's by a tick.
@@ -120,8 +140,14 @@ private:
 
     std::string folder_;
     std::optional<FileLock> marker_;
+    std::optional<FileStamp> markerEntry_;
     std::chrono::system_clock::time_point nextWriteAt_;
-    std::map<std::string, std::string, std::less<>> written_;
+    // Each file's bytes as published, and the entry that holds them.
+    struct Written {
+        std::string bytes;
+        std::optional<FileStamp> entry;
+    };
+    std::map<std::string, Written, std::less<>> written_;
 
     std::mutex mutex_;
     std::condition_variable wake_;
@@ -136,8 +162,14 @@ private:
     PlayerStatFilesPtr statFiles_;
     ErrorSink errors_;
     bool writing_ = false;
-    bool stopping_ = false;
+    // Read unlocked while files are written: on the shared thread a stop leaves the rest of a
+    // folder's files once the folder was written whole, so that a stop waits for one file
+    // rather than a game's every file, each synced to the disk.
+    std::atomic<bool> stopping_ = false;
+    bool writtenWhole_ = false;  // by the thread that writes
     std::thread thread_;
+    PublishThread* shared_ = nullptr;
+    bool sharing_ = false;  // started on the shared thread
 };
 
 }  // namespace kelvo::web

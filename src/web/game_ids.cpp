@@ -11,6 +11,9 @@ namespace {
 
 constexpr std::string_view kFallbackId = "game";
 constexpr std::size_t kSuffixDigits = 6;
+constexpr std::string_view kSuffixMark = "--";
+// Room after a plain id for the mark, the hash and a "-N" that tells two like hashes apart.
+constexpr std::size_t kPlainIdRoom = kMaxGameId - kSuffixMark.size() - kSuffixDigits - 4;
 
 std::string_view fileNameOf(std::string_view location) {
     if (location.starts_with('@')) location.remove_prefix(1);
@@ -42,10 +45,10 @@ std::string nameSuffix(std::string_view name) {
     return std::string(text, kSuffixDigits);
 }
 
-std::string stemOf(std::string_view location) {
+std::string_view stemOf(std::string_view location) {
     std::string_view name = fileNameOf(location);
     if (endsWithXml(name)) name.remove_suffix(4);
-    return std::string(name);
+    return name;
 }
 
 }  // namespace
@@ -63,8 +66,7 @@ std::string plainGameId(std::string_view location) {
             dash = true;
         }
     }
-    // Room for the suffix that tells two like names apart.
-    id.resize(std::min(id.size(), kMaxGameId - kSuffixDigits - 4));
+    id.resize(std::min(id.size(), kPlainIdRoom));
     while (!id.empty() && id.back() == '-') id.pop_back();
     return id.empty() ? std::string(kFallbackId) : id;
 }
@@ -75,25 +77,24 @@ bool isGameId(std::string_view text) {
                        [](unsigned char c) { return isIdCharacter(c) || c == '-'; });
 }
 
+std::string gameIdOf(std::string_view location) {
+    const std::string plain = plainGameId(location);
+    const std::string_view name = fileNameOf(location);
+    if (name == plain + ".xml") return plain;
+    return plain + std::string(kSuffixMark) + nameSuffix(name);
+}
+
 std::vector<std::string> GameIds::addAll(const std::vector<std::string>& locations) {
-    std::vector<std::string> ids(locations.size());
-    // Names that are their own plain id first: "cup-final.xml" keeps "cup-final" beside
-    // "Cup Final.xml", whatever order the two come in.
-    for (const bool plainFirst : {true, false}) {
-        for (std::size_t i = 0; i < locations.size(); ++i) {
-            const bool plain = stemOf(locations[i]) == plainGameId(locations[i]);
-            if (plain == plainFirst) ids[i] = add(locations[i]);
-        }
-    }
+    std::vector<std::string> ids;
+    ids.reserve(locations.size());
+    for (const std::string& location : locations) ids.push_back(add(location));
     return ids;
 }
 
 std::string GameIds::add(std::string_view location) {
-    const std::string plain = plainGameId(location);
-    std::string id = plain;
-    if (taken_.contains(id)) id = plain + "-" + nameSuffix(fileNameOf(location));
-    for (int n = 2; taken_.contains(id); ++n)
-        id = plain + "-" + nameSuffix(fileNameOf(location)) + "-" + std::to_string(n);
+    const std::string first = gameIdOf(location);
+    std::string id = first;
+    for (int n = 2; taken_.contains(id); ++n) id = first + "-" + std::to_string(n);
     taken_.insert(id);
     return id;
 }

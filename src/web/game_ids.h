@@ -16,14 +16,21 @@ std::string plainGameId(std::string_view location);
 bool isGameId(std::string_view text);
 inline constexpr std::size_t kMaxGameId = 64;
 
-// The ids of the games one server follows, each unique. A name keeps its plain id unless an
-// earlier game holds it; then the id gets a suffix made from the whole name, so that it does not
-// depend on the order in which games came. Names that are already plain ids claim theirs first.
+// The id of a location from its file name alone, so that no other file, before or after it, in
+// this run or the next, can take it: a name that is its plain id and ".xml" ("cup-final.xml")
+// has the plain id, any other name the plain id, "--" and a hash of the whole name
+// ("Cup Final.xml" is "cup-final--" and six hex digits). No plain id holds "--".
+std::string gameIdOf(std::string_view location);
+
+// The ids of the games one server follows, each unique: each location's gameIdOf, and "-2", "-3"
+// after it in the (one in millions) case that two names give the same hash.
 class GameIds {
 public:
     // The ids of a first set of locations, in their order.
     std::vector<std::string> addAll(const std::vector<std::string>& locations);
     std::string add(std::string_view location);
+    // A game no longer followed gives its id back.
+    void remove(const std::string& id) { taken_.erase(id); }
 
 private:
     std::set<std::string, std::less<>> taken_;

@@ -314,6 +314,10 @@ void HttpSession::startEventStream(const http::request<http::empty_body>& reques
                      "Too many event streams from one address\n");
         return;
     }
+    if (hub_.streamsFull() && !hub_.closeStreamOfTheLargest(count_.address())) {
+        answerStatus(http::status::service_unavailable, false, "Too many event streams\n");
+        return;
+    }
     std::string lastEventId(request["Last-Event-ID"]);
     stream_.expires_never();
     const EventKind kind = !channel                      ? EventKind::kWall

@@ -131,6 +131,14 @@ std::size_t GameChannel::clearStreams() {
     return count;
 }
 
+void GameChannel::closeStreams() {
+    std::vector<std::shared_ptr<EventStream>> open;
+    for (const auto& [key, weak] : streams_) {
+        if (auto stream = weak.lock()) open.push_back(std::move(stream));
+    }
+    for (const auto& stream : open) stream->close();
+}
+
 ContentPtr Wall::content() {
     if (content_) return content_;
     std::vector<std::string> entries;
@@ -153,6 +161,15 @@ bool Wall::setEntry(const std::string& id, std::string json) {
     return true;
 }
 
+void Wall::removeEntry(std::string_view id) {
+    const auto found = entries_.find(id);
+    if (found == entries_.end()) return;
+    entries_.erase(found);
+    ids_.erase(std::find(ids_.begin(), ids_.end(), id));
+    ++sequence_;
+    content_.reset();
+}
+
 const Wall::Entry* Wall::entry(std::string_view id) const {
     const auto found = entries_.find(id);
     return found == entries_.end() ? nullptr : &found->second;
@@ -163,6 +180,8 @@ std::string Wall::eventsText(const std::set<std::string, std::less<>>& ids) cons
     for (const std::string& id : ids) {
         if (const Entry* found = entry(id))
             text += eventStreamText({found->changedAt, "game", found->json});
+        else  // an id holds letters, digits and "-" only
+            text += eventStreamText({sequence(), "removed", R"({"id":")" + id + R"("})"});
     }
     return text;
 }
@@ -180,6 +199,17 @@ GameChannel& Hub::addGame(const std::string& id) {
         channel->setHistoryBytes(limits_.delayHistoryBytes);
     }
     return *channel;
+}
+
+void Hub::removeGame(std::string_view id) {
+    const auto found = games_.find(id);
+    if (found != games_.end()) {
+        found->second->closeStreams();
+        games_.erase(found);
+    }
+    if (!wall_.entry(id)) return;
+    wall_.removeEntry(id);
+    wallEntryChanged(std::string(id));
 }
 
 void Hub::wallEntryChanged(const std::string& id) {
@@ -217,36 +247,80 @@ void Hub::removeStream(GameChannel* channel, const EventStream* stream) {
     if (removed) --streamCount_;
 }
 
+net::ip::address addressPrefix(const net::ip::address& address) {
+    if (address.is_v6() && address.to_v6().is_v4_mapped())
+        return addressPrefix(net::ip::make_address_v4(net::ip::v4_mapped, address.to_v6()));
+    if (address.is_v4()) return net::ip::make_address_v4(address.to_v4().to_uint() & 0xFFFFFF00u);
+    net::ip::address_v6::bytes_type bytes = address.to_v6().to_bytes();
+    std::fill(bytes.begin() + 8, bytes.end(), 0);
+    return net::ip::make_address_v6(bytes);
+}
+
+// The last places are kept for clients whose prefix holds none yet.
+std::size_t Hub::reserve() const {
+    return std::min(limits_.reserveForNewAddresses, limits_.maxConnections / 2);
+}
+
 bool Hub::admit(const net::ip::address& address) {
-    const auto found = byAddress_.find(address);
-    const std::size_t mine = found == byAddress_.end() ? 0 : found->second.connections;
+    const auto found = byPrefix_.find(addressPrefix(address));
+    const std::size_t mine = found == byPrefix_.end() ? 0 : found->second.connections;
     if (mine >= limits_.connectionsPerAddress) return false;
-    // The last places are kept for addresses that hold none yet.
-    const std::size_t reserve =
-        std::min(limits_.reserveForNewAddresses, limits_.maxConnections / 2);
-    const std::size_t cap = mine == 0 ? limits_.maxConnections : limits_.maxConnections - reserve;
-    return connections_ < cap || closeOldestIdle();
+    const std::size_t cap = mine == 0 ? limits_.maxConnections : limits_.maxConnections - reserve();
+    return connections_ < cap || closeOldestIdle() ||
+           (mine == 0 && closeStreamOfTheLargest(address));
 }
 
 bool Hub::mayStream(const net::ip::address& address) const {
-    const auto found = byAddress_.find(address);
-    return found == byAddress_.end() || found->second.streams < limits_.streamsPerAddress;
+    const auto found = byPrefix_.find(addressPrefix(address));
+    return found == byPrefix_.end() || found->second.streams < limits_.streamsPerAddress;
+}
+
+void Hub::holdStream(const net::ip::address& address, std::weak_ptr<EventStream> stream) {
+    const auto found = byPrefix_.find(addressPrefix(address));
+    if (found == byPrefix_.end()) return;
+    auto& streams = found->second.streamsOldestFirst;
+    // Forget closed streams now and then, so the list stays as long as the open ones.
+    if (streams.size() >= 2 * found->second.streams + 8)
+        std::erase_if(streams, [](const auto& weak) { return weak.expired(); });
+    streams.push_back(std::move(stream));
+}
+
+bool Hub::closeStreamOfTheLargest(const net::ip::address& address) {
+    const auto mine = byPrefix_.find(addressPrefix(address));
+    const std::size_t held = mine == byPrefix_.end() ? 0 : mine->second.streams;
+    const auto largest = std::max_element(
+        byPrefix_.begin(), byPrefix_.end(),
+        [](const auto& a, const auto& b) { return a.second.streams < b.second.streams; });
+    if (largest == byPrefix_.end() || largest->second.streams <= held + 1) return false;
+    auto& streams = largest->second.streamsOldestFirst;
+    while (!streams.empty()) {
+        const std::shared_ptr<EventStream> oldest = streams.front().lock();
+        streams.pop_front();
+        if (!oldest) continue;
+        oldest->close();
+        return true;
+    }
+    return false;
 }
 
 void Hub::countIn(const net::ip::address& address, bool stream) {
     ++connections_;
-    Held& held = byAddress_[address];
+    Held& held = byPrefix_[addressPrefix(address)];
     ++held.connections;
-    if (stream) ++held.streams;
+    if (stream) {
+        ++held.streams;
+        ++streamsHeld_;
+    }
 }
 
 void Hub::countOut(const net::ip::address& address, bool stream) {
     --connections_;
-    const auto found = byAddress_.find(address);
-    if (found == byAddress_.end()) return;
+    if (stream) --streamsHeld_;
+    const auto found = byPrefix_.find(addressPrefix(address));
+    if (found == byPrefix_.end()) return;
     --found->second.connections;
     if (stream) --found->second.streams;
-    if (found->second.connections == 0) byAddress_.erase(found);
+    if (found->second.connections == 0) byPrefix_.erase(found);
 }
 
 std::uint64_t Hub::enterIdle(std::weak_ptr<HttpSession> session) {

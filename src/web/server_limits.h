@@ -7,10 +7,12 @@ namespace kelvo::web {
 
 // Every limit that keeps the server's memory bounded whatever its clients do.
 constexpr std::size_t kMaxConnections = 2000;
-// One client address may hold no more than these, so that it cannot lock the others out.
+// One client address may hold no more than these, so that it cannot lock the others out; the
+// addresses of one block (an IPv4 /24, an IPv6 /64) hold them together.
 constexpr std::size_t kStreamsPerAddress = 64;
 constexpr std::size_t kConnectionsPerAddress = 128;
-// Connections kept free for addresses that hold none yet.
+// Connections kept free for blocks of addresses that hold none yet; event streams never take them.
+// Past these, a block holding fewer takes the place of the oldest stream of the block holding most.
 constexpr std::size_t kReserveForNewAddresses = 100;
 constexpr std::size_t kMaxHeaderBytes = 8 * 1024;
 constexpr std::size_t kMaxTargetBytes = 2 * 1024;

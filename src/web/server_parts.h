@@ -33,6 +33,11 @@ using tcp = net::ip::tcp;
 class EventStream;
 class HttpSession;
 
+// The part of a client's address that counts as one client for the limits: an IPv4 address's /24
+// and an IPv6 address's /64 (an IPv4 address mapped into IPv6 is IPv4), since one person or site
+// can take any address of such a block.
+net::ip::address addressPrefix(const net::ip::address& address);
+
 // How many games of a wall keep a delay history at once, each for a while after a delayed client
 // asked.
 struct HistoryBudget {
@@ -69,6 +74,8 @@ public:
     // Whether the stream was one of this game's.
     bool removeStream(const EventStream* stream);
     std::size_t clearStreams();
+    // Closes every stream that follows the game, as it is no longer followed.
+    void closeStreams();
 
 private:
     void askForHistory();
@@ -113,8 +120,10 @@ public:
     ContentPtr content();
     // Adds the game at the end when it is new; false when its entry did not change.
     bool setEntry(const std::string& id, std::string json);
+    void removeEntry(std::string_view id);
     const Entry* entry(std::string_view id) const;
-    // The events of these games' entries as they are now, in the order of their ids.
+    // The events of these games' entries as they are now, in the order of their ids; "removed"
+    // for a game that left the wall.
     std::string eventsText(const std::set<std::string, std::less<>>& ids) const;
     const std::vector<std::string>& ids() const { return ids_; }
     std::uint64_t sequence() const { return sequence_; }
@@ -157,8 +166,10 @@ public:
     // The game of that id on a server with a wall; null when there is none.
     GameChannel* game(std::string_view id);
     GameChannel& addGame(const std::string& id);
-    // A changed wall entry goes to every wall stream, with the others changed at most
-    // kWallEventsEvery before.
+    // The game leaves the wall, its streams are closed and its addresses answer 404.
+    void removeGame(std::string_view id);
+    // A changed (or removed) wall entry goes to every wall stream, with the others changed at
+    // most kWallEventsEvery before.
     void wallEntryChanged(const std::string& id);
 
     void addStream(GameChannel* channel, const std::shared_ptr<EventStream>& stream);
@@ -167,10 +178,19 @@ public:
     std::atomic<std::size_t>& connections() { return connections_; }
     const std::atomic<std::size_t>& streamCount() const { return streamCount_; }
 
+    // The limits hold for each address's prefix (addressPrefix) together.
     // Whether a new connection from this address may be taken; at the cap, the oldest idle
     // connection is closed to make room.
     bool admit(const net::ip::address& address);
     bool mayStream(const net::ip::address& address) const;
+    // Streams never take the places kept for new clients: a stream holds its place for as long
+    // as it likes, an idle connection gives it up.
+    bool streamsFull() const { return streamsHeld_ >= limits_.maxConnections - reserve(); }
+    // A stream taken, oldest first, so that it can be closed to make room.
+    void holdStream(const net::ip::address& address, std::weak_ptr<EventStream> stream);
+    // When full: closes the oldest stream of the block holding the most, if that block holds more
+    // than one beyond this address's, so that a few blocks cannot keep every place from others.
+    bool closeStreamOfTheLargest(const net::ip::address& address);
     // Counted while a slot lives.
     void countIn(const net::ip::address& address, bool stream);
     void countOut(const net::ip::address& address, bool stream);
@@ -186,9 +206,11 @@ private:
     struct Held {
         std::size_t connections = 0;
         std::size_t streams = 0;
+        std::deque<std::weak_ptr<EventStream>> streamsOldestFirst;
     };
     bool closeOldestIdle();
     void sendWallEntries();
+    std::size_t reserve() const;
 
     net::io_context& io_;
     ServerLimits limits_;
@@ -203,7 +225,8 @@ private:
     std::optional<net::steady_timer> wallFlush_;
     bool wallFlushArmed_ = false;
     std::chrono::steady_clock::time_point wallSentAt_;
-    std::map<net::ip::address, Held> byAddress_;
+    std::map<net::ip::address, Held> byPrefix_;
+    std::size_t streamsHeld_ = 0;
     // Oldest first: the keys grow.
     std::map<std::uint64_t, std::weak_ptr<HttpSession>> idle_;
     std::uint64_t nextIdleKey_ = 1;

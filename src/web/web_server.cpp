@@ -23,18 +23,21 @@ struct WebServer::Impl {
     };
     SnapshotPtr latest;
     MomentLogPtr moments;
-    Preparing single;
+    std::shared_ptr<Preparing> single = std::make_shared<Preparing>();
     // With a wall: every game followed, in the order they came.
     struct FollowedGame {
         SnapshotPtr latest;
         MomentLogPtr moments;
         bool gone = false;
         std::string entry;  // on the wall
-        Preparing preparing;
+        std::shared_ptr<Preparing> preparing = std::make_shared<Preparing>();
     };
     bool wall = false;
     std::map<std::string, FollowedGame, std::less<>> games;
     std::vector<std::string> order;
+    std::set<std::string, std::less<>> rendersDue;  // posted, not rendered yet
+    // A stop skips the renders still waiting: thousands of games may be.
+    bool stopping = false;
     WebColors colors;
     PlayerStatFilesPtr statFiles;
     ContentSink sink;
@@ -66,13 +69,15 @@ struct WebServer::Impl {
         }
     }
     // On the server's thread, after the content became current: a worker makes its view, then
-    // announced runs on the server's thread unless a newer content came meanwhile.
-    void prepare(Preparing& preparing, const ContentPtr& content, std::function<void()> announced) {
-        if (!preparing.strand) preparing.strand.emplace(net::make_strand(hub->pool().workers()));
-        net::post(*preparing.strand, [this, &preparing, content, announced = std::move(announced)] {
+    // announced runs on the server's thread unless a newer content came meanwhile. The worker
+    // holds preparing, as the game may be forgotten meanwhile.
+    void prepare(const std::shared_ptr<Preparing>& preparing, const ContentPtr& content,
+                 std::function<void()> announced) {
+        if (!preparing->strand) preparing->strand.emplace(net::make_strand(hub->pool().workers()));
+        net::post(*preparing->strand, [this, preparing, content, announced = std::move(announced)] {
             {
                 std::lock_guard lock(mutex);
-                if (preparing.newest != content || !io) return;
+                if (preparing->newest != content || !io) return;
             }
             content->document(kViewRoute);
             std::lock_guard lock(mutex);
@@ -84,7 +89,7 @@ struct WebServer::Impl {
         {
             std::lock_guard lock(mutex);
             content = deferredContent(latest, colors, statFiles, moments, assets);
-            single.newest = content;
+            single->newest = content;
         }
         hub->single().setContent(content);
         prepare(single, content, [this, content] { announce(content); });
@@ -115,20 +120,28 @@ struct WebServer::Impl {
     // thread.
     void showGame(const std::string& id) {
         ContentPtr content;
-        Preparing* preparing = nullptr;
+        std::shared_ptr<Preparing> preparing;
         std::string entry;
         {
             std::lock_guard lock(mutex);
-            FollowedGame& game = games.find(id)->second;
+            if (stopping) return;
+            rendersDue.erase(id);
+            // Forgotten since this was posted.
+            const auto found = games.find(id);
+            if (found == games.end()) return;
+            FollowedGame& game = found->second;
             content = deferredContent(game.latest, colors, statFiles, game.moments, assets);
-            game.preparing.newest = content;
-            preparing = &game.preparing;
+            game.preparing->newest = content;
+            preparing = game.preparing;
             entry = game.entry;
         }
         GameChannel& channel = channelOf(id);
         channel.setContent(content);
         if (hub->wall().setEntry(id, std::move(entry))) hub->wallEntryChanged(id);
-        prepare(*preparing, content, [content, &channel] { channel.announce(content); });
+        // The game may have left the wall by the time its view is made.
+        prepare(preparing, content, [this, id, content] {
+            if (GameChannel* shown = hub->game(id)) shown->announce(content);
+        });
     }
     // Before the server's thread runs: everything made here.
     void showGameNow(const std::string& id) {
@@ -145,9 +158,10 @@ struct WebServer::Impl {
         channel.announce(content);
         hub->wall().setEntry(id, std::move(entry));
     }
-    // With the lock held.
+    // With the lock held. A game already waiting for its turn waits once: it is shown as it is
+    // when its turn comes.
     void postGame(const std::string& id) {
-        if (io) net::post(*io, [this, id] { showGame(id); });
+        if (io && rendersDue.insert(id).second) net::post(*io, [this, id] { showGame(id); });
     }
     void setContent(const ContentPtr& content) {
         hub->single().setContent(content);
@@ -215,6 +229,11 @@ WebServer::~WebServer() {
 
 StartResult WebServer::start(const std::string& address, unsigned short port) {
     stop();
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->stopping = false;
+        impl_->rendersDue.clear();
+    }
     StartResult result;
     beast::error_code ec;
     const net::ip::address ip = net::ip::make_address(address, ec);
@@ -267,6 +286,10 @@ StartResult WebServer::start(const std::string& address, unsigned short port) {
 
 void WebServer::stop() {
     if (!impl_->io) return;
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->stopping = true;
+    }
     net::post(*impl_->io, [this] {
         impl_->listener->close();
         impl_->hub->closeAll();
@@ -278,8 +301,8 @@ void WebServer::stop() {
     {
         std::lock_guard lock(impl_->mutex);
         io = std::move(impl_->io);
-        impl_->single = {};
-        for (auto& [id, game] : impl_->games) game.preparing = {};
+        impl_->single = std::make_shared<Impl::Preparing>();
+        for (auto& [id, game] : impl_->games) game.preparing = std::make_shared<Impl::Preparing>();
     }
     // The workers finish first: what they made waits, never run, on the stopped I/O context.
     impl_->hub->releaseIo();
@@ -323,6 +346,13 @@ void WebServer::setGameGone(const std::string& id, bool gone) {
     found->second.gone = gone;
     impl_->makeEntry(id, found->second);
     impl_->postGame(id);
+}
+
+void WebServer::forgetGame(const std::string& id) {
+    std::lock_guard lock(impl_->mutex);
+    if (impl_->games.erase(id) == 0) return;
+    std::erase(impl_->order, id);
+    if (impl_->io) net::post(*impl_->io, [this, id] { impl_->hub->removeGame(id); });
 }
 
 void WebServer::setContentSink(ContentSink sink) {

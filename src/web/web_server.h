@@ -50,6 +50,9 @@ public:
     void publishGame(const std::string& id, SnapshotPtr snapshot);
     // The game's file disappeared (or came back): the wall says so and the last game stays.
     void setGameGone(const std::string& id, bool gone);
+    // The game is no longer followed: it leaves the wall (its streams hear "removed") and its
+    // addresses answer 404.
+    void forgetGame(const std::string& id);
     // Hears each content the event stream sends, on the server's thread: it must only hand it on.
     using ContentSink = std::function<void(const ContentPtr& content)>;
     void setContentSink(ContentSink sink);

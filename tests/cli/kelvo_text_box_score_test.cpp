@@ -286,6 +286,111 @@ TEST_F(KelvoTextBoxScoreTest, LongNamesCutWhereOnlyThatKeepsOneSheet) {
     EXPECT_TRUE(rowOnSheet(sheet, "Scoring summary", {}));
 }
 
+const std::string kTestData = KELVO_TEST_DATA;
+
+// Each game's box score takes the first sheet whole, scoring summary and all, and tells the game
+// as its sport and its file do: a statistic the file does not keep is left out, field hockey
+// counts penalty corners, a final reached in overtime says so.
+TEST_F(KelvoTextBoxScoreTest, EachSportOnOneSheet) {
+    const struct {
+        std::string game;
+        const char* pages;
+        std::vector<SummaryRow> rows;  // on the first sheet
+        std::vector<std::string> absent;
+    } cases[] = {
+        {kTestData + "/four_quarters.xml",
+         "2",
+         {{"Final", {}},
+          {"Penalty corners", {"4", "8"}},
+          {"Green cards", {"1", "0"}},
+          {"9 Ann Lee", {"4", "3", "1", "3", "0-0", "0", "0"}},
+          {"6 4th 57:45 EAS Ann Lee", {}}},
+         {"Fouls", "Offsides", "Corners"}},
+        {kTestData + "/field_hockey_quarters.xml",
+         "3",
+         {{"Final", {}},
+          {"Penalty corners", {"6", "8"}},
+          {"2 RAVENSCROFT, Henrietta", {"0", "0", "0", "0", "0-0", "0", "0"}},
+          {"20 BALASUBRAMANIAM, Priya", {"1", "0", "0", "0", "0-0", "0", "1"}},
+          {"7 4th 58:09 OKR", {}},
+          {"4th 55:48 GC BRK", {}},
+          {"Officials: Petra Lindgard; Colm Faraday; Ruth Acheson", {}}},
+         {"Fouls", "Offsides", "Corners"}},
+        {kTestData + "/overtime_final.xml",
+         "2",
+         {{"Final (OT)", {}},
+          {"Goals 1 2 OT Total", {}},
+          {"Fouls", {"14", "13"}},
+          {"Corners", {"6", "9"}},
+          {"Offsides", {"3", "1"}},
+          {"3 OT 93:20 AWY", {}}},
+         {"Penalty corners"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.game);
+        const std::string pdf = boxScorePdf(c.game);
+        EXPECT_EQ(pdfInfoField(pdf, "Pages"), c.pages);
+        const Lines sheet = firstSheet(pdf);
+        for (const SummaryRow& row : c.rows)
+            EXPECT_TRUE(rowOnSheet(sheet, row.label, row.figures)) << row.label;
+        for (const std::string& label : c.absent)
+            EXPECT_FALSE(rowOnSheet(sheet, label, {})) << label;
+        const Lines second =
+            squeezedLines(commandOutput("pdftotext -layout -f 2 -l 2 '" + pdf + "' -"));
+        EXPECT_TRUE(rowOnSheet(second, "Play-by-play", {})) << "the box score runs on";
+    }
+}
+
+// Every sheet of the play-by-play after its first names the period that goes on there.
+TEST_F(KelvoTextBoxScoreTest, LaterPlayByPlaySheetsNameTheirPeriod) {
+    const struct {
+        std::string game;
+        int sheet;
+        const char* heading;
+    } cases[] = {
+        {kSampleGame, 3, "2nd period, continued"},
+        {kTestData + "/field_hockey_quarters.xml", 3, "3rd period, continued"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.game);
+        const std::string pdf = boxScorePdf(c.game);
+        const std::string n = std::to_string(c.sheet);
+        Lines lines = squeezedLines(
+            commandOutput("pdftotext -layout -f " + n + " -l " + n + " '" + pdf + "' -"));
+        lines.erase(std::remove(lines.begin(), lines.end(), ""), lines.end());
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[1].rfind(c.heading, 0), 0u) << lines[1];  // under the running head
+    }
+}
+
+// One team's long name wraps; the other team's rows go on at their own pace, without gaps.
+TEST_F(KelvoTextBoxScoreTest, RowsOfTheTwoTeamsNotForcedLevel) {
+    std::string game =
+        "<sogame><venue visid=\"VIS\" homeid=\"HOL\" visname=\"Visitors\" homename=\"Holders\"/>"
+        "<status complete=\"Y\" period=\"2\"/><team vh=\"V\" id=\"VIS\" name=\"Visitors\">";
+    for (int uni = 1; uni <= 6; ++uni)
+        game += "<player uni=\"" + std::to_string(uni) + "\" name=\"" +
+                (uni == 2 ? "Vanderhoeven-Bakke-Oyelaran-Stroud, Marit-Josephine Adebayo"
+                          : "Visitor" + std::to_string(uni) + ", Ann") +
+                "\" gp=\"1\"></player>";
+    game += "</team><team vh=\"H\" id=\"HOL\" name=\"Holders\">";
+    for (int uni = 1; uni <= 6; ++uni)
+        game += "<player uni=\"" + std::to_string(uni) + "\" name=\"Holder" + std::to_string(uni) +
+                ", Bo\" gp=\"1\"></player>";
+    game += "</team></sogame>\n";
+    const std::vector<PdfWord> words = pdfWords(boxScorePdf(dir.write("wrap.xml", game)), 1);
+    std::vector<double> home;
+    double visitor3 = 0;
+    for (const PdfWord& word : words) {
+        if (word.text.rfind("Holder", 0) == 0 && word.text != "Holders") home.push_back(word.top);
+        if (word.text == "Visitor3,") visitor3 = word.top;
+    }
+    ASSERT_EQ(home.size(), 6u);
+    for (std::size_t i = 2; i < home.size(); ++i)
+        EXPECT_NEAR(home[i] - home[i - 1], home[1] - home[0], 0.5) << "row " << i + 1;
+    EXPECT_GT(visitor3 - home[2], (home[1] - home[0]) / 2) << "the visitors' third row";
+}
+
 // --paper chooses the paper whatever the locale says.
 TEST_F(KelvoTextBoxScoreTest, PaperChosen) {
     const struct {

@@ -110,6 +110,33 @@ TEST(KelvoTextTest, JsonPrintsTheGameDocument) {
               "kelvo-text: --json takes no value (try --help)\n");
 }
 
+// --json tells every goal with its fans' minute and the scorer's name and surname, the whole
+// description, and every text in UTF-8 whatever the file's encoding.
+TEST(KelvoTextTest, JsonTellsTheGameFacts) {
+    const struct {
+        const char* file;
+        std::vector<std::string> present;
+    } cases[] = {
+        {"golden_goal.xml",
+         {R"("time":"94:20","minute":"95'","scorer":"10")",
+          R"("scorerName":"Eli Kerr","scorerShort":"Kerr")", R"("time":"92:30","minute":"90+3'")",
+          "\"name\":\"Z\xc3\xbcrich Lakeside Rovers\"", R"(into the net")"}},
+        {"quarters_caps.xml",
+         {"\"scorerName\":\"Cara O\xe2\x80\x99Hara\",\"scorerShort\":\"O\xe2\x80\x99Hara\"",
+          "Tickets \xe2\x82\xac"
+          "5",
+          R"("minute":"58'")"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const CliResult r = runCli({"--json", std::string(KELVO_TEST_DATA "/") + c.file});
+        EXPECT_EQ(r.status, 0);
+        for (const std::string& part : c.present)
+            EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n" << r.out;
+        EXPECT_EQ(r.out.find("\\u00"), std::string::npos);
+    }
+}
+
 // A file that exists but was cut off, or is no game file, prints no page and says so.
 TEST(KelvoTextTest, IncompleteGameFile) {
     const std::string sample = readBytes(kSampleGame);

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QThread>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,10 +87,21 @@ inline std::string gameXml(const GameShape& shape) {
     return xml + " </plays>\n</sogame>\n";
 }
 
-inline void writeText(const std::string& path, const std::string& text) {
+// Rewrites the file where it is (truncated, then written): the same file as before.
+inline void writeTextInPlace(const std::string& path, const std::string& text) {
     QFile file(QString::fromStdString(path));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(text.data(), static_cast<qint64>(text.size()));
+}
+
+// Writes a new file beside it and renames it over the old one, as most scoring programs do: the
+// live source shows such a version at once, while one rewritten in place waits until it settles.
+inline void writeText(const std::string& path, const std::string& text) {
+    const std::string beside = path + ".writing";
+    writeTextInPlace(beside, text);
+    std::error_code failed;
+    std::filesystem::rename(beside, path, failed);
+    ASSERT_FALSE(failed) << failed.message();
 }
 
 inline std::string readText(const std::string& path) {
@@ -126,6 +138,9 @@ protected:
     // Each rewrite has a new size, so it is seen even within the file system's time granularity.
     void writeGame(const GameShape& shape) {
         writeText(gamePath(), gameXml(shape) + std::string(rewrites_++, '\n'));
+    }
+    void writeGameInPlace(const GameShape& shape) {
+        writeTextInPlace(gamePath(), gameXml(shape) + std::string(rewrites_++, '\n'));
     }
     void tick(int n = 1) {
         for (int k = 0; k < n; ++k) {

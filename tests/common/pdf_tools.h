@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,32 @@ inline std::string pdfInfoField(const std::string& pdf, const std::string& field
     if (at == std::string::npos) return {};
     const std::size_t start = info.find_first_not_of(' ', at + field.size() + 1);
     return info.substr(start, info.find('\n', start) - start);
+}
+
+// One word of a sheet and where it stands, in points from the sheet's top left corner.
+struct PdfWord {
+    std::string text;
+    double left = 0;
+    double top = 0;
+};
+
+// The words of one sheet (from 1) in reading order, as pdftotext -bbox reads them.
+inline std::vector<PdfWord> pdfWords(const std::string& pdf, int sheet) {
+    const std::string n = std::to_string(sheet);
+    const std::string html =
+        commandOutput("pdftotext -bbox -f " + n + " -l " + n + " '" + pdf + "' -");
+    const auto number = [&html](std::size_t from, const char* name) {
+        const std::size_t at = html.find(std::string(name) + "=\"", from);
+        return at == std::string::npos ? 0.0 : std::atof(html.c_str() + at + std::strlen(name) + 2);
+    };
+    std::vector<PdfWord> words;
+    for (std::size_t at = html.find("<word "); at != std::string::npos;
+         at = html.find("<word ", at + 1)) {
+        const std::size_t text = html.find('>', at) + 1;
+        words.push_back({html.substr(text, html.find("</word>", text) - text), number(at, "xMin"),
+                         number(at, "yMin")});
+    }
+    return words;
 }
 
 // The model's Latin-1 bytes as the UTF-8 text pdftotext gives back.

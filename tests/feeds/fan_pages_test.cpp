@@ -58,6 +58,10 @@ protected:
         for (FanPage& page : fanPages(*snapshot_)) pages_[page.id] = std::move(page);
     }
     const std::string& page(const std::string& id) { return pages_.at(id).json; }
+    // The viewer's name of a player as the fan pages write it: first name first, in UTF-8.
+    std::string nameOf(std::string_view viewerName) const {
+        return naturalName(snapshot_->facts.text(trimmed(viewerName)));
+    }
 
     SnapshotPtr snapshot_;
     std::map<std::string, FanPage> pages_;
@@ -111,7 +115,7 @@ TEST_F(FanPages, StatsPagesHoldTheViewersFigures) {
         for (const std::string& line : stats.players) {
             SCOPED_TRACE(line);
             std::vector<std::string> cells = words(line.substr(24));
-            cells.insert(cells.begin(), {trimmed(line.substr(0, 2)), trimmed(line.substr(3, 20))});
+            cells.insert(cells.begin(), {trimmed(line.substr(0, 2)), nameOf(line.substr(3, 20))});
             EXPECT_NE(page(id).find(row(cells)), std::string::npos) << page(id).substr(0, 600);
         }
         for (const std::string& line : stats.goalies) {
@@ -120,7 +124,7 @@ TEST_F(FanPages, StatsPagesHoldTheViewersFigures) {
             std::vector<std::string> figures = words(line.substr(24));
             const bool decided = !figures.empty() && figures[0].find(':') == std::string::npos;
             std::vector<std::string> cells = {
-                trimmed(line.substr(0, 2)), trimmed(line.substr(3, 20)), decided ? figures[0] : ""};
+                trimmed(line.substr(0, 2)), nameOf(line.substr(3, 20)), decided ? figures[0] : ""};
             const std::size_t first = decided ? 1 : 0;
             cells.insert(cells.end(), figures.begin() + first, figures.begin() + first + 3);
             EXPECT_NE(page(id).find(row(cells)), std::string::npos) << page(id);
@@ -165,11 +169,22 @@ TEST_F(FanPages, GeneralInfoHasTheGameAndBothRosters) {
     for (int team : {kVisitor, kHome}) {
         for (const StatLine& player : model.players[team]) {
             if (player.name.view().find_first_not_of(' ') == std::string_view::npos) continue;
-            EXPECT_NE(general.find("," + jsonText(player.name.view()) + R"(],"uni":")"),
+            EXPECT_NE(general.find("," + jsonText(nameOf(player.name.view())) + R"(],"uni":")"),
                       std::string::npos)
                 << player.name.str();
         }
     }
+}
+
+// Each goal with the score after it, home first as the band reads; an unassisted goal's assists
+// are left empty.
+TEST_F(FanPages, TheScoringSummaryKeepsTheRunningScore) {
+    const std::string& scoring = page("scoring");
+    for (const char* row :
+         {R"row(["1","1st","29:23","30'","HOL","Ann Lee (6)","HOL 1-0 RVB","Ivy Crane",""])row",
+          R"row(["3","2nd","50:12","51'","HOL","Ann Lee (7)","HOL 3-0 RVB","",""])row",
+          R"row(["7","2nd","91:10","90+2'","HOL","Lotte Amsel (1)","HOL 7-0 RVB",)row"})
+        EXPECT_NE(scoring.find(row), std::string::npos) << row << "\n" << scoring;
 }
 
 TEST_F(FanPages, TheViewNamesEachPagesTagAndTheTeamsColours) {
@@ -183,7 +198,10 @@ TEST_F(FanPages, TheViewNamesEachPagesTagAndTheTeamsColours) {
                   std::string::npos)
             << p.id << "\n"
             << view;
-    EXPECT_NE(view.find(R"("home":"#00ff00","visitor":"#000080")"), std::string::npos);
+    EXPECT_NE(view.find(R"("home":"#00ff00","visitor":"#000080","homeReadable":"#000000",)"
+                        R"("visitorReadable":"#ffffff")"),
+              std::string::npos)
+        << view;
     EXPECT_LT(view.size(), 4096u);
 }
 

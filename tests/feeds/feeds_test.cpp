@@ -49,7 +49,7 @@ TEST(ScoreboardFields, SampleGameShowsTheBandsFigures) {
         {"AwayFouls", "14"},
         {"AwayCorners", "4"},
         {"AwayOffsides", "2"},
-        {"HomeScorers", "Lee 29', 50', 78'; Duval 41', 66'; Brisk 58'; Amsel 91'"},
+        {"HomeScorers", "Lee 30', 51', 79'; Duval 42', 67'; Brisk 59'; Amsel 90+2'"},
         {"Venue", "Marsh Field, Hollin"},
         {"Attendance", "1873"},
     };
@@ -100,14 +100,14 @@ TEST(ScoreboardFields, StateOfTheGame) {
           {"Period", "4"},
           {"PeriodLabel", "4th"},
           {"Minute", "60'"},
-          {"HomeScorers", "Lee 9', 34', 57'; Frey 22'; Reyes 41'; Varga 48'"}}},
+          {"HomeScorers", "Lee 10', 35', 58'; Frey 23'; Reyes 42'; Varga 49'"}}},
         {"a scorer missing from the roster",
          dir.write("unlisted.xml", unlisted.text()),
          {{"Status", "In progress"},
           {"PeriodLabel", "2nd"},
           {"Minute", "90+2'"},
-          {"HomeScorers", "Lee 22'; Varnish 90'"},
-          {"LastGoal", "HST Zoe Varnish 90'"}}},
+          {"HomeScorers", "Lee 23'; Varnish 90+1'"},
+          {"LastGoal", "HST Zoe Varnish 90+1'"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,14 +129,15 @@ const FeedCase kHostileFeeds[] = {
      scoreboardJson,
      {R"("HomeName":"Home \"A\", <b>")", R"("AwayShort":"<i>V,\"")",
       R"("Venue":"Field <script>alert(1)</script>, \"N\" & S")",
-      R"("LastGoal":"H&<b> Lee </script>, \"Q\" & 12'")", R"("Status":"In progress","Period":)",
+      R"("LastGoal":"H&<b> \"Q\" & Lee </script> 13'")", R"("Status":"In progress","Period":)",
       R"("Clock":"<b>,\"1")"}},
     {"vmix", vmixJson, {R"([{"Seq":"1",)", R"("HomeShort":"H&<b>")"}},
     {"xml",
      scoreboardXml,
      {"<HomeName>Home &quot;A&quot;, &lt;b&gt;</HomeName>",
       "<Venue>Field &lt;script&gt;alert(1)&lt;/script&gt;, &quot;N&quot; &amp; S</Venue>",
-      "<HomeScorers>&amp; 12&#39;</HomeScorers>", "<Clock>&lt;b&gt;,&quot;1</Clock>"}},
+      "<HomeScorers>Lee &lt;/script&gt; 13&#39;</HomeScorers>",
+      "<Clock>&lt;b&gt;,&quot;1</Clock>"}},
     {"csv",
      scoreboardCsv,
      {"Seq,UpdatedAt,Status,", ",In progress,", ",\"<b>,\"\"1\",", "\"Home \"\"A\"\", <b>\"",
@@ -179,7 +180,7 @@ TEST(ScoreboardFeeds, CsvHasOneHeaderAndOneValueLineOfEqualFieldCounts) {
 TEST(GameJson, HostilePlayTextsStayTextAndKeepTheirLineBreaks) {
     const SnapshotPtr snapshot = loadSnapshot(hostileGame());
     ASSERT_TRUE(snapshot);
-    const std::string json = gameJson(snapshot->model);
+    const std::string json = gameJson(snapshot->model, snapshot->facts);
     EXPECT_NE(
         json.find(
             R"("text":"12:30  GOAL <script>alert(\"x\")</script>, A & B\u000d\u000asecond line")"),
@@ -187,6 +188,53 @@ TEST(GameJson, HostilePlayTextsStayTextAndKeepTheirLineBreaks) {
         << json;
     EXPECT_NE(json.find(R"("highlight":true)"), std::string::npos);
     EXPECT_NE(json.find(R"("name":"O'Neil, <b>\"Jo\"")"), std::string::npos);
+}
+
+// Each team's colour and the text readable on it: the team's own colour (--colors), else the
+// viewer's text colour.
+TEST(WebColorsFeeds, VmixAndThePagesCarryTheTeamsColoursAndTheTextReadableOnThem) {
+    const SnapshotPtr snapshot = loadSnapshot(sampleGame());
+    ASSERT_TRUE(snapshot);
+    struct Case {
+        const char* name;
+        WebColors colors;
+        std::vector<std::string> vmix;
+        std::vector<std::string> pages;
+    };
+    WebColors own;
+    own.home = "#F2C500";
+    own.visitor = "#1e7a3c";
+    const Case cases[] = {
+        {"the viewer's defaults",
+         WebColors{},
+         {R"("HomeColor":"#800000","HomeTextColor":"#ffffff","AwayColor":"#000080",)"
+          R"("AwayTextColor":"#ffffff"}])"},
+         {R"("home":"#800000","visitor":"#000080","homeReadable":"#ffffff",)"
+          R"("visitorReadable":"#ffffff"})"}},
+        {"the teams' own",
+         own,
+         {R"("HomeColor":"#F2C500","HomeTextColor":"#000000","AwayColor":"#1e7a3c",)"
+          R"("AwayTextColor":"#ffffff")"},
+         {R"("home":"#F2C500","visitor":"#1e7a3c","homeReadable":"#000000")"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string vmix = vmixJson(*snapshot, c.colors);
+        for (const std::string& part : c.vmix)
+            EXPECT_NE(vmix.find(part), std::string::npos) << part << "\n" << vmix;
+        const std::string pages = pagesJson(*snapshot, c.colors);
+        for (const std::string& part : c.pages)
+            EXPECT_NE(pages.find(part), std::string::npos) << part << "\n" << pages;
+    }
+}
+
+TEST(WebColorsFeeds, TheReadableTextIsBlackOrWhiteByContrast) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"#ffffff", "#000000"}, {"#000000", "#ffffff"}, {"#ffd400", "#000000"},
+        {"#000080", "#ffffff"}, {"#777777", "#000000"}, {"#707070", "#ffffff"},
+        {"#12345", "#ffffff"},  {"navy", "#ffffff"},    {"#gg0000", "#ffffff"}};
+    for (const auto& [color, readable] : cases)
+        EXPECT_EQ(readableTextColor(color), readable) << color;
 }
 
 TEST(PagesJson, CarriesTheBandThePagesAndThePlaysOfEveryPeriod) {
@@ -220,13 +268,28 @@ const PlayerCase kPlayers[] = {
      false,
      true,
      {R"("team":"H","uni":"9","caption":"#9 - Ann Lee")", R"("Game       3   1      7)",
-      R"("playsLabel":"Plays involving #9 - Ann Lee")"}},
+      R"("playsLabel":"Plays involving #9 - Ann Lee")",
+      R"("tables":[{"heading":"Player","spans":["Game"],"rows":[["Goals","3"],["Assists","1"],)"
+      R"(["Points","7"],["Shots","6"],["Shot%",".500"],["Shots on goal","4"],["SOG%",".750"],)",
+      R"(["Penalty kicks","0-0"]]}],)",
+      R"("periods":[{"period":"1st","plays":["19:33  Shot by HOL Ann Lee, SAVE Dorn, Pia.",)",
+      R"({"period":"2nd","plays":["50:12  GOAL by HOL Ann Lee, unassisted,)"}},
+    {"a goalie",
+     kHome,
+     "00",
+     false,
+     true,
+     {R"({"heading":"Goalie","spans":["Game"],"rows":[["Games played","1"],["Minutes","90:00"],)"
+      R"(["Goals against","0"],)",
+      R"(["Saves","5"],["Record",""],["Shutouts",""]]})"}},
     {"with season and career",
      kHome,
      "9",
      true,
      true,
-     {R"("Season     8   3     19)", R"("Career    21  11     53)"}},
+     {R"("Season     8   3     19)", R"("Career    21  11     53)",
+      R"("spans":["Game","Season","Career"],"rows":[["Goals","3","8","21"],)"
+      R"(["Assists","1","3","11"],["Points","7","19","53"],)"}},
     {"no such uniform",
      kHome,
      "77",

@@ -89,6 +89,29 @@ TEST(FileHelpers, StampSeesEveryRewrite) {
     EXPECT_TRUE(fileStampChanged(file, stamp));
 }
 
+// A file renamed into place is another file even with the same time and size; one rewritten in
+// place stays the same file.
+TEST(FileHelpers, StampTellsARenamedFileFromOneRewrittenInPlace) {
+    TempDir dir;
+    const std::string file = dir.write("g.xml", "<a/>");
+    setModified(file, 1'700'000'000, 0);
+    FileStamp stamp;
+    ASSERT_TRUE(fileStampChanged(file, stamp));
+    const FileStamp first = stamp;
+
+    dir.write("g.xml", "<b/>");
+    setModified(file, 1'700'000'000, 5'000'000);
+    ASSERT_TRUE(fileStampChanged(file, stamp));
+    EXPECT_TRUE(sameFile(first, stamp));
+
+    const std::string beside = dir.write("new.xml", "<c/>");
+    setModified(beside, 1'700'000'000, 5'000'000);
+    std::filesystem::rename(beside, file);
+    EXPECT_TRUE(fileStampChanged(file, stamp));
+    EXPECT_FALSE(sameFile(first, stamp));
+    EXPECT_FALSE(sameFile(FileStamp{}, FileStamp{}));
+}
+
 TEST(FileHelpers, AllZeroStampNeverEqualsAFile) {
     TempDir dir;
     const std::string file = dir.write("empty.xml", "");

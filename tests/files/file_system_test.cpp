@@ -57,6 +57,29 @@ TEST(FileSystemTest, ReadsRegularFilesAndRefusesEverythingElse) {
     }
 }
 
+TEST(FileSystemTest, TheStartOfAFileIsItsFirstBytesOrAllOfAShorterOne) {
+    test::TempDir dir;
+    const std::string game = dir.write("game.xml", "<?xml version=\"1.0\"?>\r\n<sogame/>");
+    fs::create_directory(dir.path() / "folder");
+    struct Case {
+        const char* name;
+        std::string path;
+        std::size_t size;
+        std::string start;
+    };
+    const Case cases[] = {
+        {"longer file", game, 5, "<?xml"},
+        {"shorter file", game, 256, "<?xml version=\"1.0\"?>\r\n<sogame/>"},
+        {"nothing asked", game, 0, ""},
+        {"missing", dir.file("missing.xml"), 256, ""},
+        {"folder", dir.file("folder"), 256, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(readFileStart(c.path, c.size), c.start);
+    }
+}
+
 TEST(FileSystemTest, AFileOverSixtyFourMegabytesIsRefusedUnread) {
     test::TempDir dir;
     const std::string huge = dir.file("huge.xml");
@@ -222,14 +245,59 @@ TEST(FileSystemTest, AFifoIsNoFileAndNothingWaitsForIt) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     auto checks = std::async(std::launch::async, [&] {
         std::string bytes;
-        return !readWholeFile(fifo, bytes) && !fileStamp(fifo) && !isRegularFile(fifo) &&
-               pathExists(fifo);
+        return !readWholeFile(fifo, bytes) && readFileStart(fifo, 256).empty() &&
+               !fileStamp(fifo) && !isRegularFile(fifo) && pathExists(fifo);
     });
     if (checks.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
         ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));  // sets the stuck reader free
         FAIL() << "blocked on the FIFO";
     }
     EXPECT_TRUE(checks.get());
+}
+
+TEST(FileSystemTest, SameFileByAnyName) {
+    test::TempDir dir;
+    const std::string game = dir.write("game.xml", "<sogame/>");
+    const std::string copy = dir.write("copy.xml", "<sogame/>");
+    fs::create_hard_link(game, dir.file("hard.xml"));
+    fs::create_symlink(game, dir.file("link.xml"));
+    const struct {
+        std::string other;
+        bool same;
+    } cases[] = {
+        {game, true},
+        {dir.file("hard.xml"), true},
+        {dir.file("link.xml"), true},
+        {dir.file(".") + "/game.xml", true},
+        {copy, false},
+        {dir.file("missing.xml"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.other);
+        EXPECT_EQ(isSameFile(c.other, game), c.same);
+        EXPECT_EQ(isSameFile(game, c.other), c.same);
+    }
+    EXPECT_FALSE(isSameFile(dir.file("missing.xml"), dir.file("missing.xml")));
+}
+
+// A regular output is replaced by a new file, so a reader holding the old one keeps it whole.
+TEST(FileSystemTest, AnOutputFileIsReplacedWhole) {
+    test::TempDir dir;
+    const std::string out = dir.write("box.pdf", "old");
+    struct stat before {};
+    ASSERT_EQ(::stat(out.c_str(), &before), 0);
+    std::string reason = "untouched";
+    ASSERT_TRUE(writeOutputFile(out, "new", &reason));
+    EXPECT_EQ(reason, "untouched");
+    struct stat after {};
+    ASSERT_EQ(::stat(out.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);
+    EXPECT_EQ(test::readBytes(out), "new");
+    EXPECT_FALSE(writeOutputFile(dir.file("missing/box.pdf"), "new", &reason));
+    EXPECT_EQ(reason, "No such file or directory");
+    EXPECT_FALSE(writeOutputFile(dir.path().string(), "new", &reason));
+    EXPECT_EQ(reason, "Is a directory");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
 TEST(FileSystemTest, ALinkIsWrittenThroughAndStaysALink) {

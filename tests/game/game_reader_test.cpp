@@ -30,7 +30,9 @@ const char* const kTwoTeams =
 
 class GameReaderTest : public test::ReaderRig {
 protected:
-    bool load(std::string_view xml) { return reader.loadGame(dir.write("game.xml", xml)); }
+    bool load(std::string_view xml) {
+        return static_cast<bool>(reader.loadGame(dir.write("game.xml", xml)));
+    }
 
     const StatLine& player(int team, int slot) const { return model.players[team][slot]; }
 

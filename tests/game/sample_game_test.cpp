@@ -18,7 +18,8 @@ protected:
     std::string bytes = test::readBytes(kSample);
 
     bool loadPrefix(std::size_t size) {
-        return reader.loadGame(dir.write("cut.xml", std::string_view(bytes).substr(0, size)));
+        const std::string_view prefix = std::string_view(bytes).substr(0, size);
+        return static_cast<bool>(reader.loadGame(dir.write("cut.xml", prefix)));
     }
 
     int rosterSize(int team) const {

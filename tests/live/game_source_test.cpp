@@ -42,6 +42,32 @@ protected:
     QString playerPlays() const {
         return player_->findChild<QPlainTextEdit*>("memoPlays")->toPlainText();
     }
+    // A game of `goals` home goals, each in its line score, its list and its GOAL plays, version
+    // `goals`'s number in its last play; every version has the same length, its list of goals
+    // padded, and more than 20,000 bytes of plays before its GOAL plays.
+    static std::string mixingGame(int goals) {
+        constexpr int kMostGoals = 3;
+        const std::string listed =
+            "  <score vh=\"H\" prd=\"1\" time=\"10:00\" name=\"Lee, Ann\"></score>\n";
+        std::string xml =
+            "<sogame>\n <venue homeid=\"HST\" homename=\"Hosts\" visid=\"GST\" "
+            "visname=\"Guests\"></venue>\n <status period=\"1\"></status>\n"
+            " <team vh=\"H\" id=\"HST\" name=\"Hosts\"><linescore line=\"" +
+            std::to_string(goals) + "\" score=\"" + std::to_string(goals) +
+            "\"></linescore></team>\n <scores>\n";
+        for (int k = 0; k < kMostGoals; ++k)
+            xml += k < goals ? listed : std::string(listed.size(), ' ');
+        xml += " </scores>\n <plays>\n  <period number=\"1\">\n";
+        for (int k = 0; k < 250; ++k)
+            xml += "   <play vh=\"V\" clock=\"5:00\" action=\"FOUL\" text=\"Foul number " +
+                   std::to_string(1000 + k) + " on the visitors\"></play>\n";
+        for (int k = 0; k < kMostGoals; ++k)
+            xml += std::string("   <play vh=\"H\" clock=\"10:00\" action=\"") +
+                   (k < goals ? "GOAL\" text=\"GOAL" : "SHOT\" text=\"SHOT") +
+                   " by Lee, Ann\"></play>\n";
+        return xml + "   <play clock=\"90:00\" action=\"END\" text=\"END VERSION " +
+               std::to_string(goals) + "\"></play>\n  </period>\n </plays>\n</sogame>\n";
+    }
 };
 
 // The scoring program halfway through its write: every view keeps composing from the last
@@ -120,10 +146,78 @@ TEST_F(GameSourceTest, AnInPlaceRewriteReachesThePagesWithoutTheTick) {
     writeGame({.version = 1});
     monitor_->open(gamePath());
     QSignalSpy changed(monitor_.get(), &GameSource::gameChanged);
-    writeGame({.version = 2});
-    EXPECT_TRUE(changed.wait(200));
+    writeGameInPlace({.version = 2});
+    EXPECT_TRUE(changed.wait(2000));
     EXPECT_EQ(shownVersion(), "v2");
     EXPECT_EQ(text("lblBoardHscore"), "2");
+}
+
+// A file renamed into place is complete and shown at the first look. A file rewritten in place
+// may be caught between two of its writer's pieces: it is shown once it has stayed the same for
+// the settle time, by the source's own timer, with no further change or tick to prompt it.
+TEST_F(GameSourceTest, AVersionWrittenInPlaceIsShownOnceItsFileSettles) {
+    struct Case {
+        const char* name;
+        void (*write)(const std::string& path, const std::string& text);
+        bool atOnce;
+    };
+    const Case cases[] = {
+        {"renamed into place", writeText, true},
+        {"truncated and written", writeTextInPlace, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeGame({.version = 1});
+        monitor_->open(gamePath());
+        c.write(gamePath(), gameXml({.version = 2}) + "\n\n\n");
+        QElapsedTimer sinceWritten;
+        sinceWritten.start();
+        tick();
+        EXPECT_EQ(shownVersion(), c.atOnce ? "v2" : "v1");
+        if (c.atOnce) continue;
+        tick();
+        EXPECT_EQ(shownVersion(), "v1");
+        while (shownVersion() != "v2" && sinceWritten.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        EXPECT_EQ(shownVersion(), "v2");
+        EXPECT_GE(sinceWritten.elapsed(), GameSource::kInPlaceSettle.count());
+    }
+}
+
+// The head of version 2 written over version 3, cut after the list of goals: its line score and
+// list say 2 goals, its plays hold 3 GOAL plays and version 3's last play. It is never shown,
+// and version 2 is once its writer has finished.
+TEST_F(GameSourceTest, AMixCutAfterTheListOfGoalsIsNeverShown) {
+    const std::string second = mixingGame(2);
+    const std::string third = mixingGame(3);
+    ASSERT_EQ(second.size(), third.size());
+    constexpr std::size_t kCut = 20'000;
+    ASSERT_LT(second.find("</scores>"), kCut);
+    ASSERT_GT(second.find("action=\"GOAL\""), kCut);
+    writeText(gamePath(), third);
+    monitor_->open(gamePath());
+    QSignalSpy changed(monitor_.get(), &GameSource::gameChanged);
+    auto overwrite = [this](const std::string& bytes) {
+        QFile file(QString::fromStdString(gamePath()));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    };
+    overwrite(second.substr(0, kCut));
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 700) {
+        tick();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(text("lblBoardHscore"), "3");
+    overwrite(second);
+    while (changed.isEmpty() && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(text("lblBoardHscore"), "2");
+    EXPECT_TRUE(text("lblBoardLastPlay").contains("END VERSION 2"))
+        << text("lblBoardLastPlay").toStdString();
 }
 
 TEST_F(GameSourceTest, AWriteThenRenameReachesThePagesWithoutTheTick) {
@@ -353,22 +447,27 @@ TEST_F(GameSourceTest, AGameThatDisagreesWithItselfWaitsUntilItsFileSettles) {
     const std::string goals =
         " <scores>\n  <score vh=\"H\" prd=\"1\" time=\"10:00\" name=\"Lee, Ann\"></score>\n"
         " </scores>\n";
+    const std::string goalPlay = "   <play vh=\"H\" action=\"GOAL\" text=\"GOAL\"></play>\n";
     struct Case {
         const char* name;
         int homeScore;
         bool withList;
         bool atOnce;
+        int goalPlays = 0;
     };
     const Case cases[] = {
         {"score 1, one goal listed", 1, true, true},
         {"score 2, one goal listed", 2, true, false},
         {"score 2, no list", 2, false, true},
+        {"score 1, one goal listed, one GOAL play", 1, true, true, 1},
+        {"score 1, one goal listed, two GOAL plays", 1, true, false, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         monitor_ = std::make_unique<GameSource>(path("1.xml"), fetcher_);
         std::string xml = gameXml({.version = c.homeScore});
         if (c.withList) xml.insert(xml.find(" <plays>"), goals);
+        for (int k = 0; k < c.goalPlays; ++k) xml.insert(xml.find("  </period>"), goalPlay);
         writeText(gamePath(), xml);
         QSignalSpy changed(monitor_.get(), &GameSource::gameChanged);
         monitor_->open(gamePath());

@@ -18,6 +18,10 @@ using test_support::LiveRig;
 
 constexpr int kRewrites = 300;
 constexpr int kPieces = 4;
+// A version rewritten in place is shown once its file has settled: every so often the writer
+// rests that long, so that versions are shown while it writes.
+constexpr int kRestEvery = 25;
+constexpr auto kRest = GameSource::kInPlaceSettle + std::chrono::milliseconds(100);
 
 // Rewrites the file as the scoring program does: truncated, then written in pieces with pauses,
 // so a reader can catch it empty or cut off anywhere.
@@ -60,7 +64,7 @@ TEST_P(LiveWriterStressTest, PagesComeOnlyFromWholeFilesAndEndOnTheLastOne) {
         for (int v = 1; v <= kRewrites; ++v) {
             // Growing, so that no two versions have the same size and stamp.
             rewriteInPieces(gamePath(), gameXml({.version = v}) + std::string(v, '\n'));
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(v % kRestEvery == 0 ? kRest : std::chrono::milliseconds(1));
         }
         writing = false;
     });
@@ -82,7 +86,11 @@ TEST_P(LiveWriterStressTest, PagesComeOnlyFromWholeFilesAndEndOnTheLastOne) {
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
     writer.join();
-    tick();
+    // The last version settles.
+    for (int round = 0; round < 40 && shownVersion() != "v" + QString::number(kRewrites); ++round) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        tick();
+    }
 
     EXPECT_EQ(shownVersion(), "v" + QString::number(kRewrites));
     EXPECT_EQ(text("lblBoardHscore"), QString::number(kRewrites));

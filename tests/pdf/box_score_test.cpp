@@ -14,18 +14,44 @@ namespace {
 
 const std::string kSampleGame = std::string(KELVO_SOURCE_DIR) + "/samples/sogame.xml";
 
-BoxScore sampleBoxScore() {
+BoxScore boxScoreOfFile(const std::string& path) {
     auto model = std::make_unique<GameModel>();
     GameReader reader(*model, {});
-    EXPECT_TRUE(reader.loadGame(kSampleGame));
-    composeViewerTexts(*model, kSampleGame, 1);
-    return boxScoreOf(*model, TextEncoding::kUndeclared);
+    EXPECT_TRUE(reader.loadGame(path));
+    composeViewerTexts(*model, path, 1);
+    return boxScoreOf(*model, GameFacts(*model));
+}
+
+BoxScore sampleBoxScore() {
+    return boxScoreOfFile(kSampleGame);
 }
 
 std::vector<std::string> row(const BoxPlayer& player) {
     std::vector<std::string> cells{player.uni, player.name};
     cells.insert(cells.end(), player.figures.begin(), player.figures.end());
     return cells;
+}
+
+// The scoring summary names the players as the game's facts do, with the whole descriptions,
+// whatever the file's encoding; the clock stays a clock.
+TEST(BoxScoreTest, ScoringSummaryFromTheFacts) {
+    const BoxScore soccer = boxScoreOfFile(KELVO_TEST_DATA "/golden_goal.xml");
+    EXPECT_EQ(soccer.status, "Final (OT)");
+    ASSERT_EQ(soccer.scoring.size(), 7u);
+    EXPECT_EQ(soccer.scoring[0].scorer, "Owen Marsh");
+    EXPECT_EQ(soccer.scoring[0].assists, "Tom Dunn");
+    EXPECT_EQ(soccer.scoring[0].clock, "43:12");
+    EXPECT_EQ(soccer.scoring[0].description,
+              "Owen Marsh scores on a low shot into the middle of goal after a long run down the "
+              "left wing from halfway");
+    EXPECT_EQ(soccer.scoring[1].scorer, "Jonas M\xc3\xbcller");
+    const BoxScore hockey = boxScoreOfFile(KELVO_TEST_DATA "/quarters_caps.xml");
+    ASSERT_EQ(hockey.scoring.size(), 4u);
+    EXPECT_EQ(hockey.scoring[2].scorer, "Cara O\xe2\x80\x99Hara");
+    EXPECT_EQ(hockey.scoring[2].assists, "Nora Pelling");
+    EXPECT_TRUE(hockey.scoring[0].description.ends_with("past the diving keeper"));
+    ASSERT_EQ(hockey.notes.size(), 1u);
+    EXPECT_TRUE(hockey.notes[0].ends_with("after the final whistle"));
 }
 
 // The figures are the summary page's, the names whole and in UTF-8.
@@ -73,6 +99,20 @@ TEST(BoxScoreTest, TheSample) {
     EXPECT_EQ(box.officials.front(), "Mira Tolland");
 }
 
+// A field-hockey file keeps no fouls or offsides: they are left out, not shown as 0, and its
+// corners are penalty corners.
+TEST(BoxScoreTest, TheStatisticsTheFileKeeps) {
+    const BoxScore box = boxScoreOfFile(std::string(KELVO_TEST_DATA) + "/four_quarters.xml");
+    EXPECT_EQ(box.teamStats, (std::vector<std::array<std::string, 3>>{{"Goals", "0", "6"},
+                                                                      {"Shots", "6", "16"},
+                                                                      {"Shots on goal", "0", "6"},
+                                                                      {"Saves", "3", "3"},
+                                                                      {"Penalty corners", "4", "8"},
+                                                                      {"Yellow cards", "0", "0"},
+                                                                      {"Red cards", "0", "0"},
+                                                                      {"Green cards", "1", "0"}}));
+}
+
 // What the title block says of where the game stands.
 TEST(BoxScoreTest, Status) {
     const struct {
@@ -94,6 +134,31 @@ TEST(BoxScoreTest, Status) {
         model.lastPlayAction = c.lastAction;
         model.lastPlayPeriod = 1;
         model.periods[kHome].goals[0] = c.goals;
+        EXPECT_EQ(gameStatus(model), c.status);
+    }
+}
+
+// A game that went past its regulation periods ended in overtime, whether the file says it is
+// complete or a golden goal ended the first overtime period.
+TEST(BoxScoreTest, FinalInOvertime) {
+    const struct {
+        const char* complete;
+        int period;
+        const char* status;
+    } cases[] = {
+        {"Y", 3, "Final (OT)"},
+        {"N", 3, "Final (OT)"},
+        {"N", 2, "Final"},
+        {"Y", 4, "Final (OT)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.period);
+        GameModel model;
+        model.statusComplete = c.complete;
+        model.statusPeriod = c.period;
+        model.lastPlayAction = "END-PRD";
+        model.lastPlayPeriod = c.period;
+        model.periods[kHome].goals[0] = 1;
         EXPECT_EQ(gameStatus(model), c.status);
     }
 }

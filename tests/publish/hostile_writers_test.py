@@ -114,11 +114,11 @@ class Reader(ReaderThread):
             self.problems.append(problem)
 
 
-def served(port):
+def served(port, route="/api/game.json"):
     def read():
         connection = http.client.HTTPConnection("127.0.0.1", port, timeout=10)
         try:
-            connection.request("GET", "/api/game.json")
+            connection.request("GET", route)
             response = connection.getresponse()
             body = response.read()
             return body if response.status == 200 else None

@@ -55,6 +55,30 @@ protected:
     static bool lists(unsigned short port, const std::string& part) {
         return games(port).find(part) != std::string::npos;
     }
+    static std::string homeScore(unsigned short port, const std::string& id) {
+        const std::string body = test::get(port, "/g/" + id + "/api/scoreboard.json").body;
+        const std::size_t at = body.find(R"("HomeScore":")");
+        return at == std::string::npos ? ""
+                                       : body.substr(at + 13, body.find('"', at + 13) - at - 13);
+    }
+    std::string logged() const {
+        std::fflush(logFile_);
+        std::rewind(logFile_);
+        std::string text;
+        for (int c; (c = std::fgetc(logFile_)) != EOF;) text += static_cast<char>(c);
+        return text;
+    }
+    std::size_t loggedCount(const std::string& part) const {
+        const std::string text = logged();
+        std::size_t count = 0;
+        for (std::size_t at = 0; (at = text.find(part, at)) != std::string::npos; at += part.size())
+            ++count;
+        return count;
+    }
+    // Runs the event loop for a while, whatever comes.
+    static void runFor(int milliseconds) {
+        waitUntil([] { return false; }, milliseconds);
+    }
 
     TempDir dir_;
     std::string folder_ = dir_.file("games");
@@ -152,6 +176,131 @@ TEST_F(ManyGamesTest, APublishedWallHoldsEveryGameInAFolderOfItsOwn) {
     for (const char* file : {"/index.html", "/wall.js", "/live.css", "/g/a/index.html",
                              "/g/a/view.json", "/g/b/overlay.html"})
         EXPECT_TRUE(std::filesystem::exists(published + file)) << file;
+}
+
+TEST_F(ManyGamesTest, AnIdStaysWithItsNameAcrossARestart) {
+    writeGame("Cup Final.xml", gameText(2));
+    ServeProgram first(options(), log_);
+    ASSERT_EQ(first.start(), "");
+    const std::string cupFinal = first.manyGames()->ids().at(0);
+    EXPECT_NE(cupFinal, "cup-final");
+    writeGame("cup-final.xml", gameText(1));
+    ASSERT_TRUE(waitUntil([&] { return first.manyGames()->ids().size() == 2; }));
+    EXPECT_EQ(first.manyGames()->ids()[1], "cup-final");
+    first.stop();
+
+    ServeProgram again(options(), log_);
+    ASSERT_EQ(again.start(), "");
+    const unsigned short port = again.port();
+    EXPECT_TRUE(waitUntil([&] { return homeScore(port, "cup-final") == "1"; }));
+    EXPECT_EQ(homeScore(port, cupFinal), "2");
+    again.stop();
+}
+
+TEST_F(ManyGamesTest, ANameThatIsNotUtf8IsFollowedAndEveryNameIsLoggedSafely) {
+    writeGame("D\xfcsseldorf.xml", gameText(4));
+    writeGame("red\x1b[31m.xml", gameText(5));
+    ServeProgram program(options(), log_);
+    ASSERT_EQ(program.start(), "");
+    const std::vector<std::string> ids = program.manyGames()->ids();
+    ASSERT_EQ(ids.size(), 2u);
+    EXPECT_TRUE(ids[0].starts_with("d-sseldorf--")) << ids[0];
+    EXPECT_TRUE(waitUntil([&] { return homeScore(program.port(), ids[0]) == "4"; }));
+    program.stop();
+    const std::string log = logged();
+    EXPECT_NE(log.find("/D\\xfcsseldorf.xml as /g/" + ids[0] + "/ (its name is not UTF-8"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("red\\x1b[31m.xml"), std::string::npos) << log;
+    EXPECT_EQ(log.find('\x1b'), std::string::npos);
+}
+
+TEST_F(ManyGamesTest, AtTheCapFilesWaitAndTheLogSaysSoOnce) {
+    for (const char* name : {"a.xml", "b.xml", "c.xml", "d.xml", "e.xml"})
+        writeGame(name, gameText(0));
+    ServeOptions o = options();
+    o.maxGames = 3;
+    ServeProgram program(o, log_);
+    ASSERT_EQ(program.start(), "");
+    EXPECT_EQ(program.manyGames()->ids(), (std::vector<std::string>{"a", "b", "c"}));
+    writeGame("f.xml", gameText(0));
+    runFor(2500);
+    EXPECT_EQ(program.manyGames()->ids().size(), 3u);
+    EXPECT_EQ(loggedCount("following at most 3 games (--max-games): 2 more game files of " +
+                          folder_ + " wait, the first d.xml"),
+              1u)
+        << logged();
+    EXPECT_EQ(loggedCount("following at most"), 1u);
+
+    // A game gone gives way to one that waits.
+    std::filesystem::remove(folder_ + "/a.xml");
+    EXPECT_TRUE(waitUntil([&] {
+        return program.manyGames()->ids() == std::vector<std::string>{"b", "c", "d"};
+    }));
+    EXPECT_EQ(test::get(program.port(), "/g/a/").status, 404);
+    program.stop();
+}
+
+TEST_F(ManyGamesTest, AGameRenamedLeavesNoGoneTileAndItsPublishedFolderGoes) {
+    writeGame("a.xml", gameText(1));
+    writeGame("b.xml", gameText(0));
+    ServeOptions o = options();
+    o.publishFolder = dir_.file("published");
+    ServeProgram program(o, log_);
+    ASSERT_EQ(program.start(), "");
+    const unsigned short port = program.port();
+    const std::string published = dir_.file("published");
+    ASSERT_TRUE(waitUntil([&] { return std::filesystem::exists(published + "/g/a/game.json"); }));
+    std::filesystem::rename(folder_ + "/a.xml", folder_ + "/c.xml");
+    EXPECT_TRUE(waitUntil([&] {
+        return lists(port, R"("id":"c")") && !lists(port, R"("id":"a")");
+    })) << games(port);
+    EXPECT_EQ(homeScore(port, "c"), "1");
+    EXPECT_EQ(test::get(port, "/g/a/api/scoreboard.json").status, 404);
+    EXPECT_FALSE(std::filesystem::exists(published + "/g/a"));
+    program.stop();
+}
+
+TEST_F(ManyGamesTest, GoneGamesAreForgottenAfterAWhile) {
+    writeGame("a.xml", gameText(0));
+    writeGame("b.xml", gameText(0));
+    LiveOutputs outputs;
+    outputs.enableWall();
+    ManyGames many(outputs, log_, 10);
+    many.setForgetGone(std::chrono::milliseconds(1500));
+    ASSERT_EQ(many.start({}, folder_, ""), "");
+    std::filesystem::remove(folder_ + "/a.xml");
+    EXPECT_TRUE(waitUntil([&] { return loggedCount("a.xml is gone") == 1; }));
+    EXPECT_EQ(many.ids().size(), 2u);
+    EXPECT_TRUE(waitUntil([&] { return many.ids() == std::vector<std::string>{"b"}; }));
+    EXPECT_EQ(loggedCount("a.xml left the wall"), 1u);
+    many.stop();
+}
+
+// One name created and removed fifty times a second: a look at the folder for a few changes,
+// not one for each, and the log says no more than what those looks saw.
+TEST_F(ManyGamesTest, FolderChurnIsCoalesced) {
+    writeGame("steady.xml", gameText(0));
+    ServeProgram program(options(), log_);
+    ASSERT_EQ(program.start(), "");
+    const std::string text = gameText(1);
+    const auto began = std::chrono::steady_clock::now();
+    constexpr int kToggles = 100;
+    for (int i = 0; i < kToggles; ++i) {
+        if (i % 2 == 0) {
+            writeGame("flicker.xml", text);
+        } else {
+            std::filesystem::remove(folder_ + "/flicker.xml");
+        }
+        runFor(20);
+    }
+    program.stop();
+    const auto took = std::chrono::duration<double>(std::chrono::steady_clock::now() - began);
+    const std::size_t changes =
+        loggedCount("flicker.xml is gone") + loggedCount("flicker.xml is back");
+    // A look each kRescanAfter at most, each of which logs one change; a look per change would
+    // log most of the hundred.
+    EXPECT_LE(static_cast<double>(changes), took / ManyGames::kRescanAfter + 2) << logged();
 }
 
 }  // namespace

@@ -132,6 +132,18 @@ TEST(ServeOptions, PublishDelay) {
     }
 }
 
+TEST(ServeOptions, MaxGames) {
+    EXPECT_EQ(parseServeOptions({"--games", "/srv/games"}).maxGames,
+              ServeOptions::kDefaultMaxGames);
+    EXPECT_EQ(parseServeOptions({"--max-games", "3000", "--games", "/srv/games"}).maxGames, 3000u);
+    for (const char* count : {"0", "-1", "many"}) {
+        SCOPED_TRACE(count);
+        EXPECT_EQ(parseServeOptions({"--max-games", count, "--games", "/srv/games"}).error,
+                  std::string("--max-games needs a positive number: ") + count);
+    }
+    EXPECT_NE(std::string_view(ServeOptions::kUsage).find("[--max-games N]"), std::string::npos);
+}
+
 TEST(ServeOptions, PushAddressNamesItsChannel) {
     const ServeOptions options =
         parseServeOptions({"--push", "http://127.0.0.1:8081/pub/game", "game.xml"});

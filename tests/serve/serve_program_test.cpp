@@ -173,6 +173,13 @@ TEST_F(ServeProgramTest, WhatStopsTheStartIsOneLine) {
         {"missing lookup file",
          [&](const TempDir& dir, unsigned short) { return options("@" + dir.file("none.txt")); },
          "Cannot find lookup file "},
+        {"lookup file without line ends",
+         [&](const TempDir& dir, unsigned short) {
+             const std::string lookup = dir.write("large.txt", "");
+             std::filesystem::resize_file(lookup, 256u << 20);  // sparse: costs no disk
+             return options("@" + lookup);
+         },
+         "The first line of lookup file "},
     };
     for (const StartFailure& c : cases) {
         SCOPED_TRACE(c.name);

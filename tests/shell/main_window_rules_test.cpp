@@ -164,6 +164,25 @@ TEST_F(LookupFile, MissingAndEmptyFilesNameNoGame) {
     EXPECT_EQ(empty.description(), "Cannot read the game file name from lookup file " + path_);
 }
 
+// A large file without line ends is refused after its first few kilobytes, not read whole; a game
+// file on one long line is still itself.
+TEST_F(LookupFile, ALineLessLargeFileIsRefusedFromItsFirstKilobytes) {
+    write("");
+    std::filesystem::resize_file(path_, 256u << 20);  // sparse: costs no disk
+    const LookupResult large = resolveLookupFile(path_);
+    EXPECT_EQ(large.status, LookupResult::Status::kTooLong);
+    EXPECT_FALSE(large);
+    EXPECT_EQ(large.description(), "The first line of lookup file " + path_ +
+                                       " is longer than 8192 bytes: it names no game file");
+
+    const std::string oneLineGame =
+        "<sogame>" + std::string(3 * kLongestLookupLine, ' ') + "</sogame>";
+    write(oneLineGame);
+    EXPECT_EQ(resolveLookupFile(path_).gameFile, path_);
+    write(std::string(kLongestLookupLine, 'n') + "\n");
+    EXPECT_EQ(resolveLookupFile(path_).gameFile, std::string(kLongestLookupLine, 'n'));
+}
+
 class RunNumbers : public testing::Test {
 protected:
     void SetUp() override { settings_.setPath(start_.file("ovraso.ini")); }

@@ -121,6 +121,39 @@ TEST(WebPublisherStart, OpenAddressNamesTheBoundHost) {
     EXPECT_TRUE(openAddress("0.0.0.0", 8080).startsWith("http://"));
 }
 
+// The address and its QR code only where other computers may connect; else how to open it here.
+TEST(WebViewTab, TheQrCodeIsShownOnlyForAnAddressOthersCanOpen) {
+    struct Case {
+        const char* address;
+        bool qr;
+    };
+    const Case cases[] = {{"http://192.168.1.20:8080/", true},
+                          {"http://[fd00::5]:8080/", true},
+                          {"http://127.0.0.1:8080/", false},
+                          {"http://[::1]:9000/", false},
+                          {"http://localhost:8080/", false}};
+    StartDir dir;
+    SettingsStore settings(dir.file("ovraso.ini"));
+    StartupValues values;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        MainWindow main(settings, values, "");
+        main.showWebAddress(c.address);
+        const QString text = webText(main);
+        EXPECT_EQ(!main.findChild<QLabel*>("imgWebQr")->pixmap().isNull(), c.qr);
+        if (c.qr) {
+            EXPECT_EQ(text, QString("Open the live game on a phone, tablet or screen:\n%1\n"
+                                    "Broadcast overlay: %1overlay")
+                                .arg(c.address));
+        } else {
+            EXPECT_EQ(text, QString("Open %1 in a browser on this computer; to open it on a "
+                                    "phone, tick \"Let phones, tablets and other computers "
+                                    "connect\" in File > Options.")
+                                .arg(c.address));
+        }
+    }
+}
+
 class ServedProgram : public testing::Test {
 protected:
     void SetUp() override {
@@ -142,7 +175,8 @@ TEST_F(ServedProgram, TheCommandLinesServeShowsTheAddressAndServesTheViewersGame
     const QString address = QString("http://127.0.0.1:%1/").arg(port);
     EXPECT_TRUE(webText(program.formMain()).contains(address))
         << webText(program.formMain()).toStdString();
-    EXPECT_FALSE(program.formMain().findChild<QLabel*>("imgWebQr")->pixmap().isNull());
+    // Served to this computer only: no code for a phone that could not open it.
+    EXPECT_TRUE(program.formMain().findChild<QLabel*>("imgWebQr")->pixmap().isNull());
     test::Reply feed;
     QTimer::singleShot(300, [&] {
         feed = test::get(static_cast<unsigned short>(port), "/api/scoreboard.json");

@@ -2,7 +2,8 @@
 // source over a game file that is rewritten three times (a first load that already holds a goal,
 // a goal, the final whistle), with the option stored as asked, announced through the desktop's
 // notification service on the session bus. Each step waits for the service's answer, bounded.
-//   announce_probe on|off|unset WORK_DIR
+// "hostile" is "on" with a team and a scorer whose names hold markup.
+//   announce_probe on|off|unset|hostile WORK_DIR
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -26,6 +27,16 @@ using kelvo::test::periodXml;
 
 constexpr int kAnswerWaitMs = 10000;
 
+// Names holding the notification body's markup, as the game file writes them.
+constexpr const char* kHostileTeam = "A&amp;M &lt;b&gt;Larks&lt;/b&gt;";
+constexpr const char* kHostileScorer = "&lt;a href=&quot;/etc&quot;&gt;z&lt;/a&gt;";
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+        text.replace(at, from.size(), to);
+    return text;
+}
+
 GameXml step(int number) {
     GameXml game = kelvo::test::secondHalf("71:00");
     game.scores = R"(<score vh="V" prd="1" time="12:00" name="Jane Doe"></score>)";
@@ -42,6 +53,13 @@ GameXml step(int number) {
     return game;
 }
 
+std::string stepText(int number, bool hostile) {
+    GameXml game = step(number);
+    if (!hostile) return game.text();
+    game.homeName = kHostileTeam;
+    return replaced(game.text(), "Ann Lee", kHostileScorer);
+}
+
 void waitForAnswers(const kelvo::DesktopAnnouncements& outlet) {
     const QDeadlineTimer deadline(kAnswerWaitMs);
     while (outlet.pendingNotifications() > 0 && !deadline.hasExpired()) {
@@ -55,14 +73,15 @@ void waitForAnswers(const kelvo::DesktopAnnouncements& outlet) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc != 3) {
-        std::fprintf(stderr, "usage: announce_probe on|off|unset WORK_DIR\n");
+        std::fprintf(stderr, "usage: announce_probe on|off|unset|hostile WORK_DIR\n");
         return 2;
     }
     const std::string option = argv[1];
     const std::string dir = argv[2];
     kelvo::SettingsStore settings;
     settings.setPath(dir + "/ovraso.ini");
-    if (option != "unset") kelvo::writeAnnounceGoals(settings, option == "on");
+    const bool hostile = option == "hostile";
+    if (option != "unset") kelvo::writeAnnounceGoals(settings, option == "on" || hostile);
 
     kelvo::DesktopAnnouncements outlet;
     kelvo::GoalAnnouncer announcer(outlet);
@@ -73,7 +92,7 @@ int main(int argc, char** argv) {
                      &kelvo::GoalAnnouncer::showGame);
     const std::string game = dir + "/game.xml";
     for (int number = 1; number <= 3; ++number) {
-        std::ofstream(game, std::ios::trunc) << step(number).text();
+        std::ofstream(game, std::ios::trunc) << stepText(number, hostile);
         if (number == 1) {
             source.open(game);
         } else {

@@ -97,6 +97,24 @@ TEST_F(GoalAnnouncerTest, OnlyWhileTheOptionIsOn) {
 }
 
 // The chime is a valid, short PCM WAV file of our own making.
+// The body's markup: a name shows as written and adds no tags or links.
+TEST(NotificationMarkup, EscapesAmpersandsAndAngleBrackets) {
+    const struct {
+        const char* text;
+        const char* markup;
+    } cases[] = {
+        {"Ann Lee 68'\nGuests 1, Hosts 1", "Ann Lee 68'\nGuests 1, Hosts 1"},
+        {"A&M <b>Larks</b>", "A&amp;M &lt;b&gt;Larks&lt;/b&gt;"},
+        {"<a href=\"/etc\">z</a>", "&lt;a href=\"/etc\"&gt;z&lt;/a&gt;"},
+        {"&amp; Z\u00fcrich", "&amp;amp; Z\u00fcrich"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(notificationMarkup(QString::fromUtf8(c.text)), QString::fromUtf8(c.markup));
+    }
+}
+
 TEST(Chime, IsAShortMonoPcmWav) {
     const QByteArray wav = chimeWav();
     ASSERT_GT(wav.size(), 44);

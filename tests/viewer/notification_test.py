@@ -5,7 +5,7 @@ A stand-in for the freedesktop notification service, written with python3-dbus, 
 Notify call; announce_probe then runs a live game through a first load that already holds a goal,
 a goal and the final whistle. With the option on the service gets the goal (scorer, minute, new
 score) and the final; with it off or never stored it gets nothing, and a first load never
-announces. Without a service the probe ends normally and says so once.
+announces; names holding markup reach it escaped in the body. Without a service the probe ends normally and says so once.
 
     notification_test.py ANNOUNCE_PROBE
 Exits 77 (skipped) when dbus-run-session or python3-dbus is missing.
@@ -109,6 +109,11 @@ def run_cases(probe):
                     ("Final", "Guests 1, Hosts 1")]),
             ("off", []),
             ("unset", []),
+            # Names holding markup reach the service escaped in the body, which servers parse.
+            ("hostile", [("Goal for A&M <b>Larks</b>",
+                          "&lt;a href=\"/etc\"&gt;z&lt;/a&gt; 68'\n"
+                          "Guests 1, A&amp;M &lt;b&gt;Larks&lt;/b&gt; 1"),
+                         ("Final", "Guests 1, A&amp;M &lt;b&gt;Larks&lt;/b&gt; 1")]),
         ]
         for option, expected in cases:
             service = StandIn(os.path.join(top, option + ".log"))

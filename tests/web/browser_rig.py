@@ -117,3 +117,76 @@ def console_errors(browser):
     """The browser's console errors since the last call, but for a missing favicon."""
     return [entry for entry in browser.get_log("browser")
             if entry["level"] == "SEVERE" and "favicon.ico" not in entry["message"]]
+
+
+# The page's clock runs this far ahead (ms), set before any of its scripts runs.
+SHIFT_CLOCK = """
+(() => {
+  const ahead = %d;
+  const now = Date.now;
+  Date.now = () => now() + ahead;
+})();
+"""
+
+
+class ClockAhead:
+    """Every page opened while it is in force reads a clock that far ahead: a page's timers that
+    look at the time see it as that much later, without waiting."""
+
+    def __init__(self, browser, seconds):
+        self.browser = browser
+        self.seconds = seconds
+        self.script = None
+
+    def __enter__(self):
+        self.script = self.browser.execute_cdp_cmd(
+            "Page.addScriptToEvaluateOnNewDocument",
+            {"source": SHIFT_CLOCK % (self.seconds * 1000)})["identifier"]
+        return self
+
+    def __exit__(self, *_):
+        self.browser.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
+                                     {"identifier": self.script})
+
+
+# Counts the pixels of a PNG (a data: address) that are not fully transparent outside the given
+# rectangles, in the browser's own decoder: [count, first such pixel's x, y].
+OPAQUE_OUTSIDE = """
+const [png, keep, done] = arguments;
+const image = new Image();
+image.onload = () => {
+  const canvas = document.createElement('canvas');
+  canvas.width = image.width;
+  canvas.height = image.height;
+  const context = canvas.getContext('2d');
+  context.drawImage(image, 0, 0);
+  const alpha = context.getImageData(0, 0, image.width, image.height).data;
+  let count = 0, first = null;
+  for (let y = 0; y < image.height; y++) {
+    for (let x = 0; x < image.width; x++) {
+      if (alpha[4 * (y * image.width + x) + 3] === 0) continue;
+      if (keep.some((r) => x >= r.left && x < r.right && y >= r.top && y < r.bottom)) continue;
+      count++;
+      if (first === null) first = [x, y];
+    }
+  }
+  done([count].concat(first || []));
+};
+image.src = png;
+"""
+
+
+def opaque_outside(browser, keep, margin):
+    """The shown page's pixels, on a transparent background, that are not fully transparent
+    outside the elements named by the CSS selectors in keep (each grown by margin pixels for its
+    shadow): [count, x, y of the first]."""
+    rects = browser.execute_script(
+        "return arguments[0].flatMap((s) => Array.from(document.querySelectorAll(s)))"
+        ".map((e) => e.getBoundingClientRect()).map((r) => ({left: r.left - arguments[1],"
+        " top: r.top - arguments[1], right: r.right + arguments[1], bottom: r.bottom +"
+        " arguments[1]}));", keep, margin)
+    browser.execute_cdp_cmd("Emulation.setDefaultBackgroundColorOverride",
+                            {"color": {"r": 0, "g": 0, "b": 0, "a": 0}})
+    png = browser.execute_cdp_cmd("Page.captureScreenshot", {"format": "png"})["data"]
+    browser.set_script_timeout(30)
+    return browser.execute_async_script(OPAQUE_OUTSIDE, "data:image/png;base64," + png, rects)

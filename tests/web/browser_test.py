@@ -4,21 +4,25 @@
 browser_test.py SERVER GAME_FILE SCREENSHOT_DIR: serves a copy of the game with SERVER, checks
 that the page shows the game's score and its seven pages as tables, rewrites the game and checks
 that the page shows the new score within a second without reloading and keeps its scroll position
-and focus, opens a player's figures from the player's line by keyboard, lays every page out at
-360x740, 768x1024 and 1920x1080 in both colour schemes without sideways scrolling, runs axe-core
-on every page (when tools/install-deps.sh installed it), checks the overlay's transparent
-background, and leaves screenshots in SCREENSHOT_DIR. With --layout after the arguments, only the
-layout and axe-core checks run, for another game. Exits 77 when Chromium, its driver or Selenium
-is missing.
+and focus, opens a player's figures from the player's line by keyboard (tables that fit a phone),
+shows the running score in the Scores tab, lays every page out at 360x740, 768x1024 and 1920x1080
+in both colour schemes without sideways scrolling, runs axe-core on every page (when
+tools/install-deps.sh installed it), checks the overlay's transparent background and that nothing
+but its scorebug is drawn before a card, checks that a final game's page and overlay never turn
+stale (the page's clock set ahead), and leaves screenshots in SCREENSHOT_DIR. With --layout after
+the arguments, only the layout and axe-core checks run, for another game, and the layout again
+with its players' names made long. Exits 77 when Chromium, its driver or Selenium is missing.
 """
 import os
+import re
 import shutil
 import sys
 import time
+import urllib.request
 
-from browser_rig import (By, Keys, PageServer, axe_engine, axe_violations, check, outcome,
-                         replace_file, scratch, screenshot, set_scheme, set_viewport,
-                         start_browser, text_of, wait_drawn, wait_for)
+from browser_rig import (By, ClockAhead, Keys, PageServer, axe_engine, axe_violations, check,
+                         drawn, opaque_outside, outcome, replace_file, scratch, screenshot,
+                         set_scheme, set_viewport, start_browser, text_of, wait_drawn, wait_for)
 
 UPDATE_WITHIN = 1.0  # seconds from the rewrite to the new score on the page
 
@@ -38,6 +42,7 @@ def check_page(browser, base):
     check(text_of(browser, "homeScore") == "7", "home score")
     check(text_of(browser, "visitorScore") == "0", "visitor score")
     check(text_of(browser, "updated").startswith("Updated "), "updated time")
+    check(browser.title == "HOL 7\u20130 RVB \u00b7 Final", f"the tab's title {browser.title!r}")
     tabs = [t.get_attribute("textContent")
             for t in browser.find_elements(By.CSS_SELECTOR, "#tabs button .long")]
     check(tabs == ["General info", "Summary", "Team stats", "Hollin Larks", "Riverbend Otters",
@@ -108,14 +113,101 @@ def check_player(browser, out):
     check(browser.execute_script(
         "return document.getElementById('player').contains(document.activeElement);"),
         "the focus in the player panel")
-    stats = browser.find_element(By.ID, "playerStats").get_attribute("textContent")
-    check("Game       3   1      7" in stats, f"the player's game line: {stats!r}")
+    game = figures(browser, "Player", "Game")
+    check([game.get(f) for f in ("Goals", "Assists", "Points")] == ["3", "1", "7"],
+          f"the player's game figures: {game}")
     check("GOAL by HOL Ann Lee" in text_of(browser, "playerPlays"), "the player's plays")
     screenshot(browser, out, "player-1920x1080.png")
     browser.switch_to.active_element.send_keys(Keys.ESCAPE)
     wait_for(lambda: not browser.find_element(By.ID, "player").is_displayed(), 5,
              "the player closed")
     check(browser.switch_to.active_element == line, "the focus back on the player's line")
+
+
+def figures(browser, heading, span):
+    """{figure: value} of the span's column in the open player's table under heading."""
+    table = browser.find_element(By.XPATH, f"//*[@id='playerStats']//section[h2='{heading}']//table")
+    spans = cells_of(table.find_element(By.CSS_SELECTOR, "thead tr"))
+    column = spans.index(span)
+    rows = [cells_of(r) for r in table.find_elements(By.CSS_SELECTOR, "tbody tr")]
+    return {row[0]: row[column] for row in rows}
+
+
+def check_player_on_phone(browser, out):
+    """At 360 px the player's figures are a table that fits and the plays wrap: nothing wider
+    than the screen, nothing to scroll sideways."""
+    set_viewport(browser, 360, 740)
+    shown_tab(browser, "home")
+    browser.find_element(By.XPATH, "//*[@id='page-home']//button[@class='playerline']"
+                                   "[normalize-space(.)='Ann Lee']").click()
+    wait_for(lambda: browser.find_elements(By.CSS_SELECTOR, "#playerStats table"), 5,
+             "the player's table")
+    stuck = browser.execute_script("""
+        const width = document.documentElement.clientWidth;
+        return Array.from(document.querySelectorAll('#player *'))
+          .filter((e) => e.getBoundingClientRect().right > width + 0.5 ||
+                         e.scrollWidth > e.clientWidth + 1)
+          .map((e) => e.tagName + ' ' + e.className).slice(0, 5);""")
+    check(not stuck, f"the player panel at 360 px: {stuck}")
+    plays = browser.find_elements(By.CSS_SELECTOR, "#playerPlays li")
+    check(len(plays) >= 8 and any(p.size["height"] > 30 for p in plays),
+          "the player's plays listed, the long ones wrapped")
+    screenshot(browser, out, "player-360x740.png")
+    browser.switch_to.active_element.send_keys(Keys.ESCAPE)
+
+
+def check_scores_tab(browser):
+    """The goals with the score after each; no empty "Assists:" for an unassisted goal."""
+    set_viewport(browser, 360, 740)
+    shown_tab(browser, "scoring")
+    rows = browser.find_elements(By.XPATH, "//*[@id='page-scoring']//section[h2='Scoring summary']"
+                                           "//tbody/tr")
+    scores = [r.find_element(By.CSS_SELECTOR, "td[data-label=Score]").text for r in rows]
+    check(scores == [f"HOL {n}-0 RVB" for n in range(1, 8)], f"the running score {scores}")
+    empty = [r.text for r in rows if "Assists:" in r.text and
+             not r.find_element(By.CSS_SELECTOR, "td[data-label=Assists]").text]
+    check(not empty, f"an empty Assists: shown {empty}")
+    assisted = rows[0].find_element(By.CSS_SELECTOR, "td[data-label=Assists]")
+    check(assisted.is_displayed(), "an assisted goal's assists shown")
+
+
+STALE_AFTER = 120  # seconds without a change before a running game's page greys
+
+
+def stale(browser):
+    return "stale" in browser.find_element(By.TAG_NAME, "body").get_attribute("class").split()
+
+
+def check_final_never_stale(browser, base, game):
+    """With the page's clock past the stale time, a final game's page and overlay stay as they
+    are, and a running game's page greys (so that the clock is seen to have moved)."""
+    set_viewport(browser, 360, 740)
+    with ClockAhead(browser, STALE_AFTER + 60):
+        browser.get(base)
+        wait_drawn(browser, "the final game")
+        check(text_of(browser, "period") == "Final", "the game is final")
+        check(not stale(browser), "a final game's page marked stale")
+        band = browser.find_element(By.ID, "band").value_of_css_property("background-color")
+        check(band == "rgba(23, 32, 44, 1)" or band == "rgb(23, 32, 44)", f"the band {band}")
+        check(not browser.find_element(By.ID, "staleNote").is_displayed(), "the Stale badge")
+        browser.get(base + "overlay")
+        wait_drawn(browser, "the final game's overlay")
+        check(text_of(browser, "period") == "FINAL", "the overlay's final")
+        opacity = browser.execute_script(
+            "return getComputedStyle(document.querySelector('.bug')).opacity;")
+        check(opacity == "1", f"the overlay's scorebug faded: {opacity}")
+        with open(game, "rb") as f:
+            final = f.read()
+        running = final.replace(b'complete="Y"', b'complete="N"')
+        check(running != final, "the sample is marked complete")
+        browser.get(base)
+        wait_drawn(browser, "the final game")
+        seen = drawn(browser)
+        replace_file(game, running)
+        wait_for(lambda: drawn(browser) != seen, 5, "the game running again")
+        wait_for(lambda: stale(browser), 2, "a running game's page marked stale")
+        replace_file(game, final)
+        wait_for(lambda: not stale(browser), 5, "the final game's page no longer stale")
 
 
 def rewrite_score(game, new_score):
@@ -158,6 +250,7 @@ def check_live_update(browser, game):
 PAGES = ("general", "summary", "team", "home", "visitor", "plays", "scoring")
 SIZES = ((360, 740), (768, 1024), (1920, 1080))
 BAND_AT_MOST = 96  # pixels at 360x740
+SHADOW = 24  # pixels a box's shadow reaches beyond it
 
 
 def sideways(browser):
@@ -243,10 +336,20 @@ def check_overlay(browser, base, out):
     overflow = browser.execute_script("return getComputedStyle(document.body).overflow;")
     check(overflow == "hidden", "overlay scroll bars")
     check(text_of(browser, "homeScore") == "8", "overlay score")
+    # No card yet: nothing but the scorebug and the last goal's strip, and their shadows.
+    lit = opaque_outside(browser, [".bug", ".last.shown"], SHADOW)
+    check(lit[0] == 0, f"{lit[0]} pixels drawn beside the scorebug, the first at {lit[1:]}")
     # Transparent in the picture too, as a broadcast program composes it.
     browser.execute_cdp_cmd("Emulation.setDefaultBackgroundColorOverride",
                             {"color": {"r": 0, "g": 0, "b": 0, "a": 0}})
     screenshot(browser, out, "overlay-1920x1080.png")
+
+
+def long_names(data):
+    """The game with every player's "Last, First" name made a long double-barrelled one."""
+    return re.sub(rb'( name=")([^",]+), ([^"]+)"',
+                  lambda m: m.group(1) + m.group(2).upper() + b"-VANDERMEULEN, " + m.group(3)
+                  + b'-Marguerite"', data)
 
 
 def check_all(cleanup, server_exe, sample, out, layout_only):
@@ -258,14 +361,24 @@ def check_all(cleanup, server_exe, sample, out, layout_only):
     if layout_only:
         check_layout(browser, base, out)
         check_axe(browser, base)
+        # Names as long as real rosters hold, written "LAST, First", in every page.
+        with open(game, "rb") as f:
+            replace_file(game, long_names(f.read()))
+        wait_for(lambda: b"VANDERMEULEN" in urllib.request.urlopen(base + "api/game.json").read(),
+                 5, "the game with long names")
+        os.makedirs(os.path.join(out, "long-names"), exist_ok=True)
+        check_layout(browser, base, os.path.join(out, "long-names"))
         return
     check_page(browser, base)
     check_structure(browser)
     check_live_update(browser, game)
     check_player(browser, out)
+    check_player_on_phone(browser, out)
+    check_scores_tab(browser)
     check_layout(browser, base, out)
     check_axe(browser, base)
     check_overlay(browser, base, out)
+    check_final_never_stale(browser, base, game)
 
 
 def main():

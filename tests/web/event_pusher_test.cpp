@@ -11,6 +11,7 @@
 #include <mutex>
 #include <thread>
 
+#include "game_xml.h"
 #include "load_snapshot.h"
 
 namespace kelvo::web {
@@ -50,6 +51,8 @@ public:
         return *parsePushUrl("http://127.0.0.1:" + std::to_string(port_) + "/pub/game");
     }
     void answer(int status) { status_ = status; }
+    // Each answer comes this much after its request, as from a busy publisher.
+    void answerAfter(std::chrono::milliseconds pause) { pause_ = pause; }
     std::vector<Request> requests() {
         std::lock_guard lock(mutex_);
         return requests_;
@@ -90,6 +93,7 @@ private:
                     requests_.push_back({connection, head, buffer.substr(end + 4, length)});
             }
             buffer.erase(0, end + 4 + length);
+            std::this_thread::sleep_for(pause_.load());
             const std::string reply =
                 "HTTP/1.1 " + std::to_string(status) + " X\r\nContent-Length: 2\r\n\r\nok";
             ::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
@@ -112,6 +116,7 @@ private:
     int listener_ = -1;
     unsigned short port_ = 0;
     std::atomic<int> status_{202};
+    std::atomic<std::chrono::milliseconds> pause_{std::chrono::milliseconds(0)};
     std::atomic<bool> stopping_{false};
     std::mutex mutex_;
     std::vector<Request> requests_;
@@ -184,6 +189,51 @@ TEST_F(Pushing, AfterFailuresOnlyTheNewestSnapshotGoesWithOneLineEachWay) {
     EXPECT_EQ(logged(),
               (std::vector<std::string>{"cannot push to " + url + ": answered 503; retrying",
                                         "pushing to " + url + " again"}));
+}
+
+// Goals come faster than the publisher answers: the views in between are skipped, but every
+// goal's moment is posted, oldest first, and the newest view last.
+TEST_F(Pushing, ASlowPublisherGetsEveryMomentInOrder) {
+    constexpr int kGoals = 12;
+    FakePublisher publisher;
+    publisher.answerAfter(60ms);
+    EventPusher pusher(publisher.url(), log());
+    pusher.start();
+    const test::TempDir dir;
+    SnapshotPtr previous;
+    MomentLogPtr log;
+    ContentPtr newest;
+    std::string scores;
+    for (int goals = 0; goals <= kGoals; ++goals) {
+        if (goals > 0)
+            scores += R"(<score vh="H" prd="2" time="46:)" + std::to_string(10 + goals) +
+                      R"(" name="Ann Lee"></score>)";
+        const std::string game = test::secondHalfWith(scores, 0, goals).text();
+        const SnapshotPtr before = previous;
+        previous = test::loadSnapshot(dir.write("game.xml", game), before.get());
+        ASSERT_NE(previous, nullptr);
+        log = appendMoments(log, before.get(), *previous);
+        newest = renderContent(previous, WebColors{}, nullptr, log);
+        pusher.offer(newest);
+    }
+    ASSERT_TRUE(pusher.waitUntilSent(20s));
+    std::vector<std::string> moments;
+    const auto requests = publisher.requests();
+    for (const auto& request : requests)
+        if (request.head.find("X-EventSource-Event: moment\r\n") != std::string::npos)
+            moments.push_back(request.body);
+    ASSERT_EQ(moments.size(), std::size_t{kGoals});
+    for (int goal = 1; goal <= kGoals; ++goal) {
+        SCOPED_TRACE(goal);
+        EXPECT_NE(moments[goal - 1].find(R"("clock":"46:)" + std::to_string(10 + goal) + "\""),
+                  std::string::npos)
+            << moments[goal - 1];
+        EXPECT_NE(moments[goal - 1].find(R"("home":)" + std::to_string(goal) + "}"),
+                  std::string::npos)
+            << moments[goal - 1];
+    }
+    EXPECT_LT(requests.size(), std::size_t{2 * kGoals + 1});  // views were skipped
+    EXPECT_EQ(requests.back().body, streamEvents(*newest).front().data);
 }
 
 TEST_F(Pushing, APublisherThatIsNotThereIsLoggedOnce) {

@@ -322,5 +322,57 @@ TEST(FolderPublisher, LinksAreReplacedAndFilesGetTheirOwnMode) {
     EXPECT_EQ(contentOf(dir.path() / "publish" / "game.json").front(), '{');
 }
 
+// Links and a file of someone else's put mid-run over files the next snapshot leaves unchanged,
+// and over the marker: each is replaced by the publisher's own, and no target is written.
+TEST(FolderPublisher, WhatIsPutOverAnUnchangedFileMidRunIsReplaced) {
+    const TempDir dir;
+    const TempDir outside;
+    const std::string game = dir.file("game.xml");
+    const std::filesystem::path folder = dir.path() / "publish";
+    web::FolderPublisher publisher;
+    ASSERT_TRUE(started(publisher.start(folder.string())));
+    const SnapshotPtr first = loadSnapshot(withHomeId(game, "HOL"));
+    publisher.publish(first);
+    ASSERT_TRUE(publisher.waitUntilWritten(10s));
+    const std::string marker = contentOf(folder / web::FolderPublisher::kMarkerName);
+
+    const std::string secret = outside.write("secret.txt", "keep me\n");
+    struct Planted {
+        const char* name;
+        bool link;
+    };
+    const Planted planted[] = {{"index.html", true},
+                               {"moments.json", true},
+                               {web::FolderPublisher::kMarkerName, true},
+                               {"live.css", false}};
+    for (const Planted& p : planted) {
+        const std::filesystem::path beside = folder / (std::string(p.name) + ".planted");
+        if (p.link) {
+            std::filesystem::create_symlink(secret, beside);
+        } else {
+            std::ofstream(beside, std::ios::binary) << "body { color: red }\n";
+        }
+        std::filesystem::rename(beside, folder / p.name);
+    }
+    const SnapshotPtr second = loadSnapshot(withHomeId(game, "HOX"), first.get());
+    publisher.publish(second);
+    ASSERT_TRUE(publisher.waitUntilWritten(10s));
+
+    std::map<std::string, std::string> published;
+    for (const auto& file : web::publishedFiles(second, WebColors{}, nullptr))
+        published[file.name] = file.bytes;
+    published[web::FolderPublisher::kMarkerName] = marker;
+    for (const Planted& p : planted) {
+        SCOPED_TRACE(p.name);
+        const auto status = std::filesystem::symlink_status(folder / p.name);
+        EXPECT_EQ(status.type(), std::filesystem::file_type::regular);
+        EXPECT_EQ(contentOf(folder / p.name), published[p.name]);
+    }
+    EXPECT_EQ(contentOf(secret), "keep me\n");
+    // The folder is still its own: a second publisher is kept out.
+    web::FolderPublisher rival;
+    EXPECT_EQ(rival.start(folder.string()).status, web::PublishStart::Status::kInUse);
+}
+
 }  // namespace
 }  // namespace kelvo

@@ -106,3 +106,35 @@ test("a published page without the view stream only polls", async () => {
   await page.answerPoll({ seq: 3 });
   assert.deepEqual(drawn, [3]);
 });
+
+// The WCAG contrast of two "#rrggbb" colours, worked out here apart from the page's own code.
+function contrast(a, b) {
+  const lum = (hex) => {
+    const c = [1, 3, 5].map((i) => parseInt(hex.slice(i, i + 2), 16) / 255);
+    const l = c.map((v) => (v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4));
+    return 0.2126 * l[0] + 0.7152 * l[1] + 0.0722 * l[2];
+  };
+  const [hi, lo] = [lum(a), lum(b)].sort((x, y) => y - x);
+  return (hi + 0.05) / (lo + 0.05);
+}
+
+test("a team's stripes stand out at 3:1 against both schemes' backgrounds", () => {
+  const { window } = loadPage({ published: false });
+  const backs = { accentLight: ["#ffffff", "#f3f5f8"], accentDark: ["#121417", "#1b1f24"] };
+  for (const color of ["#000080", "#800000", "#ffd400", "#ffffff", "#000000", "#1e7a3c", "#777777"]) {
+    const team = window.kelvoTeamColors(color, "#800000");
+    assert.equal(team.color, color);
+    for (const [scheme, colours] of Object.entries(backs)) {
+      for (const back of colours) {
+        assert.ok(contrast(team[scheme], back) >= 3, `${color} ${scheme} ${team[scheme]} on ${back}`);
+      }
+    }
+    // Black or white, whichever reads better on the colour.
+    const other = team.text === "#000000" ? "#ffffff" : "#000000";
+    assert.ok(contrast(team.text, color) >= contrast(other, color), `${color}: text ${team.text}`);
+  }
+  // A colour already standing out keeps its own.
+  assert.equal(window.kelvoTeamColors("#800000", "#000080").accentLight, "#800000");
+  // No colour: the fallback.
+  assert.equal(window.kelvoTeamColors("navy", "#000080").color, "#000080");
+});

@@ -50,6 +50,42 @@ TEST(GameIdsTest, ALaterGameNeverTakesAnIdInUse) {
     EXPECT_EQ(second, GameIds().addAll({"a.xml", "A.xml"})[1]);
 }
 
+// An id comes from the name alone: it is the same whatever other files there are, and no other
+// name, however chosen, gives it.
+TEST(GameIdsTest, AnIdIsTheNamesAloneAndNoOtherNameTakesIt) {
+    const std::string cupFinal = gameIdOf("Cup Final.xml");
+    EXPECT_TRUE(cupFinal.starts_with("cup-final--")) << cupFinal;
+    EXPECT_EQ(GameIds().add("Cup Final.xml"), cupFinal);
+    EXPECT_EQ(GameIds().addAll({"cup-final.xml", "Cup Final.xml"}),
+              (std::vector<std::string>{"cup-final", cupFinal}));
+    EXPECT_EQ(GameIds().addAll({"Cup Final.xml", "cup-final.xml"}),
+              (std::vector<std::string>{cupFinal, "cup-final"}));
+    // A file named after that id has its own.
+    EXPECT_NE(gameIdOf(cupFinal + ".xml"), cupFinal);
+    const struct {
+        const char* location;
+        const char* id;
+    } cases[] = {
+        {"/srv/games/semi.xml", "semi"},       {"http://stats.example.org/live/m12.xml?x=1", "m12"},
+        {"D\xfcsseldorf.xml", "d-sseldorf--"}, {"cup-final.XML", "cup-final--"},
+        {"@live.txt", "live-txt--"},
+    };
+    for (const auto& c : cases) {
+        const std::string id = gameIdOf(c.location);
+        EXPECT_TRUE(id == c.id || (std::string_view(c.id).ends_with("--") && id.starts_with(c.id)))
+            << c.location << " " << id;
+        EXPECT_TRUE(isGameId(id)) << id;
+    }
+    EXPECT_LE(gameIdOf(std::string(200, 'A') + ".xml").size(), kMaxGameId);
+}
+
+TEST(GameIdsTest, AnIdGivenBackMayBeTakenAgain) {
+    GameIds ids;
+    EXPECT_EQ(ids.add("a.xml"), "a");
+    ids.remove("a");
+    EXPECT_EQ(ids.add("a.xml"), "a");
+}
+
 TEST(GameIdsTest, WhatMayBeAnId) {
     EXPECT_TRUE(isGameId("cup-final-2"));
     for (const char* text : {"", "Cup", "a/b", "a.b", "%2e%2e"})

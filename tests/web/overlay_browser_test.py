@@ -13,14 +13,15 @@ import re
 import sys
 import time
 
-from browser_rig import (By, PageServer, check, outcome, replace_file, scratch, screenshot,
-                         set_viewport, start_browser, text_of, wait_drawn, wait_for)
+from browser_rig import (By, PageServer, check, opaque_outside, outcome, replace_file, scratch,
+                         screenshot, set_viewport, start_browser, text_of, wait_drawn, wait_for)
 
 HOLD = 2  # seconds the goal card stays
 DELAY = 3  # seconds the delayed overlay runs behind
 SHOWN_WITHIN = 1.0
 # The pitch green a broadcast puts behind the overlay in the screenshots.
 BACKDROP = "#2f7d3a"
+SHADOW = 24  # pixels a box's shadow reaches beyond it
 
 # Records when the score cell first changes, in the page's clock.
 WATCH_SCORE = """
@@ -58,12 +59,30 @@ def over_backdrop(browser, out, name):
     browser.execute_script("document.body.style.background = '';")
 
 
+def check_only_the_scorebug(browser, when):
+    """Nothing drawn beside the scorebug and the last goal's strip: no card, nor its shadow."""
+    lit = opaque_outside(browser, [".bug", ".last.shown"], SHADOW)
+    check(lit[0] == 0, f"{when}: {lit[0]} pixels drawn beside the scorebug, the first at {lit[1:]}")
+
+
+def team_colours(browser, selector):
+    return browser.execute_script(
+        "const s = getComputedStyle(document.querySelector(arguments[0]));"
+        "return [s.backgroundColor, s.color];", selector)
+
+
 def run(browser, base, game, full, out):
     set_viewport(browser, 1920, 1080)
     open_overlay(browser, base + f"overlay?hold={HOLD}")
     live = browser.current_window_handle
     check(text_of(browser, "period") == "4th 58'", f"status cell {text_of(browser, 'period')!r}")
     check(text_of(browser, "homeScore") == "5", "score before the goal")
+    check_only_the_scorebug(browser, "before the card")
+    # The teams in their colours, as the live page's band draws them.
+    check(team_colours(browser, ".home .id") == ["rgb(128, 0, 0)", "rgb(255, 255, 255)"],
+          f"the home team's cell {team_colours(browser, '.home .id')}")
+    check(team_colours(browser, ".visitor .id") == ["rgb(0, 0, 128)", "rgb(255, 255, 255)"],
+          f"the visitor's cell {team_colours(browser, '.visitor .id')}")
     browser.switch_to.new_window("tab")
     open_overlay(browser, base + f"overlay?delay={DELAY}")
     delayed = browser.current_window_handle
@@ -88,6 +107,7 @@ def run(browser, base, game, full, out):
     hidden_after = time.time() - rewritten
     check(hidden_after >= HOLD - 0.2, f"card hid after {hidden_after:.2f} s")
     time.sleep(0.7)
+    check_only_the_scorebug(browser, "after the card")
     over_backdrop(browser, out, "overlay-final-1920x1080.png")
     live_at = browser.execute_script("return window.kelvoScoreAt;") / 1000.0
 

@@ -8,18 +8,22 @@ written into one file flashes only its tile within a second and is announced, an
 moves its tile among the finals and is announced too; the filters choose by state and by sport, by
 mouse and keyboard, and the choice stays in the address; a tile opens its game's page; axe-core
 finds nothing in either colour scheme (when tools/install-deps.sh installed it); the published
-wall, served as files, follows a goal too; screenshots in both schemes at both sizes are left in
+wall, served as files, follows a goal too; the tiles, a game's overlay and its vMix feed carry the
+teams' colours of --colors; with the page's clock past the stale time, the final games' tiles,
+pages and overlay look as before; screenshots in both schemes at both sizes are left in
 OUT_DIR. Exits 77 when Chromium, its driver or Selenium is missing.
 """
+import json
 import os
 import shutil
 import subprocess
 import sys
 import time
+import urllib.request
 
-from browser_rig import (By, Keys, axe_engine, axe_violations, check, console_errors, replace_file,
-                         scratch, screenshot, set_scheme, set_viewport, start_browser, wait_drawn,
-                         wait_for)
+from browser_rig import (By, ClockAhead, Keys, axe_engine, axe_violations, check, console_errors,
+                         replace_file, scratch, screenshot, set_scheme, set_viewport, start_browser,
+                         wait_drawn, wait_for)
 from publish_rig import SAMPLE_HOME_SCORE, GameFile, Serve, end_process, run
 
 FLASH_WITHIN = 1.0  # seconds from the rename to the flashing tile
@@ -34,6 +38,10 @@ LIVE, FINAL, HOCKEY = "ASH", "HOL", "EAS"
 # so that the figures agree and the game is shown at once.
 LATER_GOAL = b'<score vh="H" prd="2" time="92:30" name="Ann Lee" number="%d" id="G%d">\n  </score>\n'
 PUBLISHED_WITHIN = 4.0  # seconds: the published wall polls games.json every 2 s
+# The teams' colours of --colors: a light home colour, which takes black text.
+COLORS = "V=#1e7a3c,H=#f2c500"
+HOME_COLOUR, VISITOR_COLOUR = "rgb(242, 197, 0)", "rgb(30, 122, 60)"
+STALE_AFTER = 120  # seconds without a change before a running game's page greys
 
 
 def write_games(source_dir, folder):
@@ -285,7 +293,8 @@ def main(serve_exe, source_dir, out_dir, cleanup):
     os.makedirs(folder)
     game = write_games(source_dir, folder)
     publish_dir = os.path.join(work, "publish")
-    serve = Serve(serve_exe, ["--games", folder, "--publish", publish_dir], cleanup)
+    serve = Serve(serve_exe, ["--games", folder, "--publish", publish_dir, "--colors", COLORS],
+                  cleanup)
     base = f"http://127.0.0.1:{serve.port}/"
     browser = start_browser(os.path.join(work, "profile"), cleanup)
     check_tiles(browser, base)
@@ -294,14 +303,69 @@ def main(serve_exe, source_dir, out_dir, cleanup):
     check_filters(browser, base)
     check_link(browser, base)
     check_axe(browser, base)
+    check_colours(browser, base, out_dir)
+    check_finals_never_stale(browser, base)
     errors = console_errors(browser)
     check(not errors, f"browser console errors: {errors}")
     check_published(browser, publish_dir, game, cleanup)
     check_final(browser, base, game)
+    check_renamed(browser, folder)
     # A published game's page looks for a stream beside its files, which a plain file server has
     # not.
     errors = [e for e in console_errors(browser) if "/api/events?view" not in e["message"]]
     check(not errors, f"browser console errors on the published wall: {errors}")
+
+
+def cell_colours(browser, element):
+    return browser.execute_script(
+        "const s = getComputedStyle(arguments[0]); return [s.backgroundColor, s.color];", element)
+
+
+def check_colours(browser, base, out):
+    """The tiles, a game's overlay and its vMix feed in the teams' colours of --colors, each with
+    the text readable on it."""
+    set_viewport(browser, 1920, 1080)
+    open_wall(browser, base)
+    for code, tile in tiles(browser).items():
+        home = cell_colours(browser, tile.find_element(By.CSS_SELECTOR, ".home .id"))
+        visitor = cell_colours(browser, tile.find_element(By.CSS_SELECTOR, ".visitor .id"))
+        check(home == [HOME_COLOUR, "rgb(0, 0, 0)"], f"{code}'s home code {home}")
+        check(visitor == [VISITOR_COLOUR, "rgb(255, 255, 255)"], f"{code}'s visitor code {visitor}")
+    browser.get(base + "g/cup-final/overlay")
+    wait_drawn(browser, "the game's overlay")
+    home = cell_colours(browser, browser.find_element(By.CSS_SELECTOR, ".home .id"))
+    check(home == [HOME_COLOUR, "rgb(0, 0, 0)"], f"the overlay's home code {home}")
+    browser.execute_script("document.body.style.background = '#2f7d3a';")
+    screenshot(browser, out, "overlay-colors-1920x1080.png")
+    vmix = json.loads(urllib.request.urlopen(base + "g/cup-final/api/vmix.json").read())[0]
+    colours = [vmix.get(k) for k in ("HomeColor", "HomeTextColor", "AwayColor", "AwayTextColor")]
+    check(colours == ["#f2c500", "#000000", "#1e7a3c", "#ffffff"], f"vmix colours {colours}")
+
+
+def check_finals_never_stale(browser, base):
+    """Past the stale time by the page's clock, the final games' tiles and a final game's page
+    and overlay look as they did."""
+    set_viewport(browser, 360, 740)
+    open_wall(browser, base)
+    looks = {code: cell_colours(browser, tile.find_element(By.CSS_SELECTOR, ".band"))
+             for code, tile in tiles(browser).items()}
+    with ClockAhead(browser, STALE_AFTER + 60):
+        open_wall(browser, base)
+        later = {code: cell_colours(browser, tile.find_element(By.CSS_SELECTOR, ".band"))
+                 for code, tile in tiles(browser).items()}
+        check(later == looks, f"the tiles past the stale time {later}, before {looks}")
+        for page in ("g/cup-final/", "g/field-hockey/"):
+            browser.get(base + page)
+            wait_drawn(browser, f"the page {page}")
+            body = browser.find_element(By.TAG_NAME, "body").get_attribute("class") or ""
+            check("stale" not in body.split(), f"the final game's page {page} marked stale")
+            check(not browser.find_element(By.ID, "staleNote").is_displayed(),
+                  f"the Stale badge on {page}")
+        browser.get(base + "g/cup-final/overlay")
+        wait_drawn(browser, "the final game's overlay")
+        check(browser.find_element(By.ID, "period").text == "FINAL", "the overlay's final")
+        home = cell_colours(browser, browser.find_element(By.CSS_SELECTOR, ".home .id"))
+        check(home == [HOME_COLOUR, "rgb(0, 0, 0)"], f"the final overlay's home code {home}")
 
 
 def check_final(browser, base, game):
@@ -318,6 +382,21 @@ def check_final(browser, base, game):
     said = browser.find_element(By.ID, "announce").get_attribute("textContent")
     check(said == "Final: ASH 9, DUN 0", f"announced: {said!r}")
     check(not flashing(browser), "a final without a goal flashes no tile")
+
+
+def check_renamed(browser, folder):
+    """A game file renamed: on the open wall its tile goes at once (no gone tile stays) and the
+    game comes back under the new name's id, without a reload."""
+    def ids():
+        # In one script: a tile may go between a look for the tiles and a look at one.
+        return sorted(browser.execute_script(
+            "return Array.from(document.querySelectorAll('#tiles .tile'), t => t.dataset.id)"))
+    before = ids()
+    check("field-hockey" in before, f"the tiles before: {before}")
+    os.rename(os.path.join(folder, "field-hockey.xml"), os.path.join(folder, "hockey-evening.xml"))
+    after = sorted(set(before) - {"field-hockey"} | {"hockey-evening"})
+    wait_for(lambda: ids() == after, 5, f"the tiles {after} after a rename")
+    print(f"renamed: the tiles {ids()}")
 
 
 if __name__ == "__main__":

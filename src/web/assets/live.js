@@ -43,30 +43,10 @@
 
   // ---- Colours -------------------------------------------------------------------------------
 
-  function luminance(hex) {
-    const channels = [1, 3, 5].map((i) => parseInt(hex.slice(i, i + 2), 16) / 255);
-    const linear = channels.map((c) => (c <= 0.03928 ? c / 12.92 : Math.pow((c + 0.055) / 1.055, 2.4)));
-    return 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2];
-  }
-
-  // Black or white, whichever reads better on the team's colour.
-  function readableOn(hex) {
-    const l = luminance(hex);
-    return (l + 0.05) / 0.05 >= 1.05 / (l + 0.05) ? "#000000" : "#ffffff";
-  }
-
-  function validColor(text, fallback) {
-    return /^#[0-9a-fA-F]{6}$/.test(text || "") ? text : fallback;
-  }
-
   function drawColors(colors) {
     const style = document.documentElement.style;
-    const home = validColor(colors.home || colors.homeText, "#800000");
-    const visitor = validColor(colors.visitor || colors.visitorText, "#000080");
-    style.setProperty("--home", home);
-    style.setProperty("--home-text", readableOn(home));
-    style.setProperty("--visitor", visitor);
-    style.setProperty("--visitor-text", readableOn(visitor));
+    window.kelvoSetTeamColors(style, "home", colors.home || colors.homeText, "#800000");
+    window.kelvoSetTeamColors(style, "visitor", colors.visitor || colors.visitorText, "#000080");
   }
 
   // ---- The band ------------------------------------------------------------------------------
@@ -88,6 +68,16 @@
     return board.PeriodLabel || band.period;
   }
 
+  function isFinal(board) {
+    return /^Final/.test(board.Status || "");
+  }
+
+  // "HOL 7–0 RVB · Final": the score and where the game stands, for the browser's tab.
+  function tabTitleText(band, state, minute) {
+    const score = band.home + " " + band.homeScore + "\u2013" + band.visitorScore + " " + band.visitor;
+    return [score, [state, minute].filter((part) => part !== "").join(" ")].join(" \u00b7 ");
+  }
+
   function drawBand(view) {
     const band = view.band;
     const board = view.scoreboard;
@@ -95,11 +85,13 @@
     setText("visitor", band.visitor);
     setScore("homeScore", band.homeScore);
     setScore("visitorScore", band.visitorScore);
-    setText("period", stateText(board, band));
+    const state = stateText(board, band);
+    setText("period", state);
     const running = !board.Status || board.Status === "In progress";
-    setText("minute", running ? board.Minute || "" : "");
+    const minute = running ? board.Minute || "" : "";
+    setText("minute", minute);
     setText("caption", band.caption);
-    document.title = band.caption;
+    document.title = tabTitleText(band, state, minute);
     const at = new Date(view.changedAt);
     setText("updated", "Updated " + two(at.getHours()) + ":" + two(at.getMinutes()) + ":" + two(at.getSeconds()));
   }
@@ -151,7 +143,7 @@
         announce(text);
       }
     }
-    if (!told.has("final") && now.Status === "Final" && was.Status !== "Final") announce("Final. " + scoreLine(now));
+    if (!told.has("final") && isFinal(now) && !isFinal(was)) announce("Final. " + scoreLine(now));
   }
 
   // ---- Tabs (the ARIA tabs pattern) ----------------------------------------------------------
@@ -401,20 +393,30 @@
 
   // ---- The player panel ----------------------------------------------------------------------
 
-  function fillLines(id, lines) {
-    const list = el(id);
-    list.replaceChildren();
-    for (const line of lines) list.appendChild(make("div", {}, line));
-    list.hidden = lines.length === 0;
+  // The player's figures: a row for each figure, a column for the game, the season and the career.
+  function figureSection(table, team) {
+    return { heading: table.heading, team, cols: ["Figure"].concat(table.spans), num: 1, rows: table.rows.map((cells) => ({ cells })) };
+  }
+
+  function playerPeriods(periods) {
+    const box = make("div");
+    for (const period of periods.filter((p) => p.plays.length > 0)) {
+      box.appendChild(make("h4", {}, period.period + " period"));
+      const list = make("ol", { class: "playlist" });
+      for (const play of period.plays) list.appendChild(make("li", {}, play));
+      box.appendChild(list);
+    }
+    if (!box.firstChild) box.appendChild(make("p", { class: "playernote" }, "No plays name the player."));
+    return box;
   }
 
   function drawPlayer(player) {
     if (!shownPlayer) return;
     setText("playerCaption", player.caption || player.message || "");
-    setText("playerGameStats", (player.gameStats || "").split("\r").join("\n"));
-    fillLines("playerStats", player.stats || []);
-    setText("playerPlaysLabel", (player.playsLabel || "").split("\r").join("\n"));
-    fillLines("playerPlays", player.plays || []);
+    setText("playerGameStats", player.gameStats || "");
+    el("playerStats").replaceChildren(...(player.tables || []).map((table) => drawTable(figureSection(table, player.team))));
+    setText("playerPlaysLabel", player.playsLabel || "");
+    el("playerPlays").replaceChildren(...(player.periods ? [playerPeriods(player.periods)] : []));
     const wasHidden = el("player").hidden;
     el("player").hidden = false;
     if (wasHidden) el("playerCaption").focus();
@@ -451,9 +453,8 @@
   el("player").addEventListener("keydown", (e) => {
     if (e.key !== "Tab") return;
     const close = el("playerClose");
-    const stops = [el("playerCaption"), el("playerStats"), el("playerPlays"), close].filter((n) => !n.hidden);
-    const first = stops[0];
-    const last = stops[stops.length - 1];
+    const first = el("playerCaption");
+    const last = close;
     if (e.shiftKey && document.activeElement === first) {
       e.preventDefault();
       last.focus();
@@ -465,10 +466,11 @@
 
   // ---- Each snapshot -------------------------------------------------------------------------
 
+  // A final game changes no more: it is never stale.
   function markStale() {
     if (!current) return;
     const age = Date.now() - Date.parse(current.changedAt);
-    document.body.classList.toggle("stale", age > kStaleAfter);
+    document.body.classList.toggle("stale", !isFinal(current.scoreboard) && age > kStaleAfter);
   }
 
   function draw(view) {

@@ -26,9 +26,9 @@
     node.classList.add("goal");
   }
 
-  // The period and the minute, or FINAL once the game is over.
+  // The period and the minute, or FINAL (and FINAL (OT) after overtime) once the game is over.
   function statusText(board) {
-    if (board.Status === "Final") return "FINAL";
+    if (board.Status && board.Status.startsWith("Final")) return board.Status.toUpperCase();
     if (board.Status === "Not started") return board.PeriodLabel || board.Period;
     if (board.Status && board.Status.startsWith("End of ")) return "END " + board.PeriodLabel;
     const period = board.PeriodLabel || board.Period;
@@ -40,11 +40,12 @@
     seq = game.seq;
     board = game.scoreboard;
     colors = game.colors;
+    // The teams' colours, as the live page shows them.
     const style = document.documentElement.style;
-    style.setProperty("--home-back", colors.homeBack);
-    style.setProperty("--home-text", colors.homeText);
-    style.setProperty("--visitor-back", colors.visitorBack);
-    style.setProperty("--visitor-text", colors.visitorText);
+    style.setProperty("--home", colors.home);
+    style.setProperty("--home-text", colors.homeReadable);
+    style.setProperty("--visitor", colors.visitor);
+    style.setProperty("--visitor-text", colors.visitorReadable);
     el("visitor").textContent = board.AwayShort;
     el("home").textContent = board.HomeShort;
     setScore("visitorScore", board.AwayScore);
@@ -71,8 +72,8 @@
     el("cardWho").textContent = [player.uni ? "#" + player.uni : "", player.name || ""].join(" ").trim();
     el("cardMinute").textContent = moment.minute || "";
     if (colors) {
-      card.style.setProperty("--card-back", home ? colors.homeBack : colors.visitorBack);
-      card.style.setProperty("--card-text", home ? colors.homeText : colors.visitorText);
+      card.style.setProperty("--card-back", home ? colors.home : colors.visitor);
+      card.style.setProperty("--card-text", home ? colors.homeReadable : colors.visitorReadable);
     }
     void card.offsetWidth;  // slides in again for a second goal
     card.classList.add("shown");

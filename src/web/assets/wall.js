@@ -31,29 +31,9 @@
 
   // ---- Colours, as the game page reads them ----------------------------------------------------
 
-  function luminance(hex) {
-    const channels = [1, 3, 5].map((i) => parseInt(hex.slice(i, i + 2), 16) / 255);
-    const linear = channels.map((c) => (c <= 0.03928 ? c / 12.92 : Math.pow((c + 0.055) / 1.055, 2.4)));
-    return 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2];
-  }
-
-  // Black or white, whichever reads better on the team's colour.
-  function readableOn(hex) {
-    const l = luminance(hex);
-    return (l + 0.05) / 0.05 >= 1.05 / (l + 0.05) ? "#000000" : "#ffffff";
-  }
-
-  function validColor(text, fallback) {
-    return /^#[0-9a-fA-F]{6}$/.test(text || "") ? text : fallback;
-  }
-
   function drawColors(tile, entry) {
-    const home = validColor(entry.home && entry.home.color, "#800000");
-    const visitor = validColor(entry.visitor && entry.visitor.color, "#000080");
-    tile.style.setProperty("--home", home);
-    tile.style.setProperty("--home-text", readableOn(home));
-    tile.style.setProperty("--visitor", visitor);
-    tile.style.setProperty("--visitor-text", readableOn(visitor));
+    window.kelvoSetTeamColors(tile.style, "home", entry.home && entry.home.color, "#800000");
+    window.kelvoSetTeamColors(tile.style, "visitor", entry.visitor && entry.visitor.color, "#000080");
   }
 
   // ---- One tile ------------------------------------------------------------------------------
@@ -260,6 +240,18 @@
     document.body.dataset.seq = e.lastEventId;
   }
 
+  // A game the server no longer follows (its file long gone) leaves the wall.
+  function dropEvent(e) {
+    const id = JSON.parse(e.data).id;
+    const game = games.get(id);
+    if (game) {
+      game.tile.remove();
+      games.delete(id);
+    }
+    arrange();
+    document.body.dataset.seq = e.lastEventId;
+  }
+
   // ---- The filters, kept in the address ------------------------------------------------------
 
   function readChoice() {
@@ -300,6 +292,7 @@
     if (published || !window.EventSource) return;
     events = new EventSource("api/events");
     events.addEventListener("game", drawEvent);
+    events.addEventListener("removed", dropEvent);
     events.addEventListener("open", () => {
       setDown(false);
       poller.stop();

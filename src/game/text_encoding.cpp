@@ -1,14 +1,18 @@
-#include "pdf/text_encoding.h"
+#include "game/text_encoding.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdint>
-#include <cstdio>
+
+#include "files/file_system.h"
 
 namespace kelvo {
 
 namespace {
+
+// An XML declaration lies within a file's first bytes.
+constexpr std::size_t kDeclarationBytes = 256;
 
 // windows-1252's characters at 0x80..0x9f; 0 where the code page leaves a byte undefined.
 constexpr std::array<char32_t, 32> kWindows1252High = {
@@ -60,15 +64,6 @@ char32_t codePointAt(std::string_view text, std::size_t at, std::size_t length) 
     for (std::size_t i = 1; i < length; ++i)
         code = (code << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3f);
     return code;
-}
-
-bool isValidUtf8(std::string_view text) {
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t length = sequenceLength(text, at);
-        if (length == 0) return false;
-        at += length;
-    }
-    return true;
 }
 
 std::string fromUtf8(std::string_view text) {
@@ -131,13 +126,26 @@ TextEncoding declaredEncoding(std::string_view fileStart) {
 }
 
 TextEncoding fileEncoding(const std::string& path) {
-    constexpr std::size_t kDeclarationBytes = 256;
-    std::string head(kDeclarationBytes, '\0');
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return TextEncoding::kUndeclared;
-    head.resize(std::fread(head.data(), 1, head.size(), file));
-    std::fclose(file);
-    return declaredEncoding(head);
+    return declaredEncoding(readFileStart(path, kDeclarationBytes));
+}
+
+std::size_t utf8SequenceLength(std::string_view text, std::size_t at) {
+    return sequenceLength(text, at);
+}
+
+bool isValidUtf8(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = sequenceLength(text, at);
+        if (length == 0) return false;
+        at += length;
+    }
+    return true;
+}
+
+TextEncoding textEncodingOf(std::string_view fileBytes) {
+    const TextEncoding declared = declaredEncoding(fileBytes.substr(0, kDeclarationBytes));
+    if (declared != TextEncoding::kUndeclared) return declared;
+    return isValidUtf8(fileBytes) ? TextEncoding::kUtf8 : TextEncoding::kWindows1252;
 }
 
 std::string utf8Text(std::string_view text, TextEncoding encoding) {

@@ -1,4 +1,4 @@
-#include "pdf/text_encoding.h"
+#include "game/text_encoding.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 namespace kelvo {
 
 // The character set a game file declares in its XML declaration.
-enum class TextEncoding {
+enum class TextEncoding : int {
     kUndeclared,  // nothing declared: UTF-8 where the text is valid UTF-8, else windows-1252
     kLatin1,
     kWindows1252,
@@ -23,6 +23,14 @@ TextEncoding declaredEncoding(std::string_view fileStart);
 // The encoding a game file declares, read from its first bytes; kUndeclared when the file cannot
 // be read.
 TextEncoding fileEncoding(const std::string& path);
+
+// The encoding of a whole file's bytes: the declared one, else UTF-8 when every byte reads as
+// UTF-8, else windows-1252.
+TextEncoding textEncodingOf(std::string_view fileBytes);
+
+bool isValidUtf8(std::string_view text);
+// The length of the valid UTF-8 sequence at text[at]; 0 when none starts there.
+std::size_t utf8SequenceLength(std::string_view text, std::size_t at);
 
 // The text as UTF-8. Control characters other than tab become '?', as they have no glyph.
 std::string utf8Text(std::string_view text, TextEncoding encoding);
