@@ -16,7 +16,7 @@ namespace {
 // Thin accents for the two sides: the file names no colours of its own.
 constexpr std::array<Colour, 2> kTeamColour = {Colour{0.13, 0.33, 0.62}, Colour{0.72, 0.15, 0.15}};
 // The box score's font sizes, largest first: the first at which it fits on one sheet wins.
-constexpr std::array<double, 5> kBoxFontSizes = {9.0, 8.5, 8.0, 7.75, 7.5};
+constexpr std::array<double, 8> kBoxFontSizes = {9.0, 8.5, 8.0, 7.75, 7.5, 7.25, 7.0, 6.75};
 constexpr double kTeamNameScale = 1.7;
 constexpr double kPlayFontSize = 8;     // points, whatever size the box score takes
 constexpr double kPlayHangScale = 3.4;  // "00:00  " in font sizes
