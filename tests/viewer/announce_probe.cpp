@@ -9,6 +9,7 @@
 #include <QDeadlineTimer>
 #include <QThread>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -92,7 +93,9 @@ int main(int argc, char** argv) {
                      &kelvo::GoalAnnouncer::showGame);
     const std::string game = dir + "/game.xml";
     for (int number = 1; number <= 3; ++number) {
-        std::ofstream(game, std::ios::trunc) << stepText(number, hostile);
+        // Written beside and renamed over it, so that each version is shown at once.
+        std::ofstream(game + ".new", std::ios::trunc) << stepText(number, hostile);
+        std::filesystem::rename(game + ".new", game);
         if (number == 1) {
             source.open(game);
         } else {

@@ -37,6 +37,10 @@ LIVE, FINAL, HOCKEY = "ASH", "HOL", "EAS"
 # The live game's goals after its seventh, in its list of goals as a scoring program writes them,
 # so that the figures agree and the game is shown at once.
 LATER_GOAL = b'<score vh="H" prd="2" time="92:30" name="Ann Lee" number="%d" id="G%d">\n  </score>\n'
+# Each later goal's play too: a version whose goal list and GOAL plays disagree is held back.
+LATER_GOAL_PLAY = (b'<play vh="H" number="%d" team="HOL" clock="92:30" action="GOAL" '
+                   b'text="GOAL by HOL Ann Lee.">\n   </play>\n   ')
+LAST_SAMPLE_PLAY = b'<currentscore vscore="0" hscore="7">'
 PUBLISHED_WITHIN = 4.0  # seconds: the published wall polls games.json every 2 s
 # The teams' colours of --colors: a light home colour, which takes black text.
 COLORS = "V=#1e7a3c,H=#f2c500"
@@ -138,8 +142,12 @@ def score_goals(game, score, final=False):
     if final:
         data = data.replace(b'complete="N"', b'complete="Y"')
     check(data.count(b" </scores>") == 1, "the sample's list of goals changed")
-    later = b"".join(b"  " + LATER_GOAL % (n, n) for n in range(SAMPLE_HOME_SCORE + 1, score + 1))
-    data = data.replace(b" </scores>", later + b" </scores>")
+    later = range(SAMPLE_HOME_SCORE + 1, score + 1)
+    data = data.replace(b" </scores>", b"".join(b"  " + LATER_GOAL % (n, n) for n in later)
+                        + b" </scores>")
+    check(data.count(LAST_SAMPLE_PLAY) == 1, "the sample's last GOAL play changed")
+    plays = b"".join(LATER_GOAL_PLAY % (200 + n) for n in later)
+    data = data.replace(LAST_SAMPLE_PLAY, plays + LAST_SAMPLE_PLAY)
     replace_file(game.path, data)
 
 
