@@ -529,7 +529,7 @@ std::string fanViewJson(const GameSnapshot& snapshot, const WebColors& colors,
     const GameFacts& facts = snapshot.facts;
     JsonWriter json;
     beginGameDocument(json, snapshot);
-    json.key("band").beginObject().field("caption", facts.text(board.caption));
+    json.key("band").beginObject().field("caption", facts.caption);
     json.field("visitor", facts.text(board.visitorId)).field("visitorScore", board.visitorScore);
     json.field("home", facts.text(board.homeId)).field("homeScore", board.homeScore);
     json.field("period", facts.text(board.period)).endObject();

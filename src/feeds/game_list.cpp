@@ -61,8 +61,7 @@ std::string gameListEntryJson(const ListedGame& game, const WebColors& colors) {
     json.field("status", snapshot ? snapshot->state.statusWithOvertime() : std::string());
     json.field("gone", game.gone);
     json.field("sport", snapshot && snapshot->model.showFhk != 0 ? "fieldHockey" : "soccer");
-    json.field("caption",
-               snapshot ? snapshot->facts.text(snapshot->texts.board.caption) : std::string());
+    json.field("caption", snapshot ? snapshot->facts.caption : std::string());
     json.field("period", snapshot ? snapshot->state.periodName : std::string());
     json.field("minute", snapshot ? snapshot->state.minute : std::string());
     json.field("changedAt", snapshot ? utcTimestamp(snapshot->changedAt) : std::string());

@@ -109,7 +109,7 @@ void writePages(JsonWriter& json, const GameSnapshot& snapshot) {
 }
 
 void writeBand(JsonWriter& json, const GameFacts& facts, const ScoreboardTexts& board) {
-    json.key("band").beginObject().field("caption", facts.text(board.caption));
+    json.key("band").beginObject().field("caption", facts.caption);
     json.field("visitor", facts.text(board.visitorId)).field("visitorScore", board.visitorScore);
     json.field("home", facts.text(board.homeId)).field("homeScore", board.homeScore);
     json.field("period", facts.text(board.period)).field("teamInfo", facts.text(board.teamInfo));

@@ -159,6 +159,10 @@ GameFacts::GameFacts(const GameModel& model)
         }
     }
     location = text(trimmed(wholeText(model.venue.wholeLocation, model.venue.location)));
+    caption = text(wholeText(model.team[kVisitor].wholeName, model.team[kVisitor].name)) + " vs " +
+              text(wholeText(model.team[kHome].wholeName, model.team[kHome].name)) + ", " +
+              text(model.venue.date.view()) + " at " +
+              text(wholeText(model.venue.wholeLocation, model.venue.location));
     for (std::size_t i = 0; i < model.official.size(); ++i) {
         const std::string_view official = wholeText(model.wholeOfficial[i], model.official[i]);
         if (!isBlank(official)) officials.push_back(text(trimmed(official)));

@@ -58,7 +58,9 @@ public:
 
     TextEncoding encoding{};
     std::array<TeamFacts, 2> teams;
-    std::string location;                // whole
+    std::string location;  // whole
+    // "Visitor vs Home, date at location", as the window's caption with whole names.
+    std::string caption;
     std::vector<std::string> officials;  // whole, the blank ones left out
     std::vector<std::string> notes;      // whole, the blank ones left out
     std::vector<GoalFacts> goals;        // goal i of the model is goals[i - 1]

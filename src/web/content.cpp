@@ -68,8 +68,7 @@ std::string withTitle(std::string_view page, const SnapshotPtr& snapshot) {
     const std::size_t at = text.find(kSlot);
     if (at == std::string::npos) return text;
     std::string caption;
-    appendHtmlText(caption,
-                   snapshot ? snapshot->facts.text(snapshot->texts.board.caption) : "Kelvo");
+    appendHtmlText(caption, snapshot ? snapshot->facts.caption : "Kelvo");
     return text.replace(at, kSlot.size(), caption);
 }
 

@@ -81,6 +81,10 @@ TEST(GameFacts, GoalsOfAGoldenGoalGame) {
               "left wing from halfway");
     EXPECT_EQ(facts.teams[kHome].name, "Z\xc3\xbcrich Lakeside Rovers");
     EXPECT_EQ(facts.location, "Seefeld Park, Z\xc3\xbcrich");
+    // The page title's caption with the home team's whole name, which the model cuts at 20.
+    EXPECT_EQ(facts.caption,
+              "Ashby Wanderers vs Z\xc3\xbcrich Lakeside Rovers, 10/03/2026 at Seefeld Park, "
+              "Z\xc3\xbcrich");
     ASSERT_EQ(facts.cards.size(), 2u);
     EXPECT_EQ(facts.cards[0].minute, "71'");
     EXPECT_EQ(facts.cards[1].minute, "94'");
