@@ -122,14 +122,14 @@ const char* goalType(int32_t type) {
     return "";
 }
 
+}  // namespace
+
 const char* cardColour(int32_t type) {
     if ((type & kPenRed) != 0) return "red";
     if ((type & kPenYellow) != 0) return "yellow";
     if ((type & kPenGreen) != 0) return "green";
     return "";
 }
-
-}  // namespace
 
 std::string naturalName(std::string_view name) {
     const NameParts parts = nameParts(name);

@@ -91,6 +91,8 @@ private:
 std::string naturalName(std::string_view name);
 // The surname of a name in any of those forms: "Marsh".
 std::string surnameOf(std::string_view name);
+// "red", "yellow" or "green" for a caution's type; "" for none of them.
+const char* cardColour(int32_t type);
 
 // The whole text where the file's was longer than the model's field, else the field.
 template <std::size_t N>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "game/game_facts.h"
 #include "game/game_state.h"
 
 namespace kelvo {
@@ -43,13 +44,6 @@ TimelineEvent goalEvent(const GameModel& model, int number) {
     }
     event.penalty = (goal.type & kScoreTypePs) != 0;
     return event;
-}
-
-std::string cardColour(int32_t type) {
-    if ((type & kPenRed) != 0) return "red";
-    if ((type & kPenYellow) != 0) return "yellow";
-    if ((type & kPenGreen) != 0) return "green";
-    return {};
 }
 
 TimelineEvent cardEvent(const GameModel& model, int number) {
