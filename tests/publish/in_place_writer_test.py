@@ -23,6 +23,10 @@ from publish_rig import ReaderThread, Serve, check, replace_file, run, scratch, 
 REWRITES = 200
 PIECES = 4
 LONGEST_PAUSE = 0.04  # seconds between two pieces of one version, at most
+# Kelvo promises nothing for a writer that stops mid-file longer than it waits for a file
+# rewritten in place to settle (150 ms): a busy machine may starve the writer that long. A mix
+# of two versions is excused only when the writer itself measured such a stop in the newer one.
+STALL = 0.1
 # Every so often the writer rests between versions, so that versions are shown while it writes.
 REST_EVERY = 25
 REST = 0.4
@@ -55,12 +59,24 @@ class Versions(ScoredVersions):
         return head + padding + tail
 
 
+class Mix:
+    """An answer whose parts come from more than one version: the tail's and, being written over
+    it, the next one."""
+
+    def __init__(self, version, found):
+        self.version = version
+        self.found = found
+
+    def __repr__(self):
+        return f"version {self.version} with home score, goals, GOAL plays {self.found}"
+
+
 def mixed(version, home_score, home_goals, goal_plays):
-    """Why one answer's parts come from more than one version, or None."""
+    """How one answer's parts come from more than one version, or None."""
     expected = version % 8
     found = (home_score, home_goals, goal_plays)
     if any(value is not None and value != expected for value in found):
-        return f"version {version} with home score, goals, GOAL plays {found}"
+        return Mix(version, found)
     return None
 
 
@@ -115,13 +131,22 @@ def published(folder, name):
 
 
 def in_place_in_pieces(path, data, pauses):
+    """Writes one version over the last in pieces; returns the longest time the file stayed
+    half-written, as the writer measured it."""
+    longest = 0.0
     with open(path, "r+b") as f:
         step = len(data) // PIECES + 1
+        written = None
         for at in range(0, len(data), step):
+            if written is not None:
+                longest = max(longest, time.monotonic() - written)
             f.write(data[at:at + step])
             f.flush()
-            time.sleep(pauses.uniform(0, LONGEST_PAUSE))
+            written = time.monotonic()
+            if at + step < len(data):
+                time.sleep(pauses.uniform(0, LONGEST_PAUSE))
         f.truncate(len(data))
+    return longest
 
 
 def main(serve_exe, source_dir, out_dir, cleanup):
@@ -143,18 +168,25 @@ def main(serve_exe, source_dir, out_dir, cleanup):
         reader.start()
     pauses = random.Random(33)
     started = time.monotonic()
+    stalled = set()
     for number in range(1, REWRITES + 1):
-        in_place_in_pieces(game, versions.version(number), pauses)
+        if in_place_in_pieces(game, versions.version(number), pauses) > STALL:
+            stalled.add(number)
         if number % REST_EVERY == 0:
             time.sleep(REST)
-    print(f"{REWRITES} rewrites in place in {time.monotonic() - started:.1f} s")
+    print(f"{REWRITES} rewrites in place in {time.monotonic() - started:.1f} s; "
+          f"the writer stalled mid-file in versions {sorted(stalled)}")
+    check(len(stalled) < REWRITES // 10, "the writer was starved too often to tell anything")
     last = versions.version(REWRITES)
     for reader in readers:
         wait_for(lambda: REWRITES in reader.versions, 10, f"{reader.where}: the last version")
         reader.stop()
     for reader in readers:
+        excused = [mix for mix in reader.problems
+                   if isinstance(mix, Mix) and mix.version + 1 in stalled]
+        reader.problems = [mix for mix in reader.problems if mix not in excused]
         print(f"{reader.where}: {reader.reads} answers, {len(reader.versions)} versions, "
-              f"{len(reader.problems)} mixed")
+              f"{len(reader.problems)} mixed, {len(excused)} mixed while the writer stalled")
         check(reader.reads > 100, f"{reader.where}: only {reader.reads} answers")
         check(len(reader.versions) > 3, f"{reader.where}: only versions {reader.versions}")
         check(not reader.problems, f"{reader.where}: {reader.problems[:5]}")
