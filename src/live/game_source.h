@@ -85,7 +85,6 @@ public:
     bool paused() const { return paused_; }
     bool viewerOpen() const { return viewerOpen_; }
     bool updatePressed() const { return updatePressed_; }
-    int refreshTicks() const { return refreshTicks_; }
     int heartbeatTicks() const { return heartbeatTicks_; }
     int fetchTicks() const { return fetchTicks_; }
     int notFoundCount() const { return notFoundCount_; }
@@ -108,7 +107,6 @@ signals:
     void healthChanged(const kelvo::GameHealth& health);
 
 private:
-    void loadNow();
     void watchGameFile();
     void reportMissingGame();
     void tellWhyNoGame();

@@ -60,8 +60,6 @@ public:
     // The last fetch was cut off because the body outgrew the limit.
     bool fetchTooLarge() const { return fetchTooLarge_; }
     bool fetchBusy() const { return fetchBusy_; }
-    bool fetchReportsFailure() const { return fetchReportsFailure_; }
-    const QString& fetchTarget() const { return fetchTarget_; }
 
 signals:
     // A failed fetch that asked to be reported, for the person.

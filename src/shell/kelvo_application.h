@@ -53,7 +53,6 @@ public:
     OptionsDialog& formOptions();
     ViewerWindow& formViewer();
     HelpWindow& formHelp();
-    GameSource& gameSource() { return *source_; }
     WebPublisher& webPublisher() { return *publisher_; }
 
 private:

@@ -149,9 +149,8 @@ void ColorsDialog::saveColors() {
 }
 
 void ColorsDialog::chooseColor(const char* prompt, QColor DisplayColors::*color) {
-    colorPrompt_ = QString::fromLatin1(prompt);
     QColorDialog dialog(colors_.*color, this);
-    dialog.setWindowTitle(colorPrompt_);
+    dialog.setWindowTitle(QString::fromLatin1(prompt));
     const int result = execColorDialog ? execColorDialog(dialog) : dialog.exec();
     if (result != QDialog::Accepted) return;
     colors_.*color = dialog.currentColor();

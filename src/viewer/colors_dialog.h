@@ -23,7 +23,6 @@ public:
     ColorsDialog(DisplayColors& colors, SettingsStore& settings, QWidget* parent = nullptr);
 
     void setViewOnly(bool viewOnly) { viewOnly_ = viewOnly; }
-    const QString& colorPrompt() const { return colorPrompt_; }
 
     // Runs the colour dialog, preset and titled; answers its result. Replaceable so that a test
     // can choose the colour (the dialog's current colour) instead of a person.
@@ -57,7 +56,6 @@ private:
     DisplayColors& colors_;
     SettingsStore& settings_;
     bool viewOnly_ = false;
-    QString colorPrompt_;
     DisplayColors openedWith_;
 
     // In the order of the colour buttons.

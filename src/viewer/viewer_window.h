@@ -50,7 +50,6 @@ public:
     DisplayColors& colors() { return colors_; }
     int zoomLevel() const { return zoomLevel_; }
     int selectedPeriod() const { return selectedPeriod_; }
-    void setSelectedPeriod(int period) { selectedPeriod_ = period; }
 
     // Shows a composition on every page, the caption, the status text and the band; then tells
     // pagesComposed. Lists are replaced in one step each, so nothing shows a blank state.
