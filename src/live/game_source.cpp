@@ -99,7 +99,7 @@ std::string GameSource::fetchedGamePath() const {
 
 // The file and its folder: the folder sees a write-then-rename, which drops the file's watch.
 void GameSource::watchGameFile() {
-    if (!watchesFile_ || !gameUrl_.empty() || gamePath_.empty() || gamePath_.starts_with("ftp://"))
+    if (!watchesFile_ || !gameUrl_.empty() || gamePath_.empty() || isFtpAddress(gamePath_))
         return;
     const QFileInfo info(fileName(gamePath_));
     const QString folder = info.absolutePath();
@@ -214,7 +214,7 @@ void GameSource::tellWhyNoGame() {
 }
 
 void GameSource::checkForChange() {
-    if (paused_ || gamePath_.starts_with("ftp://")) return;
+    if (paused_ || isFtpAddress(gamePath_)) return;
     if (fileStampChanged(gamePath_, gameStamp_)) {
         reload();
         refreshTicks_ = 0;
@@ -222,7 +222,7 @@ void GameSource::checkForChange() {
 }
 
 void GameSource::tick() {
-    if (gamePath_.starts_with("ftp://")) return;
+    if (isFtpAddress(gamePath_)) return;
     if (!paused_ && fileStampChanged(gamePath_, gameStamp_)) {
         reload();
         refreshTicks_ = 0;
