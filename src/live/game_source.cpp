@@ -37,8 +37,8 @@ QString fileName(const std::string& path) {
 GameSource::GameSource(std::string workCopyPath, HttpFetcher& fetcher, QObject* parent)
     : QObject(parent), workCopyPath_(std::move(workCopyPath)), httpFetcher_(fetcher) {
     qRegisterMetaType<SnapshotPtr>();
-    timerMonitor_.setObjectName(QStringLiteral("timerMonitor"));
-    connect(&timerMonitor_, &QTimer::timeout, this, &GameSource::tick);
+    tickTimer_.setObjectName(QStringLiteral("timerMonitor"));
+    connect(&tickTimer_, &QTimer::timeout, this, &GameSource::tick);
     watchSettled_.setSingleShot(true);
     watchSettled_.setInterval(0);
     connect(&watch_, &QFileSystemWatcher::fileChanged, &watchSettled_, qOverload<>(&QTimer::start));
@@ -54,7 +54,7 @@ GameSource::GameSource(std::string workCopyPath, HttpFetcher& fetcher, QObject* 
 }
 
 void GameSource::stop() {
-    timerMonitor_.stop();
+    tickTimer_.stop();
     watchSettled_.stop();
     settled_.stop();
     if (const QStringList watched = watch_.files() + watch_.directories(); !watched.isEmpty())
@@ -99,8 +99,7 @@ std::string GameSource::fetchedGamePath() const {
 
 // The file and its folder: the folder sees a write-then-rename, which drops the file's watch.
 void GameSource::watchGameFile() {
-    if (!watchesFile_ || !gameUrl_.empty() || gamePath_.empty() || isFtpAddress(gamePath_))
-        return;
+    if (!watchesFile_ || !gameUrl_.empty() || gamePath_.empty() || isFtpAddress(gamePath_)) return;
     const QFileInfo info(fileName(gamePath_));
     const QString folder = info.absolutePath();
     if (!watch_.directories().contains(folder)) watch_.addPath(folder);
@@ -250,10 +249,10 @@ void GameSource::tick() {
 // page or a cut-off file under a success status.
 void GameSource::fetchGame() {
     const QString address = QString::fromStdString(gameUrl_);
-    auto completeGame = [this](const QString& body) {
+    auto completeGame = [this](const QString& bodyFile) {
         GameModel scratch;
         GameReader loader(scratch, std::string());  // no work copy of a body on trial
-        return static_cast<bool>(loader.loadGame(body.toStdString()));
+        return static_cast<bool>(loader.loadGame(bodyFile.toStdString()));
     };
     httpFetcher_.startFetch(
         address, fileName(gamePath_), false,

@@ -59,10 +59,10 @@ public:
     // change check (many games in one folder); the tick still checks every second.
     void setWatchesFile(bool on) { watchesFile_ = on; }
     // Starts the one-second timer, which runs until the program ends.
-    void startMonitoring() { timerMonitor_.start(kTick); }
+    void startMonitoring() { tickTimer_.start(kTick); }
     // Stops every check and load for good, and writes no work copy from now on.
     void stop();
-    QTimer& timer() { return timerMonitor_; }
+    QTimer& timer() { return tickTimer_; }
 
     // Follows a new location and loads it at once; the caller then shows the viewer modally.
     void open(const std::string& location);
@@ -122,7 +122,7 @@ private:
     std::string workCopyPath_;
     std::string fetchFolder_;
     HttpFetcher& httpFetcher_;
-    QTimer timerMonitor_;
+    QTimer tickTimer_;
     QFileSystemWatcher watch_;
     // Several notifications of one write run one change check.
     QTimer watchSettled_;

@@ -72,11 +72,11 @@ private:
     void takeBody(QNetworkReply& reply);
     void writeHeaderFile(QNetworkReply& reply) const;
     void writeBodyFile(const QByteArray& body) const;
-    void httpXmlSuccess();
-    void httpXmlFailure();
+    void copyBodyToTarget();
+    void tellFailure();
 
     // Made at the first fetch: most runs read a local file and never need it.
-    std::unique_ptr<QNetworkAccessManager> httpXml;
+    std::unique_ptr<QNetworkAccessManager> network_;
     StatusText viewerStatus_;
     StatusText mainStatus_;
     BusyIndicator busy_;

@@ -29,7 +29,7 @@ KelvoApplication::KelvoApplication(std::string firstArgument)
     // A failed start-up only shows why (start), and the program ends.
     const bool started = startupError_.isEmpty();
     if (started) createServices();
-    formMain_ = std::make_unique<MainWindow>(settings_, values_, firstArgument_);
+    mainWindow_ = std::make_unique<MainWindow>(settings_, values_, firstArgument_);
     if (started) connectMainWindow();
 }
 
@@ -52,8 +52,8 @@ void KelvoApplication::createServices() {
 }
 
 void KelvoApplication::connectMainWindow() {
-    fetcher_->setMainStatus([this](const QString& text) { formMain_->showStatus(text); });
-    showFetchOnDesktop(*fetcher_, formMain_.get());
+    fetcher_->setMainStatus([this](const QString& text) { mainWindow_->showStatus(text); });
+    showFetchOnDesktop(*fetcher_, mainWindow_.get());
     MainWindowLinks links;
     links.readSeasonFile = [this](int team, const std::string& file) {
         return seasonReader_.readSeasonFile(team, file);
@@ -68,51 +68,51 @@ void KelvoApplication::connectMainWindow() {
         values_.fetchSucceeded = fetcher_->fetchSucceeded();
     };
     links.openGame = [this](const std::string& location) { openGame(location); };
-    links.openHelp = [this](const QString& document) { formHelp().openDocument(document); };
+    links.openHelp = [this](const QString& document) { helpWindow().openDocument(document); };
     links.showOptions = [this] {
-        OptionsDialog& options = formOptions();
+        OptionsDialog& options = optionsDialog();
         options.show();
         options.raise();
         options.activateWindow();
     };
-    formMain_->setLinks(std::move(links));
+    mainWindow_->setLinks(std::move(links));
     connectWebView();
     // The work copy is gone with the main window's close: no later load may write it again.
-    QObject::connect(formMain_.get(), &MainWindow::closed, source_.get(), &GameSource::stop);
+    QObject::connect(mainWindow_.get(), &MainWindow::closed, source_.get(), &GameSource::stop);
     // Closing the main window ends the program, even with the help or options window open.
-    QObject::connect(formMain_.get(), &MainWindow::closed, qApp, &QApplication::quit,
+    QObject::connect(mainWindow_.get(), &MainWindow::closed, qApp, &QApplication::quit,
                      Qt::QueuedConnection);
 }
 
-OptionsDialog& KelvoApplication::formOptions() {
-    if (!formOptions_) {
-        formOptions_ = std::make_unique<OptionsDialog>(settings_);
-        formOptions_->setViewOnly(values_.viewOnly);
-        QObject::connect(formOptions_.get(), &OptionsDialog::webSettingsChanged, publisher_.get(),
+OptionsDialog& KelvoApplication::optionsDialog() {
+    if (!optionsDialog_) {
+        optionsDialog_ = std::make_unique<OptionsDialog>(settings_);
+        optionsDialog_->setViewOnly(values_.viewOnly);
+        QObject::connect(optionsDialog_.get(), &OptionsDialog::webSettingsChanged, publisher_.get(),
                          [this](const WebSettings& web) { publisher_->apply(web); });
-        QObject::connect(formOptions_.get(), &OptionsDialog::announceGoalsChanged, announcer_.get(),
-                         &GoalAnnouncer::setEnabled);
+        QObject::connect(optionsDialog_.get(), &OptionsDialog::announceGoalsChanged,
+                         announcer_.get(), &GoalAnnouncer::setEnabled);
     }
-    return *formOptions_;
+    return *optionsDialog_;
 }
 
-HelpWindow& KelvoApplication::formHelp() {
-    if (!formHelp_) formHelp_ = std::make_unique<HelpWindow>(formMain_.get());
-    return *formHelp_;
+HelpWindow& KelvoApplication::helpWindow() {
+    if (!helpWindow_) helpWindow_ = std::make_unique<HelpWindow>(mainWindow_.get());
+    return *helpWindow_;
 }
 
-ViewerWindow& KelvoApplication::formViewer() {
-    if (!formViewer_) createViewer();
-    return *formViewer_;
+ViewerWindow& KelvoApplication::viewerWindow() {
+    if (!viewerWindow_) createViewer();
+    return *viewerWindow_;
 }
 
 void KelvoApplication::createViewer() {
-    formViewer_ = std::make_unique<ViewerWindow>(settings_);
-    formViewer_->setViewOnly(values_.viewOnly);
-    formPlayer_ = new PlayerWindow(seasonReader_, careerReader_, formViewer_.get());
-    QObject::connect(formViewer_.get(), &ViewerWindow::helpRequested, formViewer_.get(),
-                     [this] { formHelp().showHelp(); });
-    connectLiveViews(*source_, *formViewer_, *formPlayer_);
+    viewerWindow_ = std::make_unique<ViewerWindow>(settings_);
+    viewerWindow_->setViewOnly(values_.viewOnly);
+    playerWindow_ = new PlayerWindow(seasonReader_, careerReader_, viewerWindow_.get());
+    QObject::connect(viewerWindow_.get(), &ViewerWindow::helpRequested, viewerWindow_.get(),
+                     [this] { helpWindow().showHelp(); });
+    connectLiveViews(*source_, *viewerWindow_, *playerWindow_);
 }
 
 void KelvoApplication::connectWebView() {
@@ -124,17 +124,17 @@ void KelvoApplication::connectWebView() {
                          publisher_->setColors(colors);
                          publisher_->publish(game);
                      });
-    QObject::connect(publisher_.get(), &WebPublisher::addressChanged, formMain_.get(),
-                     [this](const QString& address) { formMain_->showWebAddress(address); });
+    QObject::connect(publisher_.get(), &WebPublisher::addressChanged, mainWindow_.get(),
+                     [this](const QString& address) { mainWindow_->showWebAddress(address); });
     // Told once in a message, as other failures are, and kept in the web view's tab.
-    QObject::connect(publisher_.get(), &WebPublisher::startFailed, formMain_.get(),
+    QObject::connect(publisher_.get(), &WebPublisher::startFailed, mainWindow_.get(),
                      [this](const QString& reason) {
-                         formMain_->showWebAddress({}, reason);
-                         showMessage(formMain_.get(),
+                         mainWindow_->showWebAddress({}, reason);
+                         showMessage(mainWindow_.get(),
                                      "The game is not served on the network: " + reason);
                      });
-    QObject::connect(publisher_.get(), &WebPublisher::publishFailed, formMain_.get(),
-                     [this](const QString& reason) { showMessage(formMain_.get(), reason); });
+    QObject::connect(publisher_.get(), &WebPublisher::publishFailed, mainWindow_.get(),
+                     [this](const QString& reason) { showMessage(mainWindow_.get(), reason); });
 }
 
 void KelvoApplication::serveFromCommandLine(std::string address, int port) {
@@ -159,7 +159,7 @@ void KelvoApplication::openGame(const std::string& location) {
     // them, which the next View's reads leave as it is.
     publisher_->setStatFiles(
         std::make_shared<const PlayerStatFiles>(PlayerStatFiles{seasonReader_, careerReader_}));
-    ViewerWindow& viewer = formViewer();
+    ViewerWindow& viewer = viewerWindow();
     source_->open(location);
     viewer.exec();
 }
@@ -171,7 +171,7 @@ bool KelvoApplication::start() {
     }
     // Once: the program runs on with its defaults, only nothing it changes will be kept.
     if (!settings_.canStore()) {
-        showMessage(formMain_.get(),
+        showMessage(mainWindow_.get(),
                     "The settings cannot be stored: " + QString::fromStdString(settings_.path()) +
                         " is not a file.");
     }
@@ -179,15 +179,15 @@ bool KelvoApplication::start() {
     source_->startMonitoring();
     startWebView();
     startTestProbe();
-    exitWhenShown(*formMain_);
-    formMain_->show();
-    formMain_->activateWindow();
+    exitWhenShown(*mainWindow_);
+    mainWindow_->show();
+    mainWindow_->activateWindow();
     return true;
 }
 
 void KelvoApplication::endCleanly() {
     ending_ = true;
-    formMain_->close();
+    mainWindow_->close();
     // Every event loop returns, the viewer's and a message box's included.
     QCoreApplication::exit(0);
 }

@@ -49,10 +49,10 @@ public:
 
     StartupValues& values() { return values_; }
     SettingsStore& settings() { return settings_; }
-    MainWindow& formMain() { return *formMain_; }
-    OptionsDialog& formOptions();
-    ViewerWindow& formViewer();
-    HelpWindow& formHelp();
+    MainWindow& mainWindow() { return *mainWindow_; }
+    OptionsDialog& optionsDialog();
+    ViewerWindow& viewerWindow();
+    HelpWindow& helpWindow();
     WebPublisher& webPublisher() { return *publisher_; }
 
 private:
@@ -73,11 +73,11 @@ private:
     SeasonReader seasonReader_;
     CareerReader careerReader_;
 
-    std::unique_ptr<MainWindow> formMain_;
-    std::unique_ptr<OptionsDialog> formOptions_;
-    std::unique_ptr<ViewerWindow> formViewer_;  // creates the colours window
-    PlayerWindow* formPlayer_ = nullptr;        // owned by the viewer, over which it opens
-    std::unique_ptr<HelpWindow> formHelp_;
+    std::unique_ptr<MainWindow> mainWindow_;
+    std::unique_ptr<OptionsDialog> optionsDialog_;
+    std::unique_ptr<ViewerWindow> viewerWindow_;  // creates the colours window
+    PlayerWindow* playerWindow_ = nullptr;        // owned by the viewer, over which it opens
+    std::unique_ptr<HelpWindow> helpWindow_;
     std::unique_ptr<HttpFetcher> fetcher_;
     std::unique_ptr<GameSource> source_;
     std::unique_ptr<WebPublisher> publisher_;

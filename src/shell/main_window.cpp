@@ -53,7 +53,7 @@ void MainWindow::setLinks(MainWindowLinks links) {
 }
 
 void MainWindow::showStatus(const QString& text) {
-    lblInfo_->setText(text);
+    statusLabel_->setText(text);
 }
 
 void MainWindow::onActivated() {
@@ -77,7 +77,7 @@ void MainWindow::browseFor(const FileField& field) {
     const QString chosen =
         links_.chooseXmlFile ? links_.chooseXmlFile(folder) : chooseXmlFile(folder);
     if (!chosen.isEmpty()) field.edit->setText(chosen);
-    btnView_->setFocus();
+    viewButton_->setFocus();
 }
 
 void MainWindow::viewGame(bool fromButton) {
@@ -204,7 +204,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::keyPressEvent(QKeyEvent* event) {
     // View is the window's default button: Enter presses it.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        btnView_->click();
+        viewButton_->click();
         return;
     }
     QMainWindow::keyPressEvent(event);

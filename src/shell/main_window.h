@@ -121,15 +121,15 @@ private:
     // Season-H.
     std::array<FileField, 5> fields_;
     FileField& gameField_ = fields_[0];
-    QFrame* pnlTop_ = nullptr;
-    QTabWidget* pgMain_ = nullptr;
-    QPushButton* btnView_ = nullptr;
-    QFrame* pnlBot_ = nullptr;
-    QLabel* lblInfo_ = nullptr;
-    QFileDialog* dlgOpenXml_ = nullptr;
-    QWidget* tbWeb_ = nullptr;
-    QLabel* lblWebAddress_ = nullptr;
-    QLabel* imgWebQr_ = nullptr;
+    QFrame* topBand_ = nullptr;
+    QTabWidget* pages_ = nullptr;
+    QPushButton* viewButton_ = nullptr;
+    QFrame* bottomBand_ = nullptr;
+    QLabel* statusLabel_ = nullptr;
+    QFileDialog* openDialog_ = nullptr;
+    QWidget* webPage_ = nullptr;
+    QLabel* webAddressLabel_ = nullptr;
+    QLabel* webQrCode_ = nullptr;
 };
 
 }  // namespace kelvo

@@ -85,11 +85,11 @@ void WebPublisher::applyPublishing(const std::string& folder) {
 
 void WebPublisher::setColors(const DisplayColors& colors) {
     WebColors web;
-    web.page = hexColor(colors.ColorPageback);
-    web.homeBack = hexColor(colors.ColorHback);
-    web.homeText = hexColor(colors.ColorHtext);
-    web.visitorBack = hexColor(colors.ColorVback);
-    web.visitorText = hexColor(colors.ColorVtext);
+    web.page = hexColor(colors.pageBack);
+    web.homeBack = hexColor(colors.homeBack);
+    web.homeText = hexColor(colors.homeText);
+    web.visitorBack = hexColor(colors.visitorBack);
+    web.visitorText = hexColor(colors.visitorText);
     if (web == colors_) return;
     colors_ = web;
     outputs_->setColors(web);

@@ -74,13 +74,13 @@ private:
     PlayerWindowState state_;
     std::function<QColor()> pageColor_;
 
-    QPushButton* btnDone_ = nullptr;
-    QPushButton* btnPrint_ = nullptr;
-    QLabel* lblGameStats_ = nullptr;
-    QPlainTextEdit* memoStats_ = nullptr;
-    QPushButton* btnCopy_ = nullptr;
-    QLabel* lblPlays_ = nullptr;
-    QPlainTextEdit* memoPlays_ = nullptr;
+    QPushButton* doneButton_ = nullptr;
+    QPushButton* printButton_ = nullptr;
+    QLabel* gameStatsHeading_ = nullptr;
+    QPlainTextEdit* statsText_ = nullptr;
+    QPushButton* copyButton_ = nullptr;
+    QLabel* playsHeading_ = nullptr;
+    QPlainTextEdit* playsText_ = nullptr;
 };
 
 }  // namespace kelvo

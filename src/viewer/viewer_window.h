@@ -204,10 +204,10 @@ private:
     // Behind each team's name and score in the band, shown while a goal of the team is lit.
     std::array<QWidget*, 2> goalFlash_{};
     QTimer goalFlashTimer_;
-    QWidget* pnlTop_ = nullptr;
-    QWidget* pnlBot_ = nullptr;
+    QWidget* scoreBand_ = nullptr;
+    QWidget* bottomBar_ = nullptr;
     QTabWidget* pageControl_ = nullptr;
-    QPlainTextEdit* memoStatsSummary_ = nullptr;
+    QPlainTextEdit* summaryText_ = nullptr;
     std::array<QPushButton*, 7> periodButtons_{};
     std::vector<QLabel*> zoomedLabels_;
     std::vector<HeadedList> zoomedLists_;

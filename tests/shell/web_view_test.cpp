@@ -173,16 +173,16 @@ TEST_F(ServedProgram, TheCommandLinesServeShowsTheAddressAndServesTheViewersGame
     program.serveFromCommandLine("127.0.0.1", port);
     ASSERT_TRUE(program.start());
     const QString address = QString("http://127.0.0.1:%1/").arg(port);
-    EXPECT_TRUE(webText(program.formMain()).contains(address))
-        << webText(program.formMain()).toStdString();
+    EXPECT_TRUE(webText(program.mainWindow()).contains(address))
+        << webText(program.mainWindow()).toStdString();
     // Served to this computer only: no code for a phone that could not open it.
-    EXPECT_TRUE(program.formMain().findChild<QLabel*>("imgWebQr")->pixmap().isNull());
+    EXPECT_TRUE(program.mainWindow().findChild<QLabel*>("imgWebQr")->pixmap().isNull());
     test::Reply feed;
     QTimer::singleShot(300, [&] {
         feed = test::get(static_cast<unsigned short>(port), "/api/scoreboard.json");
-        program.formViewer().close();
+        program.viewerWindow().close();
     });
-    program.formMain().findChild<QAction*>("Sample1")->trigger();
+    program.mainWindow().findChild<QAction*>("Sample1")->trigger();
     EXPECT_EQ(feed.status, 200);
     EXPECT_NE(feed.body.find(R"("HomeShort":"HOL","HomeScore":"7")"), std::string::npos)
         << feed.body;
@@ -198,9 +198,9 @@ TEST_F(ServedProgram, ThePlayerDocumentsShowTheSeasonFilesTheMainWindowRead) {
     test::Reply player;
     QTimer::singleShot(300, [&] {
         player = test::get(static_cast<unsigned short>(port), "/api/player.json?team=H&uni=9");
-        program.formViewer().close();
+        program.viewerWindow().close();
     });
-    program.formMain().findChild<QAction*>("Sample1")->trigger();
+    program.mainWindow().findChild<QAction*>("Sample1")->trigger();
     EXPECT_EQ(player.status, 200);
     EXPECT_NE(player.body.find("Season     8   3     19"), std::string::npos) << player.body;
 }
@@ -212,14 +212,14 @@ TEST_F(ServedProgram, APortInUseShowsWhyInTheMainWindowAndTheViewerGoesOn) {
     KelvoApplication program("");
     program.serveFromCommandLine("127.0.0.1", taken.port);
     ASSERT_TRUE(program.start());
-    EXPECT_EQ(webText(program.formMain()),
+    EXPECT_EQ(webText(program.mainWindow()),
               QString("The game is not served on the network: Port %1 is in use").arg(taken.port));
     QString homeScore;
     QTimer::singleShot(200, [&] {
-        homeScore = program.formViewer().findChild<QLabel*>("lblBoardHscore")->text();
-        program.formViewer().close();
+        homeScore = program.viewerWindow().findChild<QLabel*>("lblBoardHscore")->text();
+        program.viewerWindow().close();
     });
-    program.formMain().findChild<QAction*>("Sample1")->trigger();
+    program.mainWindow().findChild<QAction*>("Sample1")->trigger();
     EXPECT_EQ(homeScore, "7");
 }
 
@@ -230,8 +230,8 @@ TEST_F(ServedProgram, TheStoredPublishFolderGetsTheViewersGameWithoutTheServer) 
     ASSERT_TRUE(program.start());
     EXPECT_TRUE(program.webPublisher().publishing());
     EXPECT_FALSE(program.webPublisher().serving());
-    QTimer::singleShot(200, [&] { program.formViewer().close(); });
-    program.formMain().findChild<QAction*>("Sample1")->trigger();
+    QTimer::singleShot(200, [&] { program.viewerWindow().close(); });
+    program.mainWindow().findChild<QAction*>("Sample1")->trigger();
     QFile feed(QString::fromStdString(dir_.file("published/scoreboard.json")));
     for (int i = 0; i < 200 && !feed.exists(); ++i) QTest::qWait(10);
     ASSERT_TRUE(feed.open(QIODevice::ReadOnly));
@@ -258,7 +258,7 @@ TEST_F(ServedProgram, APublishFolderThatCannotBeWrittenIsToldOnce) {
 TEST_F(ServedProgram, WithTheServerOffTheMainWindowHasNoWebPage) {
     KelvoApplication program("");
     ASSERT_TRUE(program.start());
-    EXPECT_EQ(program.formMain().findChild<QWidget*>("tbWeb"), nullptr);
+    EXPECT_EQ(program.mainWindow().findChild<QWidget*>("tbWeb"), nullptr);
     EXPECT_FALSE(program.webPublisher().serving());
 }
 
