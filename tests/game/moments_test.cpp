@@ -76,8 +76,8 @@ std::vector<std::string> momentsFrom(const std::string& beforeText, const std::s
     EXPECT_TRUE(before && after);
     std::vector<std::string> lines;
     if (!before || !after) return lines;
-    for (const Moment& m : momentsBetween({before->model, before->facts},
-                                          {after->model, after->facts}, 2))
+    for (const Moment& m :
+         momentsBetween({before->model, before->facts}, {after->model, after->facts}, 2))
         lines.push_back(momentText(m));
     return lines;
 }
@@ -103,7 +103,8 @@ TEST(MomentsTest, BeforeAndAfter) {
         {"two goals in one rewrite, the scorer missing from the roster named as the file has it",
          running,
          withGoals(secondHalf("71:00"), std::string(kGoalByKim) + kGoalByDoe, 1, 1),
-         {"2 goal H 2 2nd 68:00 69' by Zoe Kim 0-1", "2 goal V 2 2nd 70:05 71' by #4 Jane Doe 1-1"}},
+         {"2 goal H 2 2nd 68:00 69' by Zoe Kim 0-1",
+          "2 goal V 2 2nd 70:05 71' by #4 Jane Doe 1-1"}},
         {"a card",
          running,
          [&] {
