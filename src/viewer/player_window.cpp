@@ -20,7 +20,6 @@
 #include "viewer/message.h"
 #include "viewer/save_dialog.h"
 #include "viewer/viewer_widgets.h"
-#include "viewer/viewer_window.h"
 #include "viewer/window_printing.h"
 
 namespace kelvo {
@@ -74,7 +73,6 @@ PlayerWindow::PlayerWindow(const SeasonReader& season, const CareerReader& caree
     setWindowTitle(QStringLiteral("Player stats"));
     createControls();
     connectSignals();
-    followViewer(parent);
     resize(kDesignWidth, kDesignHeight);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -99,13 +97,6 @@ void PlayerWindow::connectSignals() {
     connect(doneButton_, &QPushButton::clicked, this, &PlayerWindow::finish);
     connect(printButton_, &QPushButton::clicked, this, &PlayerWindow::printWindow);
     connect(copyButton_, &QPushButton::clicked, this, &PlayerWindow::copyWindow);
-}
-
-void PlayerWindow::followViewer(QWidget* parent) {
-    auto* viewer = qobject_cast<ViewerWindow*>(parent);
-    if (!viewer) return;
-    pageColor_ = [viewer] { return viewer->colors().pageBack; };
-    connect(viewer, &ViewerWindow::zoomed, this, [this](int step, double) { zoom(step); });
 }
 
 // Escape presses Done wherever the focus is: the buttons and the read-only texts pass it on.
