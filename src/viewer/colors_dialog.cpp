@@ -145,7 +145,9 @@ void ColorsDialog::showColorsWindow() {
 }
 
 void ColorsDialog::saveColors() {
-    if (!viewOnly_) writeColors(settings_, colors_);
+    if (viewOnly_) return;
+    writeColors(settings_, colors_);
+    emit colorsSaved(colors_);
 }
 
 void ColorsDialog::chooseColor(const char* prompt, QColor DisplayColors::*color) {

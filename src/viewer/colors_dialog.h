@@ -44,6 +44,10 @@ public:
     void accept() { done(QDialog::Accepted); }
     void cancel() { done(QDialog::Rejected); }
 
+signals:
+    // The colours were stored (never in view-only mode, whose colours are the screen's only).
+    void colorsSaved(const kelvo::DisplayColors& colors);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

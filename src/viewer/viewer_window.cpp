@@ -63,6 +63,7 @@ ViewerWindow::ViewerWindow(SettingsStore& settings, QWidget* parent)
     connectSignals();
     applyColors();
     colorsWindow_ = new ColorsDialog(colors_, settings_, this);
+    connect(colorsWindow_, &ColorsDialog::colorsSaved, this, &ViewerWindow::storedColorsChanged);
     qApp->installEventFilter(this);
 }
 

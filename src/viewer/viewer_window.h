@@ -111,6 +111,9 @@ signals:
     void helpRequested();
     // After each zoom step that changed the sizes, with its factor.
     void zoomed(int step, double factor);
+    // The colours as the settings keep them, read at each activation or just stored: what the
+    // web pages show, whatever a view-only run shows on its own screen.
+    void storedColorsChanged(const kelvo::DisplayColors& colors);
 
 protected:
     bool event(QEvent* event) override;

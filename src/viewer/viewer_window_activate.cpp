@@ -36,6 +36,7 @@ constexpr std::array<ControlKey, 8> kControlKeys{{
 
 void ViewerWindow::onActivated() {
     readColors(settings_, colors_);
+    emit storedColorsChanged(colors_);
     applyColors();
     QLabel* paused = label("lblPaused");
     paused->hide();
