@@ -62,12 +62,8 @@ void GameSource::stop() {
     workCopyPath_.clear();
 }
 
-void GameSource::setStartupValues(const std::string& aliveFile, const std::string& gameFile) {
-    aliveFile_ = &aliveFile;
-    gameFile_ = &gameFile;
-}
-
 void GameSource::open(const std::string& location) {
+    openedLocation_ = location;
     if (isHttpAddress(location)) {
         gameUrl_ = location;
         gamePath_ = fetchedGamePath();
@@ -84,8 +80,9 @@ void GameSource::open(const std::string& location) {
     if (const QStringList watched = watch_.files() + watch_.directories(); !watched.isEmpty())
         watch_.removePaths(watched);
     watchGameFile();
-    reload();
+    // The views go back to their opening state before the new game's first snapshot.
     emit gameOpened();
+    reload();
     if (!fileExists(gamePath_) && gameUrl_.empty()) reportMissingGame();
     viewerOpen_ = true;
     // The first tick after opening writes the heartbeat and fetches.
@@ -265,13 +262,12 @@ void GameSource::fetchGame() {
 }
 
 void GameSource::writeHeartbeat() const {
-    if (!aliveFile_ || aliveFile_->empty()) return;
+    if (aliveFile_.empty()) return;
     const QString date = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
     const QByteArray beat = heartbeatTime().toLocal8Bit() + "\r\n" + date.toLocal8Bit() + "\r\n" +
-                            QByteArray::fromStdString(gameFile_ ? *gameFile_ : std::string()) +
-                            "\r\n";
+                            QByteArray::fromStdString(openedLocation_) + "\r\n";
     // Replaced, not rewritten in place: a watcher must never read an empty heartbeat.
-    replaceFileAtomically(*aliveFile_, beat.toStdString());
+    replaceFileAtomically(aliveFile_, beat.toStdString());
 }
 
 void GameSource::togglePause() {

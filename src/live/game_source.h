@@ -49,9 +49,10 @@ public:
     // main window so that one busy flag guards both.
     GameSource(std::string workCopyPath, HttpFetcher& fetcher, QObject* parent = nullptr);
 
-    // The start-up values the heartbeat reads at every write; they must outlive the source.
-    void setStartupValues(const std::string& aliveFile, const std::string& gameFile);
-    // The heartbeat file, when the settings name one: the time, the date and the game file.
+    // The heartbeat file the settings name; empty: none.
+    void setHeartbeatFile(std::string aliveFile) { aliveFile_ = std::move(aliveFile); }
+    // The heartbeat file, when the settings name one: the time, the date and the game file as
+    // last opened.
     void writeHeartbeat() const;
     // The folder a fetched game is written to; empty: the current folder.
     void setFetchFolder(const std::string& folder) { fetchFolder_ = folder; }
@@ -64,7 +65,8 @@ public:
     void stop();
     QTimer& timer() { return tickTimer_; }
 
-    // Follows a new location and loads it at once; the caller then shows the viewer modally.
+    // Follows a new location and loads it at once (gameOpened comes first, then the game); the
+    // caller then shows the viewer modally.
     void open(const std::string& location);
     void reload();
     void tick();
@@ -136,8 +138,9 @@ private:
     // The file of the last read, to tell a rewrite in place from a file renamed into place.
     FileStamp lastRead_;
     FileStamp shownStamp_;
-    const std::string* aliveFile_ = nullptr;
-    const std::string* gameFile_ = nullptr;
+    std::string aliveFile_;
+    // The location as opened, which the heartbeat names.
+    std::string openedLocation_;
 
     std::string gamePath_;
     std::string gameUrl_;

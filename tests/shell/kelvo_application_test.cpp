@@ -171,5 +171,25 @@ TEST_F(Program, SampleOpensTheViewerOnTheSampleGameWithItsSeasonFiles) {
     EXPECT_FALSE(dir_.exists("1.xml"));
 }
 
+// "Kelvo game.xml": the program opens the viewer on the game itself, and its close ends the run
+// with the work copy removed.
+TEST_F(Program, AGameOnTheCommandLineOpensTheViewerThenTheRunEnds) {
+    program_ = std::make_unique<KelvoApplication>("samples/sogame.xml");
+    bool closed = false;
+    QObject::connect(&program_->mainWindow(), &MainWindow::closed, [&] { closed = true; });
+    QString homeScore;
+    QTimer::singleShot(200, [&] {
+        ViewerWindow& viewer = program_->viewerWindow();
+        homeScore = viewer.findChild<QLabel*>("lblBoardHscore")->text();
+        viewer.close();
+    });
+    ASSERT_TRUE(program_->start());
+    EXPECT_TRUE(waitUntil([&] { return closed; }, 20000));
+    EXPECT_EQ(homeScore, "7");
+    EXPECT_EQ(program_->mainWindow().gameFile(), "");
+    EXPECT_FALSE(dir_.exists("1.xml"));
+    EXPECT_TRUE(messages_.messages().isEmpty()) << messages_.messages().join("\n").toStdString();
+}
+
 }  // namespace
 }  // namespace kelvo
