@@ -127,4 +127,36 @@ void writeTimeline(JsonWriter& json, const GameFacts& facts, const Timeline& tim
     json.endArray();
 }
 
+std::string lineupsJson(const GameSnapshot& snapshot) {
+    JsonWriter json;
+    json.beginObject();
+    writeLineups(json, snapshot.facts, snapshot.lineups);
+    json.endObject();
+    return json.take();
+}
+
+std::string timelineJson(const GameSnapshot& snapshot) {
+    JsonWriter json;
+    json.beginObject();
+    writeTimeline(json, snapshot.facts, snapshot.timeline);
+    json.endObject();
+    return json.take();
+}
+
+std::string vmixLineupJson(const GameSnapshot& snapshot) {
+    const GameFacts& facts = snapshot.facts;
+    JsonWriter json;
+    json.beginArray();
+    for (int team : {kHome, kVisitor}) {
+        for (const LineupPlayer& player : snapshot.lineups.teams[team].starters) {
+            const LineupPerson& person = player.person;
+            json.beginObject().field("Team", facts.teams[team].id).field("Number", person.uni);
+            json.field("Name", facts.person(team, person.uni, person.name).name);
+            json.field("Position", facts.text(player.position)).endObject();
+        }
+    }
+    json.endArray();
+    return json.take();
+}
+
 }  // namespace kelvo
