@@ -80,6 +80,16 @@ void writeSubstitutions(JsonWriter& json, const GameFacts& facts, int team,
     json.endArray();
 }
 
+// A document of one member, which writeMember writes.
+template <typename Writer>
+std::string memberDocument(const Writer& writeMember) {
+    JsonWriter json;
+    json.beginObject();
+    writeMember(json);
+    json.endObject();
+    return json.take();
+}
+
 }  // namespace
 
 void writeLineups(JsonWriter& json, const GameFacts& facts, const Lineups& lineups) {
@@ -128,19 +138,13 @@ void writeTimeline(JsonWriter& json, const GameFacts& facts, const Timeline& tim
 }
 
 std::string lineupsJson(const GameSnapshot& snapshot) {
-    JsonWriter json;
-    json.beginObject();
-    writeLineups(json, snapshot.facts, snapshot.lineups);
-    json.endObject();
-    return json.take();
+    return memberDocument(
+        [&](JsonWriter& json) { writeLineups(json, snapshot.facts, snapshot.lineups); });
 }
 
 std::string timelineJson(const GameSnapshot& snapshot) {
-    JsonWriter json;
-    json.beginObject();
-    writeTimeline(json, snapshot.facts, snapshot.timeline);
-    json.endObject();
-    return json.take();
+    return memberDocument(
+        [&](JsonWriter& json) { writeTimeline(json, snapshot.facts, snapshot.timeline); });
 }
 
 std::string vmixLineupJson(const GameSnapshot& snapshot) {
