@@ -80,6 +80,16 @@ void writeSubstitutions(JsonWriter& json, const GameFacts& facts, int team,
     json.endArray();
 }
 
+// A document of one member, which writeMember writes.
+template <typename Writer>
+std::string memberDocument(const Writer& writeMember) {
+    JsonWriter json;
+    json.beginObject();
+    writeMember(json);
+    json.endObject();
+    return json.take();
+}
+
 }  // namespace
 
 void writeLineups(JsonWriter& json, const GameFacts& facts, const Lineups& lineups) {
@@ -125,6 +135,32 @@ void writeTimeline(JsonWriter& json, const GameFacts& facts, const Timeline& tim
             .endObject();
     }
     json.endArray();
+}
+
+std::string lineupsJson(const GameSnapshot& snapshot) {
+    return memberDocument(
+        [&](JsonWriter& json) { writeLineups(json, snapshot.facts, snapshot.lineups); });
+}
+
+std::string timelineJson(const GameSnapshot& snapshot) {
+    return memberDocument(
+        [&](JsonWriter& json) { writeTimeline(json, snapshot.facts, snapshot.timeline); });
+}
+
+std::string vmixLineupJson(const GameSnapshot& snapshot) {
+    const GameFacts& facts = snapshot.facts;
+    JsonWriter json;
+    json.beginArray();
+    for (int team : {kHome, kVisitor}) {
+        for (const LineupPlayer& player : snapshot.lineups.teams[team].starters) {
+            const LineupPerson& person = player.person;
+            json.beginObject().field("Team", facts.teams[team].id).field("Number", person.uni);
+            json.field("Name", facts.person(team, person.uni, person.name).name);
+            json.field("Position", facts.text(player.position)).endObject();
+        }
+    }
+    json.endArray();
+    return json.take();
 }
 
 }  // namespace kelvo

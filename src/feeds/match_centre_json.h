@@ -5,6 +5,7 @@
 #include "game/game_model.h"
 #include "game/lineups.h"
 #include "game/timeline.h"
+#include "pages/game_snapshot.h"
 
 namespace kelvo {
 
@@ -14,5 +15,14 @@ void writeLineups(JsonWriter& json, const GameFacts& facts, const Lineups& lineu
 
 // The member "timeline": the game's events in order.
 void writeTimeline(JsonWriter& json, const GameFacts& facts, const Timeline& timeline);
+
+// The documents for broadcasters, the members of the game document on their own:
+// {"lineups":{...}} and {"timeline":[...]}.
+std::string lineupsJson(const GameSnapshot& snapshot);
+std::string timelineJson(const GameSnapshot& snapshot);
+// The starters as a vMix data source: an array of one object per player, the home team's first,
+// each of strings "Team" (the team's code), "Number", "Name" (first name first) and "Position";
+// empty where the file tells no line-up.
+std::string vmixLineupJson(const GameSnapshot& snapshot);
 
 }  // namespace kelvo

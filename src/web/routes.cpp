@@ -3,6 +3,7 @@
 #include "feeds/feeds.h"
 #include "feeds/format_writers.h"
 #include "feeds/game_list.h"
+#include "feeds/match_centre_json.h"
 #include "web/assets.h"
 #include "web/content.h"
 
@@ -62,6 +63,12 @@ const Route kRoutes[] = {
          [](const Content& c) { return pagesJson(*c.snapshot, c.colors); }),
     feed("/api/moments.json", "moments.json",
          [](const Content& c) { return momentsJson(c.moments->moments); }),
+    feed("/api/lineups.json", "lineups.json",
+         [](const Content& c) { return lineupsJson(*c.snapshot); }),
+    feed("/api/timeline.json", "timeline.json",
+         [](const Content& c) { return timelineJson(*c.snapshot); }),
+    feed("/api/vmix-lineup.json", "vmix-lineup.json",
+         [](const Content& c) { return vmixLineupJson(*c.snapshot); }),
     feed(
         kGamesRoute, "games.json",
         [](const Content& c) { return gameListJson(c.sequence, *c.wallEntries); }, kJson,

@@ -21,7 +21,8 @@ NGINX = "/usr/sbin/nginx"
 SKIPPED = 77
 PUBLISHED = ("index.html", "overlay.html", "live.css", "colors.js", "live.js", "follow.js",
              "overlay.js", "scoreboard.json", "vmix.json", "scoreboard.xml", "scoreboard.csv",
-             "game.json", "pages.json", "moments.json", "favicon.svg", "view.json",
+             "game.json", "pages.json", "moments.json", "lineups.json", "timeline.json",
+             "vmix-lineup.json", "favicon.svg", "view.json",
              "page-general.json", "page-summary.json", "page-team.json", "page-home.json",
              "page-visitor.json", "page-plays.json", "page-scoring.json")
 FILE_CACHE_CONTROL = "max-age=1, stale-while-revalidate=5"

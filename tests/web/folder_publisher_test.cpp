@@ -22,12 +22,13 @@ using test::TempDir;
 using namespace std::chrono_literals;
 
 const std::vector<std::string> kPublished = {
-    "colors.js",         "favicon.svg",       "follow.js",         "game.json",
-    "index.html",        "live.css",          "live.js",           "moments.json",
-    "overlay.html",      "overlay.js",        "page-general.json", "page-home.json",
-    "page-plays.json",   "page-scoring.json", "page-summary.json", "page-team.json",
-    "page-visitor.json", "pages.json",        "scoreboard.csv",    "scoreboard.json",
-    "scoreboard.xml",    "view.json",         "vmix.json"};
+    "colors.js",        "favicon.svg",       "follow.js",         "game.json",
+    "index.html",       "lineups.json",      "live.css",          "live.js",
+    "moments.json",     "overlay.html",      "overlay.js",        "page-general.json",
+    "page-home.json",   "page-plays.json",   "page-scoring.json", "page-summary.json",
+    "page-team.json",   "page-visitor.json", "pages.json",        "scoreboard.csv",
+    "scoreboard.json",  "scoreboard.xml",    "timeline.json",     "view.json",
+    "vmix-lineup.json", "vmix.json"};
 
 // What the folder holds besides the publisher's marker and the players' documents (one for each
 // named player).
@@ -168,10 +169,11 @@ TEST(FolderPublisher, OnlyFilesWhoseBytesChangedAreReplaced) {
         // page document holds the id only where it shows it (the Team stats page does not).
         const bool feed =
             name.ends_with(".json") || name.ends_with(".xml") || name.ends_with(".csv");
-        // Another home team is another game: its moments start empty, as they were.
-        const bool changed = name.starts_with("page-") ? pageChanged[name]
-                             : name == "moments.json"  ? false
-                                                       : feed;
+        // Another home team is another game: its moments start empty, as they were. The
+        // line-ups and the timeline name the teams by side only.
+        const bool byBytes =
+            name.starts_with("page-") || name == "lineups.json" || name == "timeline.json";
+        const bool changed = byBytes ? pageChanged[name] : name == "moments.json" ? false : feed;
         EXPECT_EQ(inodeOf(dir.path() / "publish" / name) != before[name], changed);
     }
     EXPECT_FALSE(pageChanged["page-team.json"]);
