@@ -186,7 +186,8 @@ std::string usageText() {
            "FILE]\n"
            "                  [--paper a4|letter] [--bytes] [--page NAME]... GAME_FILE\n"
            "       kelvo-text --moments BEFORE_FILE AFTER_FILE\n"
-           "Pages: general summary team home visitor plays scoring scoreboard player\n";
+           "Pages: general summary team home visitor plays scoring scoreboard player lineups "
+           "timeline\n";
 }
 
 }  // namespace kelvo::cli

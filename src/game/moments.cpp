@@ -1,9 +1,11 @@
 #include "game/moments.h"
 
 #include <algorithm>
+#include <iterator>
+#include <map>
+#include <optional>
 #include <tuple>
 
-#include "game/game_state.h"
 #include "game/periods.h"
 #include "game/text_format.h"
 
@@ -17,8 +19,55 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
-MomentScore scoreOf(const GameModel& model) {
+MomentScore linescoreOf(const GameModel& model) {
     return {model.periods[kVisitor].goals[0], model.periods[kHome].goals[0]};
+}
+
+// An event's place in the timeline, the same in every snapshot: goals and cards by their number
+// in the game's lists, substitutions by the team's count, periods by their number.
+using EventKey = std::tuple<TimelineKind, int, int>;
+
+EventKey keyOf(const TimelineEvent& event) {
+    switch (event.kind) {
+        case TimelineKind::Goal:
+        case TimelineKind::Card:
+            return {event.kind, -1, event.number};
+        case TimelineKind::PeriodStart:
+        case TimelineKind::PeriodEnd:
+        case TimelineKind::Final:
+            return {event.kind, -1, event.time.period};
+        default:
+            return {event.kind, event.team, event.number};
+    }
+}
+
+// The moments the timeline's kinds bring; none for the others.
+std::optional<MomentType> momentTypeOf(TimelineKind kind) {
+    switch (kind) {
+        case TimelineKind::Goal:
+            return MomentType::Goal;
+        case TimelineKind::Card:
+            return MomentType::Card;
+        case TimelineKind::PeriodStart:
+            return MomentType::PeriodStart;
+        case TimelineKind::PeriodEnd:
+            return MomentType::PeriodEnd;
+        case TimelineKind::Final:
+            return MomentType::Final;
+        default:
+            return std::nullopt;
+    }
+}
+
+bool samePerson(const LineupPerson& a, const LineupPerson& b) {
+    return a.uni == b.uni && a.name == b.name;
+}
+
+// Whether a goal or card still says what it said: a change is a correction.
+bool sameEvent(const TimelineEvent& a, const TimelineEvent& b) {
+    return a.team == b.team && a.time.period == b.time.period && a.time.clock == b.time.clock &&
+           samePerson(a.player, b.player) && a.card == b.card &&
+           std::ranges::equal(a.assists, b.assists, samePerson);
 }
 
 std::optional<MomentPerson> momentPerson(const PersonFacts& who) {
@@ -26,181 +75,121 @@ std::optional<MomentPerson> momentPerson(const PersonFacts& who) {
     return MomentPerson{who.uni, who.name};
 }
 
-bool sameGoal(const ScoreEntry& a, const ScoreEntry& b) {
-    return a.vh == b.vh && a.prd == b.prd && a.time.minutes == b.time.minutes &&
-           a.time.seconds == b.time.seconds && a.scorerUni == b.scorerUni.view() &&
-           a.scorerName == b.scorerName.view() && a.assist1Name == b.assist1Name.view() &&
-           a.assist2Name == b.assist2Name.view();
+const GoalFacts& goalFacts(const GameFacts& facts, int number) {
+    return facts.goals[static_cast<std::size_t>(number - 1)];
 }
 
-bool sameCard(const PenEntry& a, const PenEntry& b) {
-    return a.vh == b.vh && a.prd == b.prd && a.time.minutes == b.time.minutes &&
-           a.time.seconds == b.time.seconds && a.uni == b.uni.view() && a.name == b.name.view() &&
-           a.type == b.type;
+const CardFacts& cardFacts(const GameFacts& facts, int number) {
+    return facts.cards[static_cast<std::size_t>(number - 1)];
 }
 
-// Sorts moments by when they happened; a period's start comes first in it and its end last.
-struct Ordered {
-    int period;
-    int rank;  // 0 start, 1 during, 2 end, 3 the final
-    long long elapsed;
-    Moment moment;
-};
-
-Moment at(const GameModel& model, MomentType type, int period, std::uint64_t seq) {
-    Moment m;
-    m.seq = seq;
-    m.type = type;
-    m.period = period;
-    m.periodName = periodOrdinal(period, regulationPeriods(model));
-    return m;
-}
-
-Moment eventMoment(const GameModel& model, MomentType type, const EventFacts& event,
-                   std::uint64_t seq) {
-    Moment m = at(model, type, event.period, seq);
-    m.team = event.team;
-    m.clock = event.clock;
-    m.minute = event.minute;
-    return m;
-}
-
-Ordered ordered(Moment m, Clock time) {
-    const int period = m.period;
-    return {period, 1, 60LL * time.minutes + time.seconds, std::move(m)};
-}
-
-// number: the goal's place in the model's list.
-Ordered goalMoment(FactsOf game, int number, MomentScore& running, std::uint64_t seq) {
-    const GoalFacts& goal = game.facts.goals[static_cast<std::size_t>(number - 1)];
-    Moment m = eventMoment(game.model, MomentType::Goal, goal, seq);
-    m.player = momentPerson(goal.scorer);
-    for (const PersonFacts& assist : goal.assists) m.assists.push_back(*momentPerson(assist));
-    (m.team == kHome ? running.home : running.visitor) += 1;
-    m.score = running;
-    return ordered(std::move(m), game.model.scores[number].time);
-}
-
-Ordered cardMoment(FactsOf game, int number, std::uint64_t seq) {
-    const CardFacts& card = game.facts.cards[static_cast<std::size_t>(number - 1)];
-    Moment m = eventMoment(game.model, MomentType::Card, card, seq);
-    m.player = momentPerson(card.player);
-    m.card = card.card;
-    return ordered(std::move(m), game.model.pens[number].time);
-}
-
-Moment correction(const GameModel& after, std::string text, std::uint64_t seq) {
-    Moment m;
-    m.seq = seq;
-    m.type = MomentType::Correction;
-    m.score = scoreOf(after);
-    m.text = std::move(text);
-    return m;
-}
-
-std::string goalInWords(const GameFacts& facts, int number) {
-    const GoalFacts& goal = facts.goals[static_cast<std::size_t>(number - 1)];
-    return facts.teams[goal.team].id + " goal at " + goal.clock + " by " + goal.scorer.name;
-}
-
-std::string cardInWords(const GameFacts& facts, int number) {
-    const CardFacts& card = facts.cards[static_cast<std::size_t>(number - 1)];
+std::string inWords(const GameFacts& facts, const TimelineEvent& event) {
+    if (event.kind == TimelineKind::Goal) {
+        const GoalFacts& goal = goalFacts(facts, event.number);
+        return facts.teams[goal.team].id + " goal at " + goal.clock + " by " + goal.scorer.name;
+    }
+    const CardFacts& card = cardFacts(facts, event.number);
     return facts.teams[card.team].id + " " + card.card + " card at " + card.clock + " for " +
            card.player.name;
 }
 
-// Goals: new entries after the ones both loads share are goals; an entry that changed or went
-// away is a correction and never a goal.
-void compareGoals(FactsOf beforeGame, FactsOf afterGame, std::uint64_t seq,
-                  std::vector<Moment>& corrections, std::vector<Ordered>& timed) {
-    const GameModel& before = beforeGame.model;
-    const GameModel& after = afterGame.model;
-    const std::size_t correctionsBefore = corrections.size();
-    const int shared = std::min(before.scores.count(), after.scores.count());
-    for (int i = 1; i <= shared; ++i) {
-        if (sameGoal(before.scores[i], after.scores[i])) continue;
-        corrections.push_back(correction(after,
-                                         "Changed: " + goalInWords(beforeGame.facts, i) +
-                                             " is now " + goalInWords(afterGame.facts, i),
-                                         seq));
+class MomentsMaker {
+public:
+    MomentsMaker(FactsOf before, FactsOf after, std::uint64_t seq)
+        : before_(before), after_(after), seq_(seq) {
+        for (const TimelineEvent& event : before.timeline.events)
+            was_.emplace(keyOf(event), &event);
     }
-    for (int i = shared + 1; i <= before.scores.count(); ++i)
-        corrections.push_back(
-            correction(after, "Removed: " + goalInWords(beforeGame.facts, i), seq));
-    MomentScore running = scoreOf(before);
-    for (int i = shared + 1; i <= after.scores.count(); ++i)
-        timed.push_back(goalMoment(afterGame, i, running, seq));
-    const MomentScore was = scoreOf(before), now = scoreOf(after);
-    const bool explained = corrections.size() > correctionsBefore;
-    if (!explained && (now.visitor < was.visitor || now.home < was.home))
-        corrections.push_back(correction(after,
-                                         printfText("Score changed from %i-%i to %i-%i",
-                                                    was.visitor, was.home, now.visitor, now.home),
-                                         seq));
-}
 
-void compareCards(FactsOf beforeGame, FactsOf afterGame, std::uint64_t seq,
-                  std::vector<Moment>& corrections, std::vector<Ordered>& timed) {
-    const GameModel& before = beforeGame.model;
-    const GameModel& after = afterGame.model;
-    const int shared = std::min(before.pens.count(), after.pens.count());
-    for (int i = 1; i <= shared; ++i) {
-        if (sameCard(before.pens[i], after.pens[i])) continue;
-        corrections.push_back(correction(after,
-                                         "Changed: " + cardInWords(beforeGame.facts, i) +
-                                             " is now " + cardInWords(afterGame.facts, i),
-                                         seq));
+    // Corrections first (goals, the score, cards), then what is new, in the timeline's order.
+    std::vector<Moment> take() {
+        corrections(TimelineKind::Goal);
+        scoreWentDown();
+        corrections(TimelineKind::Card);
+        for (const TimelineEvent& event : after_.timeline.events)
+            if (!was_.contains(keyOf(event))) added(event);
+        return std::move(moments_);
     }
-    for (int i = shared + 1; i <= before.pens.count(); ++i)
-        corrections.push_back(
-            correction(after, "Removed: " + cardInWords(beforeGame.facts, i), seq));
-    for (int i = shared + 1; i <= after.pens.count(); ++i)
-        timed.push_back(cardMoment(afterGame, i, seq));
-}
 
-bool periodHasPlays(const GameModel& model, int period) {
-    if (period < 0 || period >= kPeriodLists) return false;
-    return std::ranges::any_of(model.periodPlays[static_cast<std::size_t>(period)],
-                               [](const PlayEntry& e) { return e.kind == 'p'; });
-}
+private:
+    Moment correction(std::string text) const {
+        Moment m;
+        m.seq = seq_;
+        m.type = MomentType::Correction;
+        m.score = linescoreOf(after_.model);
+        m.text = std::move(text);
+        return m;
+    }
 
-Ordered periodMoment(const GameModel& after, MomentType type, int period, std::uint64_t seq) {
-    Moment m = at(after, type, period, seq);
-    if (type == MomentType::PeriodEnd) {
-        m.score = scoreOf(after);
-        if (period == after.statusPeriod) {
-            m.clock = std::string(trimmed(after.statusClock.view()));
-            m.minute = fansMinute(after, period, after.statusClock.view());
+    // A goal or card that changed or went away is a correction, never a new one.
+    void corrections(TimelineKind kind) {
+        std::map<EventKey, const TimelineEvent*> now;
+        for (const TimelineEvent& event : after_.timeline.events) now.emplace(keyOf(event), &event);
+        std::vector<Moment> removed;
+        for (const TimelineEvent& event : before_.timeline.events) {
+            if (event.kind != kind) continue;
+            const auto found = now.find(keyOf(event));
+            if (found == now.end()) {
+                removed.push_back(correction("Removed: " + inWords(before_.facts, event)));
+            } else if (!sameEvent(event, *found->second)) {
+                moments_.push_back(correction("Changed: " + inWords(before_.facts, event) +
+                                              " is now " + inWords(after_.facts, *found->second)));
+                explained_ = explained_ || kind == TimelineKind::Goal;
+            }
         }
+        explained_ = explained_ || (kind == TimelineKind::Goal && !removed.empty());
+        std::ranges::move(removed, std::back_inserter(moments_));
     }
-    return {period, type == MomentType::PeriodStart ? 0 : 2, 0, std::move(m)};
-}
 
-// A period started when its first play arrived; it ended at its END-PRD, or when a later period
-// started without one.
-void comparePeriods(const GameModel& before, const GameModel& after, std::uint64_t seq,
-                    std::vector<Ordered>& timed) {
-    const GameState was = gameState(before), now = gameState(after);
-    int lastStarted = 0;
-    for (int p = 1; p < kPeriodLists; ++p) {
-        if (periodHasPlays(before, p)) lastStarted = p;
-        if (periodHasPlays(after, p) && !periodHasPlays(before, p))
-            timed.push_back(periodMoment(after, MomentType::PeriodStart, p, seq));
+    // A score that went down with no goal taken back or changed to tell why.
+    void scoreWentDown() {
+        const MomentScore was = linescoreOf(before_.model), now = linescoreOf(after_.model);
+        if (explained_ || (now.visitor >= was.visitor && now.home >= was.home)) return;
+        moments_.push_back(correction(printfText("Score changed from %i-%i to %i-%i", was.visitor,
+                                                 was.home, now.visitor, now.home)));
     }
-    const int ended = now.endedPeriod;
-    for (int p = std::max(lastStarted, 1); p <= kMaxPeriod; ++p) {
-        const bool endedBefore = was.endedPeriod >= p;
-        const bool laterStarted = periodHasPlays(after, p + 1);
-        if (!endedBefore && (p == ended || (laterStarted && p < ended) ||
-                             (laterStarted && periodHasPlays(before, p) && ended < p)))
-            timed.push_back(periodMoment(after, MomentType::PeriodEnd, p, seq));
+
+    Moment at(MomentType type, const TimelineEvent& event) const {
+        Moment m;
+        m.seq = seq_;
+        m.type = type;
+        m.team = event.team;
+        m.period = event.time.period;
+        m.periodName = periodOrdinal(m.period, regulationPeriods(after_.model));
+        m.clock = std::string(trimmed(event.time.clock));
+        m.minute = event.time.minute;
+        if (type != MomentType::Card && type != MomentType::PeriodStart)
+            m.score = MomentScore{event.visitorScore, event.homeScore};
+        return m;
     }
-    if (now.phase == GamePhase::Final && was.phase != GamePhase::Final) {
-        Moment m = at(after, MomentType::Final, after.statusPeriod, seq);
-        m.score = scoreOf(after);
-        timed.push_back({kPeriodLists + 1, 3, 0, std::move(m)});
+
+    void added(const TimelineEvent& event) {
+        const std::optional<MomentType> type = momentTypeOf(event.kind);
+        if (!type) return;
+        Moment m = at(*type, event);
+        if (*type == MomentType::Goal) {
+            const GoalFacts& goal = goalFacts(after_.facts, event.number);
+            m.player = momentPerson(goal.scorer);
+            for (const PersonFacts& assist : goal.assists)
+                m.assists.push_back(*momentPerson(assist));
+        } else if (*type == MomentType::Card) {
+            const CardFacts& card = cardFacts(after_.facts, event.number);
+            m.player = momentPerson(card.player);
+            m.card = card.card;
+        } else if (*type != MomentType::PeriodEnd) {
+            m.clock.clear();
+            m.minute.clear();
+        }
+        moments_.push_back(std::move(m));
     }
-}
+
+    FactsOf before_;
+    FactsOf after_;
+    std::uint64_t seq_;
+    std::map<EventKey, const TimelineEvent*> was_;
+    std::vector<Moment> moments_;
+    bool explained_ = false;
+};
 
 }  // namespace
 
@@ -232,16 +221,8 @@ bool sameGame(const GameModel& before, const GameModel& after) {
 }
 
 std::vector<Moment> momentsBetween(FactsOf before, FactsOf after, std::uint64_t seq) {
-    std::vector<Moment> moments;
-    if (!sameGame(before.model, after.model)) return moments;
-    std::vector<Ordered> timed;
-    compareGoals(before, after, seq, moments, timed);
-    compareCards(before, after, seq, moments, timed);
-    comparePeriods(before.model, after.model, seq, timed);
-    std::ranges::stable_sort(
-        timed, {}, [](const Ordered& o) { return std::tuple(o.period, o.rank, o.elapsed); });
-    for (Ordered& o : timed) moments.push_back(std::move(o.moment));
-    return moments;
+    if (!sameGame(before.model, after.model)) return {};
+    return MomentsMaker(before, after, seq).take();
 }
 
 }  // namespace kelvo

@@ -7,6 +7,7 @@
 
 #include "game/game_facts.h"
 #include "game/game_model.h"
+#include "game/timeline.h"
 
 namespace kelvo {
 
@@ -44,14 +45,18 @@ const char* momentTypeName(MomentType type);
 // Two loads are of the same game when their game id and both teams are the same.
 bool sameGame(const GameModel& before, const GameModel& after);
 
-// A game's model with its facts.
+// A game's model with its facts and its timeline.
 struct FactsOf {
     const GameModel& model;
     const GameFacts& facts;
+    const Timeline& timeline;
 };
 
-// What happened from before to after, oldest first; nothing for a different game. Names,
-// minutes and texts are those of the facts.
+// What happened from before to after, oldest first; nothing for a different game. The moments
+// are the difference of the two timelines: each goal, card, period's start or end and the final
+// after's timeline holds and before's did not, in the timeline's order; a goal or card that
+// changed or went away, and a score that went down, are corrections, told first. Names are
+// those of the facts.
 std::vector<Moment> momentsBetween(FactsOf before, FactsOf after, std::uint64_t seq);
 
 }  // namespace kelvo

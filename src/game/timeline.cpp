@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "game/attribute_values.h"
 #include "game/game_facts.h"
 #include "game/game_state.h"
 
@@ -17,6 +18,7 @@ struct Placed {
     int period;
     Rank rank;
     long long seconds;
+    long long clock;  // the clock as read: orders events in stoppage time, held at the period's end
     TimelineEvent event;
 };
 
@@ -27,7 +29,8 @@ int teamOf(int32_t vh) {
 Placed during(TimelineEvent event) {
     const int period = event.time.period;
     const long long seconds = event.time.seconds;
-    return {period, kDuring, seconds, std::move(event)};
+    const Clock clock = readClock(event.time.clock);
+    return {period, kDuring, seconds, 60LL * clock.minutes + clock.seconds, std::move(event)};
 }
 
 TimelineEvent goalEvent(const GameModel& model, int number) {
@@ -113,7 +116,7 @@ Placed periodEvent(const GameModel& model, TimelineKind kind, int period) {
         event.time.period = period;
         event.time.seconds = span.start;
     }
-    return {period, kind == TimelineKind::PeriodStart ? kStart : kEnd, 0, std::move(event)};
+    return {period, kind == TimelineKind::PeriodStart ? kStart : kEnd, 0, 0, std::move(event)};
 }
 
 // A period started with its first play; it ended when a later one started, or when the game's
@@ -137,7 +140,7 @@ void addPeriods(const GameModel& model, std::vector<Placed>& placed) {
         TimelineEvent event;
         event.kind = TimelineKind::Final;
         event.time.period = model.statusPeriod;
-        placed.push_back({kPeriodLists + 1, kFinal, 0, std::move(event)});
+        placed.push_back({kPeriodLists + 1, kFinal, 0, 0, std::move(event)});
     }
 }
 
@@ -162,8 +165,9 @@ Timeline timelineOf(const GameModel& model, const Lineups& lineups) {
             placed.push_back(during(substitutionEvent(team, sub)));
     addSetPieces(model, placed);
     addPeriods(model, placed);
-    std::ranges::stable_sort(
-        placed, {}, [](const Placed& p) { return std::tuple(p.period, p.rank, p.seconds); });
+    std::ranges::stable_sort(placed, {}, [](const Placed& p) {
+        return std::tuple(p.period, p.rank, p.seconds, p.clock);
+    });
     Timeline timeline;
     for (Placed& p : placed) timeline.events.push_back(std::move(p.event));
     addScores(timeline.events);

@@ -1,7 +1,10 @@
 #include "pdf/box_score.h"
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
+#include "game/attribute_values.h"
 #include "game/game_state.h"
 #include "game/periods.h"
 #include "game/text_format.h"
@@ -13,12 +16,18 @@ namespace kelvo {
 
 namespace {
 
+std::string trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    return first == std::string_view::npos ? std::string() : rtrimmed(text.substr(first));
+}
+
 class BoxScoreBuilder {
 public:
-    BoxScoreBuilder(const GameModel& model, const GameFacts& facts)
-        : model_(model), facts_(facts) {}
+    BoxScoreBuilder(const GameModel& model, const GameFacts& facts, const Lineups& lineups)
+        : model_(model), facts_(facts), lineups_(lineups) {}
 
     BoxScore build() {
+        box_.minutesShown = lineupsGiven() && lineups_.gameMinutes > 0;
         titleBlock();
         periodTables();
         teamStats();
@@ -28,12 +37,17 @@ public:
         }
         scoring();
         cautions();
+        substitutions();
         officialsAndNotes();
         plays();
         return std::move(box_);
     }
 
 private:
+    bool lineupsGiven() const {
+        return lineups_.teams[kVisitor].given() || lineups_.teams[kHome].given();
+    }
+
     std::string text(std::string_view bytes) const { return facts_.text(rtrimmed(bytes)); }
 
     int regulation() const { return regulationPeriods(model_); }
@@ -106,7 +120,7 @@ private:
     }
 
     BoxPlayer playerOf(const StatLine& line, std::string name, std::string cutName) const {
-        BoxPlayer player{text(line.uni.view()), std::move(name), {}, std::move(cutName)};
+        BoxPlayer player{text(line.uni.view()), std::move(name), {}, std::move(cutName), false, {}};
         auto& f = player.figures;
         for (Stat s : {kShotsSh, kShotsG, kShotsA, kShotsSog}) f.push_back(std::to_string(line[s]));
         f.push_back(printfText("%i-%i", line[kPenaltyYellow], line[kPenaltyRed]));
@@ -117,14 +131,37 @@ private:
         return player;
     }
 
+    // The line-up's player on the roster's line; none where the team's line-up is not given.
+    const LineupPlayer* lineupPlayer(int team, const StatLine& line) const {
+        const TeamLineup& lineup = lineups_.teams[team];
+        const std::string uni = trimmed(line.uni.view());
+        const std::string name = trimmed(model_.fullName(team, line));
+        for (const auto* players : {&lineup.starters, &lineup.bench})
+            for (const LineupPlayer& player : *players)
+                if (player.person.inRoster && player.person.uni == uni &&
+                    player.person.name == name)
+                    return &player;
+        return nullptr;
+    }
+
+    // Whether the player started, and the minutes played where the box score shows them.
+    void lineupMarks(int team, const StatLine& line, BoxPlayer& player) const {
+        const LineupPlayer* inLineup = lineupPlayer(team, line);
+        if (inLineup == nullptr) return;
+        player.starter = inLineup->starter;
+        if (box_.minutesShown)
+            player.minutes = inLineup->minutes < 0 ? "-" : std::to_string(inLineup->minutes);
+    }
+
     // The players the summary lists, in its order, with their names in full.
     void players(int team) {
         box_.playerColumns = {"Sh", "G", "A", "SOG", "YC-RC"};
         if (model_.showFhk != 0) box_.playerColumns.insert(box_.playerColumns.end(), {"GC", "DSv"});
         for (const StatLine& line : model_.players[team]) {
-            if (line.hasSkaterStats() || line.gp != 0)
-                box_.players[team].push_back(
-                    playerOf(line, text(fullName(team, line)), text(displayName(line))));
+            if (!line.hasSkaterStats() && line.gp == 0) continue;
+            BoxPlayer player = playerOf(line, text(fullName(team, line)), text(displayName(line)));
+            lineupMarks(team, line, player);
+            box_.players[team].push_back(std::move(player));
         }
         box_.playerTotals[team] = playerOf(model_.totals[team], "Totals", "Totals");
         box_.playerTotals[team].uni.clear();
@@ -193,6 +230,37 @@ private:
         }
     }
 
+    BoxSubstitution substitutionOf(int team, const Substitution& sub) const {
+        BoxSubstitution shown{
+            sub.time.minute, team, facts_.text(sub.text), "", sub.goalkeeper, {}, {}};
+        if (sub.understood()) {
+            const PersonFacts on = facts_.person(team, sub.on.uni, sub.on.name);
+            const PersonFacts off = facts_.person(team, sub.off.uni, sub.off.name);
+            shown.on = on.name;
+            shown.off = off.name;
+            shown.onSurname = on.shortName;
+            shown.offSurname = off.shortName;
+        }
+        return shown;
+    }
+
+    // Both teams' substitutions by their time; stoppage time, held at the period's end, by clock.
+    // A game without line-ups keeps its box score as it was: its substitutions are plays.
+    void substitutions() {
+        if (!lineupsGiven()) return;
+        std::vector<std::pair<int, const Substitution*>> both;
+        for (int t : {kVisitor, kHome})
+            for (const Substitution& sub : lineups_.teams[t].substitutions)
+                both.emplace_back(t, &sub);
+        std::ranges::stable_sort(both, {}, [](const auto& entry) {
+            const GameTime& time = entry.second->time;
+            const Clock clock = readClock(time.clock);
+            return std::tuple(time.period, time.seconds, 60LL * clock.minutes + clock.seconds);
+        });
+        for (const auto& [team, sub] : both)
+            box_.substitutions.push_back(substitutionOf(team, *sub));
+    }
+
     void officialsAndNotes() {
         box_.officials = facts_.officials;
         box_.notes = facts_.notes;
@@ -222,6 +290,7 @@ private:
 
     const GameModel& model_;
     const GameFacts& facts_;
+    const Lineups& lineups_;
     BoxScore box_;
 };
 
@@ -234,8 +303,12 @@ std::string gameStatus(const GameModel& model) {
     return state.statusWithOvertime();
 }
 
+BoxScore boxScoreOf(const GameModel& model, const GameFacts& facts, const Lineups& lineups) {
+    return BoxScoreBuilder(model, facts, lineups).build();
+}
+
 BoxScore boxScoreOf(const GameModel& model, const GameFacts& facts) {
-    return BoxScoreBuilder(model, facts).build();
+    return boxScoreOf(model, facts, lineupsOf(model));
 }
 
 }  // namespace kelvo

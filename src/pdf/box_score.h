@@ -6,6 +6,7 @@
 
 #include "game/game_facts.h"
 #include "game/game_model.h"
+#include "game/lineups.h"
 
 namespace kelvo {
 
@@ -30,6 +31,8 @@ struct BoxPlayer {
     std::string name;                  // as the file writes it
     std::vector<std::string> figures;  // one per column of BoxScore::playerColumns
     std::string cutName;               // as the pages show it, cut to the roster's field
+    bool starter = false;              // in the line-up the file gives
+    std::string minutes;  // minutes played: "62", "-" where they cannot be told, "" unknown
 };
 
 struct BoxGoalie {
@@ -60,6 +63,17 @@ struct BoxCaution {
     std::string player;
 };
 
+// A substitution of the compact block after the scoring summary.
+struct BoxSubstitution {
+    std::string minute;  // "61'", the fans' minute
+    int team = 0;
+    std::string on;   // "Noor Verhoef", as the facts name the player
+    std::string off;  // "" where the play names nobody the roster holds: then on is its text
+    bool goalkeeper = false;
+    std::string onSurname;  // "Verhoef", for a box score short of room
+    std::string offSurname;
+};
+
 struct BoxPlay {
     std::string text;
     bool comment = false;  // a comment or running score rather than a play
@@ -87,16 +101,22 @@ struct BoxScore {
     std::vector<std::string> playerColumns;  // "Sh", "G", "A", "SOG", "YC-RC", ...
     std::array<std::vector<BoxPlayer>, 2> players;
     std::array<BoxPlayer, 2> playerTotals;
+    // Whether the players' minutes are shown: where the file gives a line-up and the game's length.
+    bool minutesShown = false;
     std::array<std::vector<BoxGoalie>, 2> goalies;
     std::vector<BoxGoal> scoring;
     std::vector<BoxCaution> cautions;
+    std::vector<BoxSubstitution> substitutions;  // both teams', in the order they came
     std::vector<std::string> officials;
     std::vector<std::string> notes;
     std::vector<BoxPlayPeriod> plays;
 };
 
-// The box score of a model the viewer's composition has been through, with its facts: texts in
-// UTF-8, the scoring summary's names and whole descriptions as the facts tell them.
+// The box score of a model the viewer's composition has been through, with its facts and
+// line-ups: texts in UTF-8, the scoring summary's names and whole descriptions as the facts tell
+// them, the starters, minutes played and substitutions as the line-ups do.
+BoxScore boxScoreOf(const GameModel& model, const GameFacts& facts, const Lineups& lineups);
+// With the model's own line-ups.
 BoxScore boxScoreOf(const GameModel& model, const GameFacts& facts);
 
 // What the title block says of where the game stands: "Final", "Final (OT)", "End of 2nd",

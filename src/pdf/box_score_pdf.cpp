@@ -16,7 +16,7 @@ namespace {
 // Thin accents for the two sides: the file names no colours of its own.
 constexpr std::array<Colour, 2> kTeamColour = {Colour{0.13, 0.33, 0.62}, Colour{0.72, 0.15, 0.15}};
 // The box score's font sizes, largest first: the first at which it fits on one sheet wins.
-constexpr std::array<double, 8> kBoxFontSizes = {9.0, 8.5, 8.0, 7.75, 7.5, 7.25, 7.0, 6.75};
+constexpr std::array<double, 9> kBoxFontSizes = {9.0, 8.5, 8.0, 7.75, 7.5, 7.25, 7.0, 6.75, 6.5};
 constexpr double kTeamNameScale = 1.7;
 constexpr double kPlayFontSize = 8;     // points, whatever size the box score takes
 constexpr double kPlayHangScale = 3.4;  // "00:00  " in font sizes
@@ -47,18 +47,22 @@ std::string joined(const std::vector<std::string>& parts, const char* separator)
 // The heights of the plays, in order, measured once for every pass over the document.
 using PlayHeights = std::vector<double>;
 
-// How the box score is set: its font size, and whether a name that would wrap gives way to the
-// name cut to the roster's field.
+// How the box score is set: its font size, whether a name that would wrap gives way to the name
+// cut to the roster's field, and whether the substitutions name the players by surname.
 struct Setting {
     double size = kBoxFontSizes.front();
     bool cutWrappedNames = false;
+    bool substitutionSurnames = false;
 };
 
 class BoxScoreSheets {
 public:
-    BoxScoreSheets(const BoxScore& box, Typesetter& set, bool cutWrappedNames,
-                   PlayHeights& playHeights)
-        : box_(box), set_(set), cutWrappedNames_(cutWrappedNames), playHeights_(playHeights) {}
+    BoxScoreSheets(const BoxScore& box, Typesetter& set, Setting setting, PlayHeights& playHeights)
+        : box_(box),
+          set_(set),
+          cutWrappedNames_(setting.cutWrappedNames),
+          substitutionSurnames_(setting.substitutionSurnames),
+          playHeights_(playHeights) {}
 
     void boxScore() {
         set_.mark("Box score");
@@ -140,9 +144,12 @@ private:
         pane.accent = kTeamColour[team];
         pane.columns = {{"#", Align::kRight}, {"Player", Align::kLeft, true, true}};
         for (const std::string& title : box_.playerColumns) pane.columns.push_back({title});
-        auto row = [](const BoxPlayer& player) {
-            std::vector<std::string> cells{player.uni, player.name};
+        if (box_.minutesShown) pane.columns.push_back({"Min"});
+        auto row = [this](const BoxPlayer& player) {
+            // The box score's mark of a starter, before the number and the name.
+            std::vector<std::string> cells{(player.starter ? "*" : "") + player.uni, player.name};
             cells.insert(cells.end(), player.figures.begin(), player.figures.end());
+            if (box_.minutesShown) cells.push_back(player.minutes);
             return cells;
         };
         for (const BoxPlayer& player : box_.players[team]) {
@@ -154,7 +161,25 @@ private:
         return pane;
     }
 
-    void playerTables() { set_.tables({playerPane(kVisitor), playerPane(kHome)}); }
+    void playerTables() {
+        set_.tables({playerPane(kVisitor), playerPane(kHome)});
+        const bool starters = std::ranges::any_of(box_.players, [](const auto& players) {
+            return std::ranges::any_of(players, &BoxPlayer::starter);
+        });
+        std::string footnote = starters ? "* Starter" : "";
+        if (box_.minutesShown)
+            footnote += (starters ? "    " : "") + std::string("Min: minutes played");
+        if (!footnote.empty()) tableFootnote(footnote);
+    }
+
+    // A line in small type right under the tables above, in the gap they leave before the next.
+    void tableFootnote(const std::string& text) {
+        const Font font{set_.fontSize() * 0.8, false, true};
+        const double h = set_.measure(text, font)[1];
+        const double y = set_.y() - set_.fontSize() + 0.5;
+        set_.drawText(text, font, set_.left(), y, set_.width(), Align::kLeft, kGrey);
+        set_.skip(std::max(0.0, y + h + 2 - set_.y()));
+    }
 
     Pane goaliePane(int team) const {
         Pane pane;
@@ -202,6 +227,7 @@ private:
         }
         if (goals.rows.empty()) goals.rows.push_back({"", "", "", "", "No goals", "", ""});
         set_.tables({goals}, "Scoring summary");
+        substitutionBlock();
 
         if (box_.cautions.empty()) return;
         Pane cards;
@@ -214,6 +240,45 @@ private:
             cards.rows.push_back({caution.period, caution.clock, caution.card,
                                   box_.teams[caution.team].id, caution.player});
         set_.tables({cards}, "Cautions and ejections");
+    }
+
+    // "46' Olive Stroud for Cleo Hart" (or "46' Stroud for Hart"), or the play's text where it
+    // names no one on the roster.
+    std::string substitutionText(const BoxSubstitution& sub) const {
+        std::string text = sub.minute.empty() ? "" : sub.minute + " ";
+        if (sub.off.empty()) return text + sub.on;
+        const bool surnames = substitutionSurnames_;
+        return text + (surnames ? sub.onSurname : sub.on) + " for " +
+               (surnames ? sub.offSurname : sub.off) + (sub.goalkeeper ? " (GK)" : "");
+    }
+
+    // Compact: each team's substitutions in one running paragraph, as match reports list them.
+    void substitutionBlock() {
+        if (box_.substitutions.empty()) return;
+        const Font font{set_.fontSize()};
+        const Font team{set_.fontSize(), true};
+        const double indent = set_.measure("WWWWW", team)[0];
+        std::array<std::string, 2> texts;
+        for (const BoxSubstitution& sub : box_.substitutions) {
+            std::string& text = texts[static_cast<std::size_t>(sub.team)];
+            text += (text.empty() ? "" : "  \u00b7  ") + substitutionText(sub);
+        }
+        std::array<double, 2> heights{};
+        for (int t : {kVisitor, kHome})
+            if (!texts[t].empty())
+                heights[t] = set_.measure(texts[t], font, set_.width() - indent)[1] + 2;
+        set_.heading("Substitutions", heights[kVisitor] > 0 ? heights[kVisitor] : heights[kHome]);
+        for (int t : {kVisitor, kHome}) {
+            if (texts[t].empty()) continue;
+            const double h = heights[t];
+            set_.need(h);
+            set_.drawText(box_.teams[t].id, team, set_.left(), set_.y() + 1, indent, Align::kLeft,
+                          kInk);
+            set_.drawText(texts[t], font, set_.left() + indent, set_.y() + 1, set_.width() - indent,
+                          Align::kLeft, kInk);
+            set_.skip(h);
+        }
+        set_.skip(set_.fontSize());
     }
 
     void officialsAndNotes() {
@@ -285,6 +350,7 @@ private:
     const BoxScore& box_;
     Typesetter& set_;
     bool cutWrappedNames_;
+    bool substitutionSurnames_;
     PlayHeights& playHeights_;
     std::size_t nextPlay_ = 0;
 };
@@ -305,7 +371,7 @@ struct Pass {
 Pass setDocument(cairo_t* cr, const BoxScore& box, PaperSize paper, Setting setting, bool drawing,
                  int sheetCount, bool boxOnly, PlayHeights& playHeights) {
     Typesetter set(cr, paper, setting.size, drawing, sheetCount);
-    BoxScoreSheets sheets(box, set, setting.cutWrappedNames, playHeights);
+    BoxScoreSheets sheets(box, set, setting, playHeights);
     set.setRunningTexts({}, documentTitleOf(box) + "    ");
     sheets.boxScore();
     Pass pass;
@@ -325,11 +391,12 @@ Pass setDocument(cairo_t* cr, const BoxScore& box, PaperSize paper, Setting sett
 // The size at which the box score takes one sheet: the largest at which every name is on one
 // line, else the largest at all; none when it takes more at every size.
 std::optional<Setting> oneSheetSetting(cairo_t* cr, const BoxScore& box, PaperSize paper,
-                                       bool cutWrappedNames) {
+                                       Setting names) {
     PlayHeights none;
     std::optional<Setting> fits;
     for (const double size : kBoxFontSizes) {
-        const Setting setting{size, cutWrappedNames};
+        Setting setting = names;
+        setting.size = size;
         const Pass pass = setDocument(cr, box, paper, setting, false, 0, true, none);
         if (pass.boxSheets != 1) continue;
         if (pass.wrappedNames == 0) return setting;
@@ -339,12 +406,17 @@ std::optional<Setting> oneSheetSetting(cairo_t* cr, const BoxScore& box, PaperSi
 }
 
 // With names as the file writes them at the size that keeps the box score to one sheet; when
-// only that keeps it to one sheet, with the names that would wrap cut to the roster's field;
-// when nothing does, as written at the largest size, as it then runs on anyway.
+// only that keeps it to one sheet, with the substitutions' players by surname, then also with
+// the names that would wrap cut to the roster's field; when nothing does, as written at the
+// largest size, as it then runs on anyway.
 Setting settingOf(cairo_t* cr, const BoxScore& box, PaperSize paper) {
-    for (const bool cut : {false, true})
-        if (const std::optional<Setting> setting = oneSheetSetting(cr, box, paper, cut))
+    const bool substitutions = !box.substitutions.empty();
+    for (const Setting names :
+         {Setting{0, false, false}, Setting{0, false, true}, Setting{0, true, true}}) {
+        if (names.substitutionSurnames && !substitutions && !names.cutWrappedNames) continue;
+        if (const std::optional<Setting> setting = oneSheetSetting(cr, box, paper, names))
             return *setting;
+    }
     return {};
 }
 

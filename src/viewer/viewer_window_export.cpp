@@ -26,7 +26,7 @@ void ViewerWindow::saveGamePdf() {
     const QString path = chooseSaveFile(this, QStringLiteral("Save the game as PDF"),
                                         suggestedPdfPath(shown_->sourcePath), kPdfFilter);
     if (path.isEmpty()) return;
-    const BoxScore box = boxScoreOf(shown_->model, shown_->facts);
+    const BoxScore box = boxScoreOf(shown_->model, shown_->facts, shown_->lineups);
     const PdfResult written =
         exportBoxScorePdf(box, QFile::encodeName(path).toStdString(), paperFromEnvironment());
     showMessage(this, written ? QStringLiteral("The game was saved as %1.").arg(path)

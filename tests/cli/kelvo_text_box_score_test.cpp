@@ -341,6 +341,51 @@ TEST_F(KelvoTextBoxScoreTest, EachSportOnOneSheet) {
     }
 }
 
+// Where the file gives line-ups, a star marks each starter (explained under the tables), a column
+// gives the minutes played and a compact block the substitutions, named as the facts name the
+// players; a game without line-ups keeps its box score as it was.
+TEST_F(KelvoTextBoxScoreTest, StartersMinutesAndSubstitutions) {
+    const struct {
+        std::string game;
+        std::vector<SummaryRow> rows;  // on the first sheet
+        std::vector<std::string> absent;
+    } cases[] = {
+        {kTestData + "/lineups_marked.xml",
+         {{"# Player Sh G A SOG YC-RC Min", {}},
+          {"*1 Dorn, Pia", {"62"}},
+          {"*3 Kerr, Eli", {"1", "1", "0", "1", "0-0", "90"}},
+          {"12 Verhoef, Noor", {"30"}},
+          {"14 Quinn, Ada", {"-"}},
+          {"*4 Lotte Brandt", {"53"}},
+          {"* Starter Min: minutes played", {}},
+          {"Substitutions", {}},
+          {"AWY 61' Noor Verhoef for Lia Santos \u00b7 63' Gale Moss for Pia Dorn (GK)", {}},
+          {"HOM 53' Mia Stone for Lotte Brandt \u00b7 76' HOM substitution: Zoe Nobody for Ann "
+           "Nowhere.",
+           {}}},
+         {"*12", "*14"}},
+        {kSampleGame,
+         {{"*5 Brandt, Kay", {"1-1", "71"}},  // sent off at 70:20
+          {"12 Kell, Ada", {"45"}},
+          {"Substitutions", {}},
+          {"RVB 46' Ada Kell for Nell Brook \u00b7 61' Ilse Vance for Pia Dorn (GK)", {}},
+          {"HOL 46' Olive Stroud for Cleo Hart", {}},
+          {"Officials: Mira Tolland; Gus Renner; Oda Farris", {}}},
+         {"*12"}},
+        {kTestData + "/lineups_not_given.xml",
+         {{"# Player Sh G A SOG YC-RC", {}}},
+         {"*", "YC-RC Min", "Starter", "Substitutions"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.game);
+        const Lines sheet = firstSheet(boxScorePdf(c.game));
+        for (const SummaryRow& row : c.rows)
+            EXPECT_TRUE(rowOnSheet(sheet, row.label, row.figures)) << row.label;
+        for (const std::string& label : c.absent)
+            EXPECT_FALSE(rowOnSheet(sheet, label, {})) << label;
+    }
+}
+
 // Every sheet of the play-by-play after its first names the period that goes on there.
 TEST_F(KelvoTextBoxScoreTest, LaterPlayByPlaySheetsNameTheirPeriod) {
     const struct {

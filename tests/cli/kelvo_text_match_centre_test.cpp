@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/cli_options.h"
 #include "cli_runner.h"
 
 namespace kelvo::test {
@@ -106,6 +107,20 @@ TEST(KelvoTextMatchCentreTest, DefaultOutputAndJson) {
     EXPECT_NE(json.out.find(R"("text":"HOM substitution: Zoe Nobody for Ann Nowhere.")"),
               std::string::npos);
     EXPECT_EQ(json.out.substr(json.out.size() - 3), "]}\n");
+}
+
+// --help names every page --page takes, those beyond the viewer too.
+TEST(KelvoTextMatchCentreTest, HelpNamesEveryPage) {
+    const CliResult r = runCli({"--help"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::size_t at = r.out.find("Pages: ");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    const std::string pages = " " + r.out.substr(at + 7, r.out.find('\n', at) - at - 7) + " ";
+    std::vector<std::string_view> names(cli::kAllPages.begin(), cli::kAllPages.end());
+    names.push_back(cli::kPlayerPage);
+    names.insert(names.end(), cli::kMatchCentrePages.begin(), cli::kMatchCentrePages.end());
+    for (const std::string_view name : names)
+        EXPECT_NE(pages.find(" " + std::string(name) + " "), std::string::npos) << name;
 }
 
 }  // namespace

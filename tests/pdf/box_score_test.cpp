@@ -113,6 +113,59 @@ TEST(BoxScoreTest, TheStatisticsTheFileKeeps) {
                                                                       {"Green cards", "1", "0"}}));
 }
 
+const BoxPlayer* playerOf(const BoxScore& box, int team, const std::string& uni) {
+    for (const BoxPlayer& player : box.players[team])
+        if (player.uni == uni) return &player;
+    return nullptr;
+}
+
+// The line-ups mark the starters and give the minutes played; a game without them keeps its box
+// score as it was.
+TEST(BoxScoreTest, StartersAndMinutesFromTheLineups) {
+    const struct {
+        const char* file;
+        int team;
+        const char* uni;
+        bool starter;
+        const char* minutes;
+    } cases[] = {
+        {"lineups_marked.xml", kVisitor, "1", true, "62"},  // the goalkeeper's, as the file has it
+        {"lineups_marked.xml", kVisitor, "9", true, "71"},  // sent off
+        {"lineups_marked.xml", kVisitor, "12", false, "30"},
+        {"lineups_marked.xml", kVisitor, "14", false, "-"},  // took part, no one says when
+        {"lineups_marked.xml", kHome, "4", true, "53"},
+        {"four_quarters.xml", kHome, "9", true, "60"},
+        {"lineups_not_given.xml", kHome, "4", false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " #" + c.uni);
+        const BoxScore box = boxScoreOfFile(std::string(KELVO_TEST_DATA) + "/" + c.file);
+        EXPECT_EQ(box.minutesShown, std::string(c.minutes) != "");
+        const BoxPlayer* player = playerOf(box, c.team, c.uni);
+        ASSERT_NE(player, nullptr);
+        EXPECT_EQ(player->starter, c.starter);
+        EXPECT_EQ(player->minutes, c.minutes);
+    }
+}
+
+// Both teams' substitutions in the order they came, named as the facts name the players; one
+// whose names match no one on the roster is its text.
+TEST(BoxScoreTest, Substitutions) {
+    const BoxScore box = boxScoreOfFile(KELVO_TEST_DATA "/lineups_marked.xml");
+    std::vector<std::string> shown;
+    for (const BoxSubstitution& sub : box.substitutions)
+        shown.push_back(sub.minute + " " + box.teams[sub.team].id + " " + sub.on + " / " + sub.off +
+                        (sub.goalkeeper ? " GK" : ""));
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         "53' HOM Mia Stone / Lotte Brandt",
+                         "61' AWY Noor Verhoef / Lia Santos",
+                         "63' AWY Gale Moss / Pia Dorn GK",
+                         "76' HOM HOM substitution: Zoe Nobody for Ann Nowhere. / ",
+                         "81' HOM Bea Lund / Ivy Marsh",
+                     }));
+    EXPECT_TRUE(boxScoreOfFile(KELVO_TEST_DATA "/lineups_not_given.xml").substitutions.empty());
+}
+
 // What the title block says of where the game stands.
 TEST(BoxScoreTest, Status) {
     const struct {
