@@ -8,6 +8,7 @@
 #include "feeds/fan_pages.h"
 #include "feeds/format_writers.h"
 #include "feeds/game_list.h"
+#include "web/app_files.h"
 #include "web/assets.h"
 #include "web/server_limits.h"
 
@@ -32,6 +33,16 @@ constexpr AssetRoute kAssetRoutes[] = {
     {"/overlay.js", "overlay.js", "text/javascript; charset=utf-8"},
     {"/follow.js", "follow.js", "text/javascript; charset=utf-8"},
     {"/favicon.svg", "favicon.svg", "image/svg+xml"},
+    // Sharing, alerts and the app on the home screen (web/app_files.h); the page links to them
+    // relative to its folder, so that each game of a wall has its own.
+    {"/app.js", "app.js", "text/javascript; charset=utf-8"},
+    {"/share.js", "share.js", "text/javascript; charset=utf-8"},
+    {"/alerts.js", "alerts.js", "text/javascript; charset=utf-8"},
+    {"/sw.js", "sw.js", "text/javascript; charset=utf-8"},
+    {"/sw-push.js", "sw-push.js", "text/javascript; charset=utf-8"},
+    {"/app-icon-192.png", "app-icon-192.png", "image/png"},
+    {"/app-icon-512.png", "app-icon-512.png", "image/png"},
+    {"/apple-touch-icon.png", "apple-touch-icon.png", "image/png"},
 };
 
 constexpr AssetRoute kWallRoutes[] = {
@@ -118,12 +129,24 @@ bool namesTheGame(const AssetRoute& asset) {
     return assetBytes(asset.asset).find("{{caption}}") != std::string_view::npos;
 }
 
+// The page as served: its title and its link preview's tags name the game.
+std::string namedPage(std::string_view bytes, const SnapshotPtr& snapshot) {
+    return withShareTags(withTitle(bytes, snapshot), snapshot.get());
+}
+
+bool isAppManifest(const Content& content, std::string_view route) {
+    return !content.wall && route == kManifestRoute;
+}
+
 Resource renderDocument(const Content& content, std::string_view route) {
     if (const AssetRoute* asset = assetRoute(content, route)) {
         const std::string_view bytes = assetBytes(asset->asset);
         return Resource{std::string(asset->type),
-                        content.wall ? std::string(bytes) : withTitle(bytes, content.snapshot)};
+                        content.wall ? std::string(bytes) : namedPage(bytes, content.snapshot)};
     }
+    if (isAppManifest(content, route))
+        return Resource{std::string(kManifestType),
+                        appManifest(content.snapshot.get(), content.colors)};
     if (content.wallEntries && route == kGamesRoute)
         return Resource{std::string(kJson), gameListJson(content.sequence, *content.wallEntries),
                         true};
@@ -257,7 +280,7 @@ bool isFeedRoute(std::string_view route) {
 }
 
 bool Content::hasRoute(std::string_view route) const {
-    if (assetRoute(*this, route)) return true;
+    if (assetRoute(*this, route) || isAppManifest(*this, route)) return true;
     if (wall) return wallEntries && route == kGamesRoute;
     return snapshot && isFeedRoute(route) && route != kPlayerRoute && route != "/api/events";
 }

@@ -35,6 +35,16 @@ constexpr RouteFile kRouteFiles[] = {
     {"/api/pages.json", "pages.json"},
     {"/api/moments.json", "moments.json"},
     {"/favicon.svg", "favicon.svg"},
+    // Sharing, alerts and the app on the home screen.
+    {"/app.js", "app.js"},
+    {"/share.js", "share.js"},
+    {"/alerts.js", "alerts.js"},
+    {"/sw-push.js", "sw-push.js"},
+    {"/sw.js", "sw.js"},
+    {"/app-icon-192.png", "app-icon-192.png"},
+    {"/app-icon-512.png", "app-icon-512.png"},
+    {"/apple-touch-icon.png", "apple-touch-icon.png"},
+    {"/manifest.webmanifest", "manifest.webmanifest"},
     // The live page's pages before the view that names their tags.
     {"/api/page/general.json", "page-general.json"},
     {"/api/page/summary.json", "page-summary.json"},

@@ -21,13 +21,37 @@ using test::sampleGame;
 using test::TempDir;
 using namespace std::chrono_literals;
 
-const std::vector<std::string> kPublished = {
-    "favicon.svg",       "follow.js",         "game.json",       "index.html",
-    "live.css",          "live.js",           "moments.json",    "overlay.html",
-    "overlay.js",        "page-general.json", "page-home.json",  "page-plays.json",
-    "page-scoring.json", "page-summary.json", "page-team.json",  "page-visitor.json",
-    "pages.json",        "scoreboard.csv",    "scoreboard.json", "scoreboard.xml",
-    "view.json",         "vmix.json"};
+const std::vector<std::string> kPublished = {"alerts.js",
+                                             "app-icon-192.png",
+                                             "app-icon-512.png",
+                                             "app.js",
+                                             "apple-touch-icon.png",
+                                             "favicon.svg",
+                                             "follow.js",
+                                             "game.json",
+                                             "index.html",
+                                             "live.css",
+                                             "live.js",
+                                             "manifest.webmanifest",
+                                             "moments.json",
+                                             "overlay.html",
+                                             "overlay.js",
+                                             "page-general.json",
+                                             "page-home.json",
+                                             "page-plays.json",
+                                             "page-scoring.json",
+                                             "page-summary.json",
+                                             "page-team.json",
+                                             "page-visitor.json",
+                                             "pages.json",
+                                             "scoreboard.csv",
+                                             "scoreboard.json",
+                                             "scoreboard.xml",
+                                             "share.js",
+                                             "sw-push.js",
+                                             "sw.js",
+                                             "view.json",
+                                             "vmix.json"};
 
 // What the folder holds besides the publisher's marker and the players' documents (one for each
 // named player).
@@ -75,9 +99,11 @@ TEST(FolderPublisher, StartWritesThePagesAndEachSnapshotEveryFile) {
     web::FolderPublisher publisher;
     ASSERT_TRUE(started(publisher.start(folder.string())));
     // Before the first game: the pages and their scripts, no feed.
-    EXPECT_EQ(filesIn(folder),
-              (std::vector<std::string>{"favicon.svg", "follow.js", "index.html", "live.css",
-                                        "live.js", "overlay.html", "overlay.js"}));
+    EXPECT_EQ(filesIn(folder), (std::vector<std::string>{
+                                   "alerts.js", "app-icon-192.png", "app-icon-512.png", "app.js",
+                                   "apple-touch-icon.png", "favicon.svg", "follow.js", "index.html",
+                                   "live.css", "live.js", "manifest.webmanifest", "overlay.html",
+                                   "overlay.js", "share.js", "sw-push.js", "sw.js"}));
     const SnapshotPtr game = loadSnapshot(sampleGame());
     publisher.publish(game);
     ASSERT_TRUE(publisher.waitUntilWritten(10s));
@@ -168,10 +194,12 @@ TEST(FolderPublisher, OnlyFilesWhoseBytesChangedAreReplaced) {
         // page document holds the id only where it shows it (the Team stats page does not).
         const bool feed =
             name.ends_with(".json") || name.ends_with(".xml") || name.ends_with(".csv");
-        // Another home team is another game: its moments start empty, as they were.
-        const bool changed = name.starts_with("page-") ? pageChanged[name]
-                             : name == "moments.json"  ? false
-                                                       : feed;
+        // Another home team is another game: its moments start empty, as they were. The app's
+        // short name is made of the teams' ids.
+        const bool changed = name.starts_with("page-")        ? pageChanged[name]
+                             : name == "moments.json"         ? false
+                             : name == "manifest.webmanifest" ? true
+                                                              : feed;
         EXPECT_EQ(inodeOf(dir.path() / "publish" / name) != before[name], changed);
     }
     EXPECT_FALSE(pageChanged["page-team.json"]);
