@@ -22,7 +22,7 @@ import re
 import sys
 import urllib.request
 
-from browser_rig import (By, PageServer, check, outcome, replace_file, scratch, screenshot,
+from browser_rig import (By, PageServer, check, console_errors, outcome, replace_file, scratch, screenshot,
                          set_scheme, set_viewport, start_browser, text_of, wait_drawn, wait_for)
 
 DESCRIPTION = re.compile(r'<meta property="og:description" content="([^"]*)">')
@@ -32,11 +32,14 @@ PUBLIC_KEY = "BEl62iUYgUivxIkv69yViEuiBIa-Ib9-SkvMeAtA3LFgDzkrxZJjSgSnfckjBJuBkr
 # kept for the test; the push service (out of reach here) gives a subscription made by the test.
 STAND_IN = """
 window.kelvoCalls = [];
+const realPost = ServiceWorker.prototype.postMessage;
+ServiceWorker.prototype.postMessage = function (message, ports) {
+  if (message.type !== "kelvo-push-key") return realPost.call(this, message, ports);
+  ports[0].postMessage({ publicKey: "%s" });
+};
 const realFetch = window.fetch.bind(window);
 window.fetch = (url, init) => {
   const address = String(url);
-  if (address.endsWith("api/push/key"))
-    return Promise.resolve(new Response(JSON.stringify({ publicKey: "%s" }), { status: 200 }));
   if (address.endsWith("api/push/subscriptions")) {
     window.kelvoCalls.push({ method: init.method, body: JSON.parse(init.body) });
     return Promise.resolve(new Response("{}", { status: init.method === "POST" ? 201 : 200 }));
@@ -122,7 +125,10 @@ def is_shown(browser, element_id):
 
 
 def check_bell_flow(browser, base):
+    # The worker asked for the key and was answered 404: no bell, and no fault in the console.
     check(not is_shown(browser, "alertsButton"), "a bell without alerts on the server")
+    errors = console_errors(browser)
+    check(errors == [], f"console errors: {errors}")
     script = browser.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": STAND_IN})
     open_page(browser, base)
     wait_for(lambda: is_shown(browser, "alertsButton"), 5, "the bell")

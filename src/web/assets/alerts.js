@@ -1,6 +1,6 @@
 "use strict";
 // Goal alerts with the page closed (Web Push). The bell shows only where the server sends alerts
-// (api/push/key answers); pressing it asks for the permission to notify, never before. The fan
+// (api/push/key gives its key); pressing it asks for the permission to notify, never before. The fan
 // chooses the teams and the moments; the subscription, made through the service worker with the
 // server's public key, goes to api/push/subscriptions with those choices (DELETE stops it). The
 // choices are kept on this device per game, to show what is on.
@@ -132,16 +132,23 @@
     setOpen(true);
   }
 
+  // The server's key (api/push/key), asked through the service worker (sw-push.js); null where
+  // the server sends no alerts.
+  function askKey() {
+    return navigator.serviceWorker.ready.then((registration) => new Promise((resolve) => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = (e) => resolve(e.data.publicKey);
+      registration.active.postMessage({ type: "kelvo-push-key" }, [channel.port2]);
+    }));
+  }
+
   if (published || !supported()) return;
-  fetch("api/push/key", { cache: "no-store" })
-    .then((r) => (r.status === 200 ? r.json() : null))
-    .then((body) => {
-      if (!body || typeof body.publicKey !== "string") return;
-      publicKey = body.publicKey;
-      bell.hidden = false;
-      showState();
-    })
-    .catch(() => {});
+  askKey().then((key) => {
+    if (!key) return;
+    publicKey = key;
+    bell.hidden = false;
+    showState();
+  });
   bell.addEventListener("click", onBell);
   form.addEventListener("submit", save);
   el("alertsStop").addEventListener("click", stop);

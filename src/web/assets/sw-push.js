@@ -52,3 +52,15 @@ self.addEventListener("notificationclick", (event) => {
   });
   event.waitUntil(shown);
 });
+
+// The page asks here for the server's public key: a server that sends no alerts answers 404,
+// which in the page would show as a fault in its console.
+self.addEventListener("message", (event) => {
+  const port = event.ports[0];
+  if (!event.data || event.data.type !== "kelvo-push-key" || !port) return;
+  const asked = fetch(new URL("api/push/key", self.registration.scope).href, { cache: "no-store" })
+    .then((r) => (r.status === 200 ? r.json() : {}))
+    .catch(() => ({}))
+    .then((body) => port.postMessage({ publicKey: body && typeof body.publicKey === "string" ? body.publicKey : null }));
+  event.waitUntil(asked);
+});
