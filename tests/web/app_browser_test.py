@@ -22,7 +22,7 @@ import re
 import sys
 import urllib.request
 
-from browser_rig import (By, PageServer, check, console_errors, outcome, replace_file, scratch, screenshot,
+from browser_rig import (By, PageServer, axe_engine, axe_violations, check, console_errors, outcome, replace_file, scratch, screenshot,
                          set_scheme, set_viewport, start_browser, text_of, wait_drawn, wait_for)
 
 DESCRIPTION = re.compile(r'<meta property="og:description" content="([^"]*)">')
@@ -171,41 +171,55 @@ def notifications(browser):
           .then((list) => done(list.map((n) => [n.title, n.tag, n.body, n.data && n.data.url])));""")
 
 
+def deliver(browser, base, alert):
+    """A push message through the DevTools protocol, to the worker's registration. The protocol
+    names it by a number that only its events tell, and takes an unknown number silently: the
+    message goes to each of the first few numbers, the worker being the fresh profile's only one."""
+    for registration in range(8):
+        browser.execute_cdp_cmd("ServiceWorker.deliverPushMessage", {
+            "origin": base.rstrip("/"), "registrationId": str(registration), "data": json.dumps(alert)})
+
+
+def delivered(browser, base, alert, shown):
+    """Delivers the alert until shown() holds: the protocol hands a message to a worker that a
+    loaded machine may still be starting, and says nothing of its fate."""
+    for attempt in range(3):
+        deliver(browser, base, alert)
+        try:
+            return wait_for(shown, 5, f"the notification {alert['title']!r}")
+        except AssertionError:
+            if attempt == 2:
+                raise
+    return None
+
+
 def check_push(browser, base):
-    """A push message through the DevTools protocol; the worker's registration is the only one of
-    the fresh profile, its number found by trying the first few."""
     alert = {"title": "GOAL \u00b7 Hollin Larks 8\u20130", "body": "Owen Marsh 88'", "tag": "game-RVB-HOL",
              "url": base}
     browser.execute_cdp_cmd("ServiceWorker.enable", {})
-    delivered = False
-    for registration in range(8):
-        try:
-            browser.execute_cdp_cmd("ServiceWorker.deliverPushMessage", {
-                "origin": base.rstrip("/"), "registrationId": str(registration), "data": json.dumps(alert)})
-            delivered = True
-            break
-        except Exception:  # not this registration's number
-            continue
-    check(delivered, "no service worker registration took the push message")
-    shown = wait_for(lambda: notifications(browser), 10, "the notification")
+    shown = delivered(browser, base, alert, lambda: notifications(browser))
     check(shown == [[alert["title"], alert["tag"], alert["body"], base]], f"notifications {shown}")
     # The next alert of the same game replaces it.
     alert.update(title="GOAL \u00b7 Hollin Larks 9\u20130")
-    browser.execute_cdp_cmd("ServiceWorker.deliverPushMessage", {
-        "origin": base.rstrip("/"), "registrationId": str(registration), "data": json.dumps(alert)})
-    wait_for(lambda: notifications(browser)[0][0] == alert["title"], 10, "the replacing notification")
+    delivered(browser, base, alert, lambda: notifications(browser)[0][0] == alert["title"])
     check(len(notifications(browser)) == 1, "one game's alerts piled up")
 
 
 def look(browser, out):
+    """Screenshots with the alerts' choices open; no serious axe-core finding in either scheme."""
     if not is_shown(browser, "alertsPanel"):
         browser.find_element(By.ID, "alertsButton").click()
     wait_for(lambda: is_shown(browser, "alertsPanel"), 5, "the alerts' choices")
+    engine = axe_engine(browser)
+    if engine:
+        browser.execute_script(engine)
     for width, height in ((360, 780), (1920, 1080)):
         for scheme in ("light", "dark"):
             set_viewport(browser, width, height)
             set_scheme(browser, scheme)
             screenshot(browser, out, f"share-alerts-{width}-{scheme}.png")
+            found = [v for v in axe_violations(browser) if v[1] in ("serious", "critical")] if engine else []
+            check(not found, f"axe with the alerts open at {width} px ({scheme}): {found}")
     set_viewport(browser, 1280, 900)
     set_scheme(browser, "light")
 
