@@ -22,8 +22,8 @@ import re
 import sys
 import urllib.request
 
-from browser_rig import (By, PageServer, axe_engine, axe_violations, check, console_errors, outcome, replace_file, scratch, screenshot,
-                         set_scheme, set_viewport, start_browser, text_of, wait_drawn, wait_for)
+from browser_rig import (By, PageServer, axe_engine, axe_violations, check, console_errors,
+                         replace_file, run_script, scratch, screenshot, set_scheme, set_viewport, start_browser, text_of, wait_drawn, wait_for)
 
 DESCRIPTION = re.compile(r'<meta property="og:description" content="([^"]*)">')
 PUBLIC_KEY = "BEl62iUYgUivxIkv69yViEuiBIa-Ib9-SkvMeAtA3LFgDzkrxZJjSgSnfckjBJuBkr3qBUYIHBQFLXYp5Nksh8U"
@@ -263,14 +263,5 @@ def check_all(cleanup, server_exe, fixture, out):
     check_offline(browser, base, server, out)
 
 
-def main():
-    if len(sys.argv) != 4:
-        print(__doc__)
-        return 2
-    server_exe, fixture, out = sys.argv[1:]
-    os.makedirs(out, exist_ok=True)
-    return outcome(lambda cleanup: check_all(cleanup, server_exe, fixture, out))
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_script(__doc__, check_all))
