@@ -4,6 +4,7 @@
 app_browser_test.py SERVER GAME_FILE SCREENSHOT_DIR: serves a copy of the game and checks that
  - the page's link-preview tags, read by a plain HTTP fetch as a crawler reads them, carry the
    live score, and follow a rewrite;
+ - Share copies the game's link on a computer, and "Save picture" links to the final's card;
  - the manifest is one Chromium can install from (its own manifest parser and installability
    check), with icons of the sizes it names;
  - without alerts on the server (api/push/key answers 404) there is no bell; with them (the
@@ -122,6 +123,23 @@ def open_page(browser, base):
 
 def is_shown(browser, element_id):
     return browser.find_element(By.ID, element_id).is_displayed()
+
+
+def check_share(browser, base):
+    """On a computer Share copies the game's link; "Save picture" downloads the final's card."""
+    # One permission at a time: granting a list would refuse all others, the notifications too.
+    for name in ("clipboard-read", "clipboard-write"):
+        browser.execute_cdp_cmd("Browser.setPermission", {
+            "origin": base.rstrip("/"), "permission": {"name": name}, "setting": "granted"})
+    browser.find_element(By.ID, "shareButton").click()
+    wait_for(lambda: text_of(browser, "shareStatus"), 5, "the Share button's answer")
+    check(text_of(browser, "shareStatus") == "Link copied", f"Share said {text_of(browser, 'shareStatus')!r}")
+    copied = browser.execute_async_script(
+        "const done = arguments[arguments.length - 1]; navigator.clipboard.readText().then(done, (e) => done(String(e)));")
+    check(copied == base, f"copied {copied!r}")
+    picture = browser.find_element(By.ID, "savePicture")
+    check(picture.get_attribute("href") == base + "api/card/final.png?size=1080x1080", f"picture {picture.get_attribute('href')}")
+    check(picture.get_attribute("download") == "final.png", "the picture's file name")
 
 
 def check_bell_flow(browser, base):
@@ -256,6 +274,7 @@ def check_all(cleanup, server_exe, fixture, out):
     browser = start_browser(os.path.join(work, "profile"), cleanup)
     open_page(browser, base)
     check_manifest(browser, base)
+    check_share(browser, base)
     script = check_bell_flow(browser, base)
     check_push(browser, base)
     look(browser, out)
