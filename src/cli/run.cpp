@@ -257,8 +257,7 @@ RunOutput runParsed(const Options& options) {
     if (options.bytes)
         run.out += text;
     else
-        run.out += columns != nullptr ? columns->utf8(text)
-                                      : utf8Text(text, fileEncoding(options.gameFile));
+        run.out += columns != nullptr ? columns->utf8(text) : utf8Text(text, model->encoding);
     return run;
 }
 

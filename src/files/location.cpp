@@ -15,4 +15,8 @@ bool isHttpAddress(std::string_view location) {
     return startsWith("http://") || startsWith("https://");
 }
 
+bool isFtpAddress(std::string_view location) {
+    return location.starts_with("ftp://");
+}
+
 }  // namespace kelvo

@@ -34,14 +34,14 @@ struct ElementScratch {
     KeyPlay keyPlay;
 };
 
-struct Ctx {
+struct ReadContext {
     GameModel& model;
-    GameReadState& st;
-    ElementScratch s;
+    GameReadState& state;
+    ElementScratch element;
 };
 
-using StartFn = void (*)(Ctx&);
-using AttrFn = void (*)(Ctx&, std::string_view name, std::string_view value);
+using StartFn = void (*)(ReadContext&);
+using AttrFn = void (*)(ReadContext&, std::string_view name, std::string_view value);
 
 struct ElementRule {
     std::string_view name;
@@ -79,14 +79,14 @@ int32_t wrappingAdd(int32_t a, int32_t b) {
 
 // --- targets ---------------------------------------------------------------------------------
 
-StatLine* rosterSlot(Ctx& c) {
-    if (c.st.curPlayer >= kRosterSlots) return nullptr;
-    return &c.model.players[c.st.curTeam][c.st.curPlayer];
+StatLine* rosterSlot(ReadContext& read) {
+    if (read.state.curPlayer >= kRosterSlots) return nullptr;
+    return &read.model.players[read.state.curTeam][read.state.curPlayer];
 }
 
-StatLine* statTarget(Ctx& c) {
-    if (c.st.section == Section::kTotals) return &c.model.totals[c.st.curTeam];
-    return rosterSlot(c);
+StatLine* statTarget(ReadContext& read) {
+    if (read.state.section == Section::kTotals) return &read.model.totals[read.state.curTeam];
+    return rosterSlot(read);
 }
 
 // The roster player a goal or caution names: the exact name first, as cut to the roster's field,
@@ -107,113 +107,113 @@ void storeUniOf(GameModel& model, int team, std::string_view name, FixedText<2>&
 
 // --- game information ------------------------------------------------------------------------
 
-void venueAttr(Ctx& c, std::string_view n, std::string_view v) {
-    GameModel& m = c.model;
-    if (n == "visid")
-        m.team[kVisitor].id = v;
-    else if (n == "homeid")
-        m.team[kHome].id = v;
-    else if (n == "visname")
-        m.team[kVisitor].name = m.team[kVisitor].wholeName = v;
-    else if (n == "homename")
-        m.team[kHome].name = m.team[kHome].wholeName = v;
-    else if (n == "date")
-        m.venue.date = v;
-    else if (n == "location")
-        m.venue.location = m.venue.wholeLocation = v;
-    else if (n == "start")
-        m.venue.start = v;
-    else if (n == "attend")
-        m.venue.attend = readInt(v);
-    else if (n == "gameid")
-        m.venue.gameId = v;
+void venueAttr(ReadContext& read, std::string_view attribute, std::string_view value) {
+    GameModel& m = read.model;
+    if (attribute == "visid")
+        m.team[kVisitor].id = value;
+    else if (attribute == "homeid")
+        m.team[kHome].id = value;
+    else if (attribute == "visname")
+        m.team[kVisitor].name = m.team[kVisitor].wholeName = value;
+    else if (attribute == "homename")
+        m.team[kHome].name = m.team[kHome].wholeName = value;
+    else if (attribute == "date")
+        m.venue.date = value;
+    else if (attribute == "location")
+        m.venue.location = m.venue.wholeLocation = value;
+    else if (attribute == "start")
+        m.venue.start = value;
+    else if (attribute == "attend")
+        m.venue.attend = readInt(value);
+    else if (attribute == "gameid")
+        m.venue.gameId = value;
 }
 
-void officialAttr(Ctx& c, std::string_view n, std::string_view v) {
-    if (n == "title") {
-        c.s.officialRecorded = v != "Scorer";
-    } else if (n == "name" && c.s.officialRecorded) {
-        if (c.st.officialsRead < static_cast<int>(c.model.official.size())) {
-            c.model.wholeOfficial[c.st.officialsRead] = v;
-            c.model.official[c.st.officialsRead++] = v;
+void officialAttr(ReadContext& read, std::string_view attribute, std::string_view value) {
+    if (attribute == "title") {
+        read.element.officialRecorded = value != "Scorer";
+    } else if (attribute == "name" && read.element.officialRecorded) {
+        if (read.state.officialsRead < static_cast<int>(read.model.official.size())) {
+            read.model.wholeOfficial[read.state.officialsRead] = value;
+            read.model.official[read.state.officialsRead++] = value;
         }
     }
 }
 
-void noteAttr(Ctx& c, std::string_view n, std::string_view v) {
-    if (n == "text" && c.st.notesRead < static_cast<int>(c.model.note.size())) {
-        c.model.wholeNote[c.st.notesRead] = v;
-        c.model.note[c.st.notesRead++] = v;
+void noteAttr(ReadContext& read, std::string_view attribute, std::string_view value) {
+    if (attribute == "text" && read.state.notesRead < static_cast<int>(read.model.note.size())) {
+        read.model.wholeNote[read.state.notesRead] = value;
+        read.model.note[read.state.notesRead++] = value;
     }
 }
 
-void rulesAttr(Ctx& c, std::string_view n, std::string_view v) {
-    if (n == "prds")
-        c.model.rules[0] = c.model.filePrds = readInt(v);
-    else if (n == "minutes")
-        c.model.rules[1] = c.model.fileMinutes = readInt(v);
-    else if (n == "minutesot")
-        c.model.fileMinutesOt = readInt(v);
+void rulesAttr(ReadContext& read, std::string_view attribute, std::string_view value) {
+    if (attribute == "prds")
+        read.model.rules[0] = read.model.filePrds = readInt(value);
+    else if (attribute == "minutes")
+        read.model.rules[1] = read.model.fileMinutes = readInt(value);
+    else if (attribute == "minutesot")
+        read.model.fileMinutesOt = readInt(value);
 }
 
-void showStart(Ctx& c) {
-    c.model.showFouls = 1;
-    c.model.showFhk = 0;
+void showStart(ReadContext& read) {
+    read.model.showFouls = 1;
+    read.model.showFhk = 0;
 }
 
-void showAttr(Ctx& c, std::string_view n, std::string_view v) {
-    if (n == "fouls")
-        c.model.showFouls = readInt(v);
-    else if (n == "fhk")
-        c.model.showFhk = readInt(v);
+void showAttr(ReadContext& read, std::string_view attribute, std::string_view value) {
+    if (attribute == "fouls")
+        read.model.showFouls = readInt(value);
+    else if (attribute == "fhk")
+        read.model.showFhk = readInt(value);
 }
 
-void statusAttr(Ctx& c, std::string_view n, std::string_view v) {
-    if (n == "period")
-        c.model.statusPeriod = readInt(v);
-    else if (n == "clock")
-        c.model.statusClock = v;
-    else if (n == "complete")
-        c.model.statusComplete = v;
+void statusAttr(ReadContext& read, std::string_view attribute, std::string_view value) {
+    if (attribute == "period")
+        read.model.statusPeriod = readInt(value);
+    else if (attribute == "clock")
+        read.model.statusClock = value;
+    else if (attribute == "complete")
+        read.model.statusComplete = value;
 }
 
 // --- teams -----------------------------------------------------------------------------------
 
-void teamStart(Ctx& c) {
-    c.st.section = Section::kTeam;
+void teamStart(ReadContext& read) {
+    read.state.section = Section::kTeam;
 }
 
-void teamAttr(Ctx& c, std::string_view n, std::string_view v) {
-    if (n == "vh") {
-        const char first = v.empty() ? '\0' : v.front();
-        c.st.curTeam = first == 'V' ? kVisitor : kHome;
-        c.st.curPlayer = 0;
-        c.model.team[c.st.curTeam].vh = first;
+void teamAttr(ReadContext& read, std::string_view attribute, std::string_view value) {
+    if (attribute == "vh") {
+        const char first = value.empty() ? '\0' : value.front();
+        read.state.curTeam = first == 'V' ? kVisitor : kHome;
+        read.state.curPlayer = 0;
+        read.model.team[read.state.curTeam].vh = first;
         return;
     }
-    TeamHeader& header = c.model.team[c.st.curTeam];
-    if (n == "id")
-        header.id = v;
-    else if (n == "name")
-        header.name = header.wholeName = v;
-    else if (n == "record")
-        header.record = v;
+    TeamHeader& header = read.model.team[read.state.curTeam];
+    if (attribute == "id")
+        header.id = value;
+    else if (attribute == "name")
+        header.name = header.wholeName = value;
+    else if (attribute == "record")
+        header.record = value;
 }
 
-void linescoreAttr(Ctx& c, std::string_view n, std::string_view v) {
-    TeamPeriods& rows = c.model.periods[c.st.curTeam];
-    if (n == "line") {
-        readList7(v, rows.goals);
-    } else if (n == "shotline") {
-        readList7(v, rows.shots);
-    } else if (n == "score") {
-        rows.goals[0] = readInt(v);
-    } else if (n == "shots") {
-        rows.shots[0] = readInt(v);
-    } else if (n == "periods") {
-        const int32_t periods = std::max(readInt(v), 1);
-        c.model.statusPeriod = periods;
-        c.model.periodCount = periods;
+void linescoreAttr(ReadContext& read, std::string_view attribute, std::string_view value) {
+    TeamPeriods& rows = read.model.periods[read.state.curTeam];
+    if (attribute == "line") {
+        readList7(value, rows.goals);
+    } else if (attribute == "shotline") {
+        readList7(value, rows.shots);
+    } else if (attribute == "score") {
+        rows.goals[0] = readInt(value);
+    } else if (attribute == "shots") {
+        rows.shots[0] = readInt(value);
+    } else if (attribute == "periods") {
+        const int32_t periods = std::max(readInt(value), 1);
+        read.model.statusPeriod = periods;
+        read.model.periodCount = periods;
     }
 }
 
@@ -232,58 +232,60 @@ constexpr LineprdRow kLineprdRows[] = {
     {"offsides", &TeamPeriods::offsides, &TeamPeriods::offsidesWritten},
 };
 
-void lineprdAttr(Ctx& c, std::string_view n, std::string_view v) {
-    if (n == "prd") {
-        c.s.lineprdPeriod = readInt(v);
+void lineprdAttr(ReadContext& read, std::string_view attribute, std::string_view value) {
+    if (attribute == "prd") {
+        read.element.lineprdPeriod = readInt(value);
         return;
     }
-    const int32_t p = c.s.lineprdPeriod;
+    const int32_t p = read.element.lineprdPeriod;
     if (p < 1 || p > kMaxPeriod) return;
     for (const LineprdRow& category : kLineprdRows) {
-        if (n != category.attribute) continue;
-        TeamPeriods& periods = c.model.periods[c.st.curTeam];
+        if (attribute != category.attribute) continue;
+        TeamPeriods& periods = read.model.periods[read.state.curTeam];
         if (category.written != nullptr) periods.*category.written = true;
         PeriodRow& row = periods.*category.row;
-        const int32_t value = readInt(v);
-        row[p] = value;
-        row[0] = p == 1 ? value : wrappingAdd(row[0], value);
+        const int32_t figure = readInt(value);
+        row[p] = figure;
+        row[0] = p == 1 ? figure : wrappingAdd(row[0], figure);
     }
 }
 
-void totalsStart(Ctx& c) {
-    c.st.section = Section::kTotals;
+void totalsStart(ReadContext& read) {
+    read.state.section = Section::kTotals;
 }
 
-void playerStart(Ctx& c) {
-    c.st.section = Section::kPlayer;
+void playerStart(ReadContext& read) {
+    read.state.section = Section::kPlayer;
 }
 
-void playerAttr(Ctx& c, std::string_view n, std::string_view v) {
-    StatLine* slot = rosterSlot(c);
+void playerAttr(ReadContext& read, std::string_view attribute, std::string_view value) {
+    StatLine* slot = rosterSlot(read);
     if (slot == nullptr) return;
-    if (n == "uni")
-        slot->uni = v;
-    else if (n == "name")
-        slot->name = v;
-    else if (n == "gp")
-        slot->gp = static_cast<uint8_t>(readInt(v));
-    else if (n == "gs")
-        c.s.mark.starter = readInt(v) != 0 ? 1 : 0;
-    else if (n == "pos")
-        c.s.mark.position = v;
-    if (n == "name") c.s.longName = v.size() > decltype(StatLine::name)::capacity ? v : "";
+    if (attribute == "uni")
+        slot->uni = value;
+    else if (attribute == "name")
+        slot->name = value;
+    else if (attribute == "gp")
+        slot->gp = static_cast<uint8_t>(readInt(value));
+    else if (attribute == "gs")
+        read.element.mark.starter = readInt(value) != 0 ? 1 : 0;
+    else if (attribute == "pos")
+        read.element.mark.position = value;
+    if (attribute == "name")
+        read.element.longName = value.size() > decltype(StatLine::name)::capacity ? value : "";
 }
 
 // A name cut to the roster's field is kept whole beside it, found by the uniform and the name as
 // cut, which the pages may reorder.
-void playerFinish(Ctx& c) {
-    const StatLine* slot = rosterSlot(c);
+void playerFinish(ReadContext& read) {
+    const StatLine* slot = rosterSlot(read);
     if (slot == nullptr) return;
-    c.s.mark.uni = slot->uni.view();
-    c.s.mark.name = slot->name.view();
-    c.model.playerMarks[c.st.curTeam].push_back(std::move(c.s.mark));
-    if (c.s.longName.empty()) return;
-    c.model.longNames[c.st.curTeam].push_back({slot->uni, slot->name, std::move(c.s.longName)});
+    read.element.mark.uni = slot->uni.view();
+    read.element.mark.name = slot->name.view();
+    read.model.playerMarks[read.state.curTeam].push_back(std::move(read.element.mark));
+    if (read.element.longName.empty()) return;
+    read.model.longNames[read.state.curTeam].push_back(
+        {slot->uni, slot->name, std::move(read.element.longName)});
 }
 
 // --- statistics elements ---------------------------------------------------------------------
@@ -312,11 +314,11 @@ constexpr StatAttr kGoalieIntAttrs[] = {{"ga", kGoalieGa},
 constexpr StatAttr kGoalieFlagAttrs[] = {
     {"win", kGoalieWin}, {"loss", kGoalieLoss}, {"tie", kGoalieTie}};
 
-bool readStatAttr(std::span<const StatAttr> table, StatLine& line, std::string_view n,
-                  std::string_view v) {
+bool readStatAttr(std::span<const StatAttr> table, StatLine& line, std::string_view attribute,
+                  std::string_view value) {
     for (const StatAttr& entry : table) {
-        if (n == entry.name) {
-            line[entry.stat] = readInt(v);
+        if (attribute == entry.name) {
+            line[entry.stat] = readInt(value);
             return true;
         }
     }
@@ -324,47 +326,47 @@ bool readStatAttr(std::span<const StatAttr> table, StatLine& line, std::string_v
 }
 
 template <const auto& Table>
-void statAttr(Ctx& c, std::string_view n, std::string_view v) {
-    if (StatLine* line = statTarget(c)) readStatAttr(Table, *line, n, v);
+void statAttr(ReadContext& read, std::string_view attribute, std::string_view value) {
+    if (StatLine* line = statTarget(read)) readStatAttr(Table, *line, attribute, value);
 }
 
-void goalieAttr(Ctx& c, std::string_view n, std::string_view v) {
-    StatLine* line = statTarget(c);
-    if (line == nullptr || readStatAttr(kGoalieIntAttrs, *line, n, v)) return;
-    if (n == "minutes") {
-        const Clock clock = readClock(v);
+void goalieAttr(ReadContext& read, std::string_view attribute, std::string_view value) {
+    StatLine* line = statTarget(read);
+    if (line == nullptr || readStatAttr(kGoalieIntAttrs, *line, attribute, value)) return;
+    if (attribute == "minutes") {
+        const Clock clock = readClock(value);
         (*line)[kGoalieMinutes] = clock.minutes;
         (*line)[kGoalieSeconds] = clock.seconds;
-    } else if (n == "savebyprd") {
-        readSavesByPeriod(v, *line);
+    } else if (attribute == "savebyprd") {
+        readSavesByPeriod(value, *line);
     } else {
         // The attribute's presence is what counts: records such as "1-0-0" occur.
         for (const StatAttr& flag : kGoalieFlagAttrs)
-            if (n == flag.name) (*line)[flag.stat] = 1;
+            if (attribute == flag.name) (*line)[flag.stat] = 1;
     }
 }
 
 // --- goals, cautions, goalie changes ---------------------------------------------------------
 
-void goalieChangeStart(Ctx& c) {
-    c.s.change = c.model.goalieChanges.add();
-    c.s.changeNumber = c.model.goalieChanges.count();
-    c.s.dropped = c.s.change == nullptr;
+void goalieChangeStart(ReadContext& read) {
+    read.element.change = read.model.goalieChanges.add();
+    read.element.changeNumber = read.model.goalieChanges.count();
+    read.element.dropped = read.element.change == nullptr;
 }
 
-void goalieChangeAttr(Ctx& c, std::string_view n, std::string_view v) {
-    GoalieChangeEntry& entry = *c.s.change;
-    if (n == "vh") {
-        entry.vh = side(v);
-    } else if (n == "prd") {
-        entry.prd = readInt(v);
-    } else if (n == "time") {
-        entry.time = readClock(v);
-    } else if (n == "uni") {
-        entry.uni = v;
-        StatLine* goalie = c.model.findOrClaimPlayerByUni(entry.vh, v);
+void goalieChangeAttr(ReadContext& read, std::string_view attribute, std::string_view value) {
+    GoalieChangeEntry& entry = *read.element.change;
+    if (attribute == "vh") {
+        entry.vh = side(value);
+    } else if (attribute == "prd") {
+        entry.prd = readInt(value);
+    } else if (attribute == "time") {
+        entry.time = readClock(value);
+    } else if (attribute == "uni") {
+        entry.uni = value;
+        StatLine* goalie = read.model.findOrClaimPlayerByUni(entry.vh, value);
         if (goalie != nullptr && (*goalie)[kGoalieOrder] == 0)
-            (*goalie)[kGoalieOrder] = c.s.changeNumber;
+            (*goalie)[kGoalieOrder] = read.element.changeNumber;
     }
 }
 
@@ -374,87 +376,90 @@ void storeNamed(GameModel& model, int team, std::string_view name, FixedText<2>&
     asGiven = whole = name;
 }
 
-void goalStart(Ctx& c) {
-    c.s.goal = c.model.scores.add();
-    c.s.dropped = c.s.goal == nullptr;
+void goalStart(ReadContext& read) {
+    read.element.goal = read.model.scores.add();
+    read.element.dropped = read.element.goal == nullptr;
 }
 
-void goalAttr(Ctx& c, std::string_view n, std::string_view v) {
-    ScoreEntry& goal = *c.s.goal;
-    if (n == "vh")
-        goal.vh = side(v);
-    else if (n == "prd")
-        goal.prd = readInt(v);
-    else if (n == "time")
-        goal.time = readClock(v);
-    else if (n == "name")
-        storeNamed(c.model, goal.vh, v, goal.scorerUni, goal.scorerName, goal.wholeScorerName);
-    else if (n == "assist1")
-        storeNamed(c.model, goal.vh, v, goal.assist1Uni, goal.assist1Name, goal.wholeAssist1Name);
-    else if (n == "assist2")
-        storeNamed(c.model, goal.vh, v, goal.assist2Uni, goal.assist2Name, goal.wholeAssist2Name);
-    else if (n == "type" && v == "PS")
+void goalAttr(ReadContext& read, std::string_view attribute, std::string_view value) {
+    ScoreEntry& goal = *read.element.goal;
+    if (attribute == "vh")
+        goal.vh = side(value);
+    else if (attribute == "prd")
+        goal.prd = readInt(value);
+    else if (attribute == "time")
+        goal.time = readClock(value);
+    else if (attribute == "name")
+        storeNamed(read.model, goal.vh, value, goal.scorerUni, goal.scorerName,
+                   goal.wholeScorerName);
+    else if (attribute == "assist1")
+        storeNamed(read.model, goal.vh, value, goal.assist1Uni, goal.assist1Name,
+                   goal.wholeAssist1Name);
+    else if (attribute == "assist2")
+        storeNamed(read.model, goal.vh, value, goal.assist2Uni, goal.assist2Name,
+                   goal.wholeAssist2Name);
+    else if (attribute == "type" && value == "PS")
         goal.type |= kScoreTypePs;
-    else if (n == "type" && v == "SO")
+    else if (attribute == "type" && value == "SO")
         goal.type |= kScoreTypeSo;
-    else if (n == "seasong")
-        goal.seasong = readInt(v);
-    else if (n == "seasona1")
-        goal.seasona1 = readInt(v);
-    else if (n == "seasona2")
-        goal.seasona2 = readInt(v);
-    else if (n == "desc")
-        goal.desc = goal.wholeDesc = v;
+    else if (attribute == "seasong")
+        goal.seasong = readInt(value);
+    else if (attribute == "seasona1")
+        goal.seasona1 = readInt(value);
+    else if (attribute == "seasona2")
+        goal.seasona2 = readInt(value);
+    else if (attribute == "desc")
+        goal.desc = goal.wholeDesc = value;
 }
 
-void penStart(Ctx& c) {
-    c.s.pen = c.model.pens.add();
-    c.s.dropped = c.s.pen == nullptr;
+void penStart(ReadContext& read) {
+    read.element.pen = read.model.pens.add();
+    read.element.dropped = read.element.pen == nullptr;
 }
 
 constexpr std::pair<std::string_view, int32_t> kCardTypes[] = {
     {"RED", kPenRed}, {"YELLOW", kPenYellow}, {"GREEN", kPenGreen}};
 
-void penAttr(Ctx& c, std::string_view n, std::string_view v) {
-    PenEntry& pen = *c.s.pen;
-    if (n == "vh") {
-        pen.vh = side(v);
-    } else if (n == "prd") {
-        pen.prd = readInt(v);
-    } else if (n == "time") {
-        pen.time = readClock(v);
-    } else if (n == "name") {
-        storeUniOf(c.model, pen.vh, v, pen.uni);
-        pen.name = pen.wholeName = v;
-    } else if (n == "type") {
+void penAttr(ReadContext& read, std::string_view attribute, std::string_view value) {
+    PenEntry& pen = *read.element.pen;
+    if (attribute == "vh") {
+        pen.vh = side(value);
+    } else if (attribute == "prd") {
+        pen.prd = readInt(value);
+    } else if (attribute == "time") {
+        pen.time = readClock(value);
+    } else if (attribute == "name") {
+        storeUniOf(read.model, pen.vh, value, pen.uni);
+        pen.name = pen.wholeName = value;
+    } else if (attribute == "type") {
         for (const auto& [word, bit] : kCardTypes)
-            if (v == word) pen.type |= bit;
+            if (value == word) pen.type |= bit;
     }
 }
 
 // --- play-by-play ----------------------------------------------------------------------------
 
-void playsStart(Ctx& c) {
-    c.st.section = Section::kPlays;
+void playsStart(ReadContext& read) {
+    read.state.section = Section::kPlays;
 }
 
-void periodStart(Ctx& c) {
-    c.st.section = Section::kPeriod;
+void periodStart(ReadContext& read) {
+    read.state.section = Section::kPeriod;
 }
 
-void periodAttr(Ctx& c, std::string_view n, std::string_view v) {
-    if (n == "number") c.st.curPeriod = readInt(v);
+void periodAttr(ReadContext& read, std::string_view attribute, std::string_view value) {
+    if (attribute == "number") read.state.curPeriod = readInt(value);
 }
 
-void appendLine(Ctx& c, std::string_view text) {
-    c.model.playLines.addText(text);
-    c.s.play.line = c.st.linesAdded++;
+void appendLine(ReadContext& read, std::string_view text) {
+    read.model.playLines.addText(text);
+    read.element.play.line = read.state.linesAdded++;
 }
 
 // An entry outside the periods 0 to 6 has no list: it adds neither entry nor line.
-void entryStart(Ctx& c, char kind) {
-    c.s.play.kind = kind;
-    c.s.dropped = c.st.curPeriod < 0 || c.st.curPeriod >= kPeriodLists;
+void entryStart(ReadContext& read, char kind) {
+    read.element.play.kind = kind;
+    read.element.dropped = read.state.curPeriod < 0 || read.state.curPeriod >= kPeriodLists;
 }
 
 PlayAction playAction(std::string_view action) {
@@ -464,88 +469,88 @@ PlayAction playAction(std::string_view action) {
     return PlayAction::kOther;
 }
 
-void playStart(Ctx& c) {
-    entryStart(c, 'p');
-    c.model.lastPlayAction = "";
-    c.model.lastPlayPeriod = c.st.curPeriod;
-    c.s.keyPlay.period = c.st.curPeriod;
+void playStart(ReadContext& read) {
+    entryStart(read, 'p');
+    read.model.lastPlayAction = "";
+    read.model.lastPlayPeriod = read.state.curPeriod;
+    read.element.keyPlay.period = read.state.curPeriod;
 }
 
-void playAttr(Ctx& c, std::string_view n, std::string_view v) {
-    PlayEntry& play = c.s.play;
-    if (n == "clock") {
-        c.s.clock = v;
-    } else if (n == "action") {
-        c.model.lastPlayAction = v;
-        c.s.keyPlay.action = v;
-        if (v == "GOAL") play.highlight = true;
-        if (v == "MSG") play.kind = 'c';
-        play.action = playAction(v);
-    } else if (n == "vh") {
-        play.vh = side(v);
-    } else if (n == "text") {
-        if (!v.empty() && v.front() == '*') {
+void playAttr(ReadContext& read, std::string_view attribute, std::string_view value) {
+    PlayEntry& play = read.element.play;
+    if (attribute == "clock") {
+        read.element.clock = value;
+    } else if (attribute == "action") {
+        read.model.lastPlayAction = value;
+        read.element.keyPlay.action = value;
+        if (value == "GOAL") play.highlight = true;
+        if (value == "MSG") play.kind = 'c';
+        play.action = playAction(value);
+    } else if (attribute == "vh") {
+        play.vh = side(value);
+    } else if (attribute == "text") {
+        if (!value.empty() && value.front() == '*') {
             play.highlight = true;
-            v.remove_prefix(1);
+            value.remove_prefix(1);
         }
-        c.s.keyPlay.text = v;
-        if (play.kind == 'c') return appendLine(c, v);
-        std::string line = c.s.clock;
+        read.element.keyPlay.text = value;
+        if (play.kind == 'c') return appendLine(read, value);
+        std::string line = read.element.clock;
         if (line.size() < 6) line.resize(6, ' ');
         line += ' ';
-        line += v;
-        appendLine(c, line);
+        line += value;
+        appendLine(read, line);
     }
 }
 
-void entryFinish(Ctx& c) {
-    c.model.periodPlays[c.st.curPeriod].push_back(c.s.play);
+void entryFinish(ReadContext& read) {
+    read.model.periodPlays[read.state.curPeriod].push_back(read.element.play);
 }
 
 // The plays the line-ups and the timeline read; their texts are kept whole beside the lines.
 constexpr std::string_view kKeyPlayActions[] = {"FOR", "PC", "PS", "SUB"};
 
-void keepKeyPlay(Ctx& c) {
-    KeyPlay& play = c.s.keyPlay;
+void keepKeyPlay(ReadContext& read) {
+    KeyPlay& play = read.element.keyPlay;
     if (std::ranges::find(kKeyPlayActions, play.action) == std::end(kKeyPlayActions)) return;
-    play.vh = c.s.play.vh;
-    if (c.s.clock != "-") play.clock = c.s.clock;
-    c.model.keyPlays.push_back(std::move(play));
+    play.vh = read.element.play.vh;
+    if (read.element.clock != "-") play.clock = read.element.clock;
+    read.model.keyPlays.push_back(std::move(play));
 }
 
-void playFinish(Ctx& c) {
-    keepKeyPlay(c);
-    entryFinish(c);
+void playFinish(ReadContext& read) {
+    keepKeyPlay(read);
+    entryFinish(read);
 }
 
-void commentStart(Ctx& c) {
-    entryStart(c, 'c');
+void commentStart(ReadContext& read) {
+    entryStart(read, 'c');
 }
 
-void commentAttr(Ctx& c, std::string_view n, std::string_view v) {
-    if (n == "text") appendLine(c, v);
+void commentAttr(ReadContext& read, std::string_view attribute, std::string_view value) {
+    if (attribute == "text") appendLine(read, value);
 }
 
-void currentScoreAttr(Ctx& c, std::string_view n, std::string_view v) {
-    if (n == "vscore")
-        c.s.vscore = readInt(v);
-    else if (n == "hscore")
-        c.s.hscore = readInt(v);
+void currentScoreAttr(ReadContext& read, std::string_view attribute, std::string_view value) {
+    if (attribute == "vscore")
+        read.element.vscore = readInt(value);
+    else if (attribute == "hscore")
+        read.element.hscore = readInt(value);
 }
 
 // The leading team first; the home team first on equal scores.
-void currentScoreFinish(Ctx& c) {
-    const bool homeFirst = c.s.hscore >= c.s.vscore;
+void currentScoreFinish(ReadContext& read) {
+    const bool homeFirst = read.element.hscore >= read.element.vscore;
     const int first = homeFirst ? kHome : kVisitor;
     const int second = homeFirst ? kVisitor : kHome;
-    const int32_t firstScore = homeFirst ? c.s.hscore : c.s.vscore;
-    const int32_t secondScore = homeFirst ? c.s.vscore : c.s.hscore;
-    std::string line(c.model.teamName(first));
+    const int32_t firstScore = homeFirst ? read.element.hscore : read.element.vscore;
+    const int32_t secondScore = homeFirst ? read.element.vscore : read.element.hscore;
+    std::string line(read.model.teamName(first));
     line += ' ' + std::to_string(firstScore) + ", ";
-    line += c.model.teamName(second);
+    line += read.model.teamName(second);
     line += ' ' + std::to_string(secondScore);
-    appendLine(c, line);
-    entryFinish(c);
+    appendLine(read, line);
+    entryFinish(read);
 }
 
 // --- the element table -----------------------------------------------------------------------
@@ -698,16 +703,16 @@ void GameReader::beginElement(std::string_view name, XmlAttributes attributes) {
 void GameReader::readElement(std::string_view name, XmlAttributes attributes) {
     const ElementRule* rule = findElement(kElements, LowerName(name));
     if (rule == nullptr) return;
-    Ctx c{model_, state_, {}};
-    if (rule->start != nullptr) rule->start(c);
-    if (c.s.dropped) return;
+    ReadContext read{model_, state_, {}};
+    if (rule->start != nullptr) rule->start(read);
+    if (read.element.dropped) return;
     if (rule->attr != nullptr) {
         forEachAttribute(readableAttributes(attributes),
                          [&](std::string_view attributeName, std::string_view value) {
-                             rule->attr(c, attributeName, value);
+                             rule->attr(read, attributeName, value);
                          });
     }
-    if (rule->finish != nullptr) rule->finish(c);
+    if (rule->finish != nullptr) rule->finish(read);
 }
 
 // Values over several lines have their line ends mended to CR LF, then go through the rewriter

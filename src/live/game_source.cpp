@@ -37,8 +37,8 @@ QString fileName(const std::string& path) {
 GameSource::GameSource(std::string workCopyPath, HttpFetcher& fetcher, QObject* parent)
     : QObject(parent), workCopyPath_(std::move(workCopyPath)), httpFetcher_(fetcher) {
     qRegisterMetaType<SnapshotPtr>();
-    timerMonitor_.setObjectName(QStringLiteral("timerMonitor"));
-    connect(&timerMonitor_, &QTimer::timeout, this, &GameSource::tick);
+    tickTimer_.setObjectName(QStringLiteral("timerMonitor"));
+    connect(&tickTimer_, &QTimer::timeout, this, &GameSource::tick);
     watchSettled_.setSingleShot(true);
     watchSettled_.setInterval(0);
     connect(&watch_, &QFileSystemWatcher::fileChanged, &watchSettled_, qOverload<>(&QTimer::start));
@@ -54,7 +54,7 @@ GameSource::GameSource(std::string workCopyPath, HttpFetcher& fetcher, QObject* 
 }
 
 void GameSource::stop() {
-    timerMonitor_.stop();
+    tickTimer_.stop();
     watchSettled_.stop();
     settled_.stop();
     if (const QStringList watched = watch_.files() + watch_.directories(); !watched.isEmpty())
@@ -62,12 +62,8 @@ void GameSource::stop() {
     workCopyPath_.clear();
 }
 
-void GameSource::setStartupValues(const std::string& aliveFile, const std::string& gameFile) {
-    aliveFile_ = &aliveFile;
-    gameFile_ = &gameFile;
-}
-
 void GameSource::open(const std::string& location) {
+    openedLocation_ = location;
     if (isHttpAddress(location)) {
         gameUrl_ = location;
         gamePath_ = fetchedGamePath();
@@ -84,8 +80,9 @@ void GameSource::open(const std::string& location) {
     if (const QStringList watched = watch_.files() + watch_.directories(); !watched.isEmpty())
         watch_.removePaths(watched);
     watchGameFile();
-    reload();
+    // The views go back to their opening state before the new game's first snapshot.
     emit gameOpened();
+    reload();
     if (!fileExists(gamePath_) && gameUrl_.empty()) reportMissingGame();
     viewerOpen_ = true;
     // The first tick after opening writes the heartbeat and fetches.
@@ -99,8 +96,7 @@ std::string GameSource::fetchedGamePath() const {
 
 // The file and its folder: the folder sees a write-then-rename, which drops the file's watch.
 void GameSource::watchGameFile() {
-    if (!watchesFile_ || !gameUrl_.empty() || gamePath_.empty() || gamePath_.starts_with("ftp://"))
-        return;
+    if (!watchesFile_ || !gameUrl_.empty() || gamePath_.empty() || isFtpAddress(gamePath_)) return;
     const QFileInfo info(fileName(gamePath_));
     const QString folder = info.absolutePath();
     if (!watch_.directories().contains(folder)) watch_.addPath(folder);
@@ -214,7 +210,7 @@ void GameSource::tellWhyNoGame() {
 }
 
 void GameSource::checkForChange() {
-    if (paused_ || gamePath_.starts_with("ftp://")) return;
+    if (paused_ || isFtpAddress(gamePath_)) return;
     if (fileStampChanged(gamePath_, gameStamp_)) {
         reload();
         refreshTicks_ = 0;
@@ -222,7 +218,7 @@ void GameSource::checkForChange() {
 }
 
 void GameSource::tick() {
-    if (gamePath_.starts_with("ftp://")) return;
+    if (isFtpAddress(gamePath_)) return;
     if (!paused_ && fileStampChanged(gamePath_, gameStamp_)) {
         reload();
         refreshTicks_ = 0;
@@ -250,10 +246,10 @@ void GameSource::tick() {
 // page or a cut-off file under a success status.
 void GameSource::fetchGame() {
     const QString address = QString::fromStdString(gameUrl_);
-    auto completeGame = [this](const QString& body) {
+    auto completeGame = [this](const QString& bodyFile) {
         GameModel scratch;
         GameReader loader(scratch, std::string());  // no work copy of a body on trial
-        return static_cast<bool>(loader.loadGame(body.toStdString()));
+        return static_cast<bool>(loader.loadGame(bodyFile.toStdString()));
     };
     httpFetcher_.startFetch(
         address, fileName(gamePath_), false,
@@ -266,13 +262,12 @@ void GameSource::fetchGame() {
 }
 
 void GameSource::writeHeartbeat() const {
-    if (!aliveFile_ || aliveFile_->empty()) return;
+    if (aliveFile_.empty()) return;
     const QString date = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
     const QByteArray beat = heartbeatTime().toLocal8Bit() + "\r\n" + date.toLocal8Bit() + "\r\n" +
-                            QByteArray::fromStdString(gameFile_ ? *gameFile_ : std::string()) +
-                            "\r\n";
+                            QByteArray::fromStdString(openedLocation_) + "\r\n";
     // Replaced, not rewritten in place: a watcher must never read an empty heartbeat.
-    replaceFileAtomically(*aliveFile_, beat.toStdString());
+    replaceFileAtomically(aliveFile_, beat.toStdString());
 }
 
 void GameSource::togglePause() {

@@ -49,9 +49,10 @@ public:
     // main window so that one busy flag guards both.
     GameSource(std::string workCopyPath, HttpFetcher& fetcher, QObject* parent = nullptr);
 
-    // The start-up values the heartbeat reads at every write; they must outlive the source.
-    void setStartupValues(const std::string& aliveFile, const std::string& gameFile);
-    // The heartbeat file, when the settings name one: the time, the date and the game file.
+    // The heartbeat file the settings name; empty: none.
+    void setHeartbeatFile(std::string aliveFile) { aliveFile_ = std::move(aliveFile); }
+    // The heartbeat file, when the settings name one: the time, the date and the game file as
+    // last opened.
     void writeHeartbeat() const;
     // The folder a fetched game is written to; empty: the current folder.
     void setFetchFolder(const std::string& folder) { fetchFolder_ = folder; }
@@ -59,12 +60,13 @@ public:
     // change check (many games in one folder); the tick still checks every second.
     void setWatchesFile(bool on) { watchesFile_ = on; }
     // Starts the one-second timer, which runs until the program ends.
-    void startMonitoring() { timerMonitor_.start(kTick); }
+    void startMonitoring() { tickTimer_.start(kTick); }
     // Stops every check and load for good, and writes no work copy from now on.
     void stop();
-    QTimer& timer() { return timerMonitor_; }
+    QTimer& timer() { return tickTimer_; }
 
-    // Follows a new location and loads it at once; the caller then shows the viewer modally.
+    // Follows a new location and loads it at once (gameOpened comes first, then the game); the
+    // caller then shows the viewer modally.
     void open(const std::string& location);
     void reload();
     void tick();
@@ -85,7 +87,6 @@ public:
     bool paused() const { return paused_; }
     bool viewerOpen() const { return viewerOpen_; }
     bool updatePressed() const { return updatePressed_; }
-    int refreshTicks() const { return refreshTicks_; }
     int heartbeatTicks() const { return heartbeatTicks_; }
     int fetchTicks() const { return fetchTicks_; }
     int notFoundCount() const { return notFoundCount_; }
@@ -108,7 +109,6 @@ signals:
     void healthChanged(const kelvo::GameHealth& health);
 
 private:
-    void loadNow();
     void watchGameFile();
     void reportMissingGame();
     void tellWhyNoGame();
@@ -124,7 +124,7 @@ private:
     std::string workCopyPath_;
     std::string fetchFolder_;
     HttpFetcher& httpFetcher_;
-    QTimer timerMonitor_;
+    QTimer tickTimer_;
     QFileSystemWatcher watch_;
     // Several notifications of one write run one change check.
     QTimer watchSettled_;
@@ -138,8 +138,9 @@ private:
     // The file of the last read, to tell a rewrite in place from a file renamed into place.
     FileStamp lastRead_;
     FileStamp shownStamp_;
-    const std::string* aliveFile_ = nullptr;
-    const std::string* gameFile_ = nullptr;
+    std::string aliveFile_;
+    // The location as opened, which the heartbeat names.
+    std::string openedLocation_;
 
     std::string gamePath_;
     std::string gameUrl_;

@@ -50,8 +50,8 @@ void HttpFetcher::startFetch(const QString& address, const QString& localName, b
     showStatus(address);
     fetchTarget_ = localName;
     fetchAddress_ = address;
-    if (!httpXml) httpXml = std::make_unique<QNetworkAccessManager>();
-    QNetworkReply* reply = httpXml->get(QNetworkRequest{QUrl(address)});
+    if (!network_) network_ = std::make_unique<QNetworkAccessManager>();
+    QNetworkReply* reply = network_->get(QNetworkRequest{QUrl(address)});
     // The body is taken as it comes, so the limit holds however it is sent.
     reply->setReadBufferSize(kReadChunkBytes);
     connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] { takeBody(*reply); });
@@ -94,9 +94,9 @@ void HttpFetcher::finishGet(QNetworkReply* reply) {
                     (!acceptBody_ || acceptBody_(bodyFile()));
     reply->deleteLater();
     if (ok) {
-        httpXmlSuccess();
+        copyBodyToTarget();
     } else {
-        httpXmlFailure();
+        tellFailure();
     }
     showStatus(fetchTarget_);
     if (busy_) busy_(false);
@@ -136,12 +136,12 @@ void HttpFetcher::writeBodyFile(const QByteArray& body) const {
     replaceFile(bodyFile(), body);
 }
 
-void HttpFetcher::httpXmlSuccess() {
+void HttpFetcher::copyBodyToTarget() {
     QFile body(bodyFile());
     fetchSucceeded_ = body.open(QIODevice::ReadOnly) && replaceFile(fetchTarget_, body.readAll());
 }
 
-void HttpFetcher::httpXmlFailure() {
+void HttpFetcher::tellFailure() {
     if (!fetchReportsFailure_) return;
     const QString tooLarge = QString(" (more than %1 MB)").arg(maxBodyBytes_ / (1024 * 1024));
     emit message("Could not load: " + fetchAddress_ + (fetchTooLarge_ ? tooLarge : QString()));

@@ -60,8 +60,6 @@ public:
     // The last fetch was cut off because the body outgrew the limit.
     bool fetchTooLarge() const { return fetchTooLarge_; }
     bool fetchBusy() const { return fetchBusy_; }
-    bool fetchReportsFailure() const { return fetchReportsFailure_; }
-    const QString& fetchTarget() const { return fetchTarget_; }
 
 signals:
     // A failed fetch that asked to be reported, for the person.
@@ -74,11 +72,11 @@ private:
     void takeBody(QNetworkReply& reply);
     void writeHeaderFile(QNetworkReply& reply) const;
     void writeBodyFile(const QByteArray& body) const;
-    void httpXmlSuccess();
-    void httpXmlFailure();
+    void copyBodyToTarget();
+    void tellFailure();
 
     // Made at the first fetch: most runs read a local file and never need it.
-    std::unique_ptr<QNetworkAccessManager> httpXml;
+    std::unique_ptr<QNetworkAccessManager> network_;
     StatusText viewerStatus_;
     StatusText mainStatus_;
     BusyIndicator busy_;

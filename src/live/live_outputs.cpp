@@ -1,21 +1,88 @@
 #include "live/live_outputs.h"
 
+#include <QHostAddress>
+#include <QLoggingCategory>
+#include <QNetworkInterface>
 #include <algorithm>
 
 #include "feeds/game_list.h"
 
+Q_LOGGING_CATEGORY(lcOutputs, "kelvo.web")
+
 namespace kelvo {
 
-LiveOutputs::LiveOutputs(const WebColors& colors, web::ServerLimits limits)
-    : colors_(colors),
+namespace {
+
+QString hostOf(const std::string& bound) {
+    if (bound != "0.0.0.0" && bound != "::") {
+        const QString host = QString::fromStdString(bound);
+        return host.contains(':') ? "[" + host + "]" : host;
+    }
+    for (const QHostAddress& address : QNetworkInterface::allAddresses()) {
+        if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback())
+            return address.toString();
+    }
+    return "127.0.0.1";
+}
+
+}  // namespace
+
+QString openAddress(const std::string& boundAddress, int port) {
+    return QString("http://%1:%2/").arg(hostOf(boundAddress)).arg(port);
+}
+
+LiveOutputs::LiveOutputs(const WebColors& colors, web::ServerLimits limits, QObject* parent)
+    : QObject(parent),
+      colors_(colors),
       server_(std::make_unique<web::WebServer>(colors, limits)),
       folder_(std::make_unique<web::FolderPublisher>(colors)) {
     wallChanged_.setSingleShot(true);
     wallChanged_.setInterval(0);
-    QObject::connect(&wallChanged_, &QTimer::timeout, [this] { writeWallList(); });
+    connect(&wallChanged_, &QTimer::timeout, this, [this] { writeWallList(); });
 }
 
 LiveOutputs::~LiveOutputs() = default;
+
+void LiveOutputs::apply(const OutputChoice& choice) {
+    applyPublishing(choice.publishFolder);
+    applyServer(choice);
+}
+
+void LiveOutputs::applyServer(const OutputChoice& choice) {
+    if (choice.sameServer(applied_) && serving() == choice.serve) return;
+    applied_.serve = choice.serve;
+    applied_.bindAddress = choice.bindAddress;
+    applied_.port = choice.port;
+    stopServer();
+    address_.clear();
+    if (!choice.serve) {
+        emit addressChanged(address_);
+        return;
+    }
+    const web::StartResult started =
+        startServer(choice.bindAddress, static_cast<unsigned short>(choice.port));
+    if (!started) {
+        qCWarning(lcOutputs) << "web view not started:" << started.description().c_str();
+        emit addressChanged(address_);
+        emit startFailed(QString::fromStdString(started.description()));
+        return;
+    }
+    address_ = openAddress(choice.bindAddress, started.port);
+    emit addressChanged(address_);
+}
+
+void LiveOutputs::applyPublishing(const std::string& folder) {
+    if (folder == applied_.publishFolder) return;
+    applied_.publishFolder = folder;
+    stopPublishing();
+    if (folder.empty()) return;
+    if (const web::PublishStart started = startPublishing(folder); !started) {
+        const std::string why = started.description();
+        qCWarning(lcOutputs) << "not publishing:" << why.c_str();
+        emit publishFailed(QString::fromLocal8Bit(
+            ("The game cannot be published to " + folder + ": " + why).c_str()));
+    }
+}
 
 web::StartResult LiveOutputs::startServer(const std::string& address, unsigned short port) {
     return server_->start(address, port);
@@ -75,6 +142,7 @@ void LiveOutputs::setPublishDelay(std::chrono::seconds delay) {
 }
 
 void LiveOutputs::setColors(const WebColors& colors) {
+    if (colors == colors_) return;
     colors_ = colors;
     for (auto& [id, game] : games_) {
         if (game.folder) game.folder->setColors(colors);

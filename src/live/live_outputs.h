@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QObject>
+#include <QString>
 #include <QTimer>
 #include <chrono>
 #include <map>
@@ -17,15 +19,34 @@
 
 namespace kelvo {
 
+// The desktop's web view as its options choose it.
+struct OutputChoice {
+    bool serve = false;
+    std::string bindAddress;
+    int port = 0;
+    std::string publishFolder;  // empty: none
+    // The same server: the publish folder aside.
+    bool sameServer(const OutputChoice& other) const {
+        return serve == other.serve && bindAddress == other.bindAddress && port == other.port;
+    }
+};
+
 // Where every game the live source announces goes besides the windows: the web server and the
-// publish folder. The viewer and kelvo-serve both hand their games on through this one class.
-class LiveOutputs {
+// publish folder. The viewer and kelvo-serve both hand their games on through this one class:
+// kelvo-serve starts each output once, the desktop applies its options as they change.
+class LiveOutputs : public QObject {
+    Q_OBJECT
 public:
     // colors: the page's colours until setColors changes them; limits: the server's.
-    explicit LiveOutputs(const WebColors& colors = {}, web::ServerLimits limits = {});
-    ~LiveOutputs();
-    LiveOutputs(const LiveOutputs&) = delete;
-    LiveOutputs& operator=(const LiveOutputs&) = delete;
+    explicit LiveOutputs(const WebColors& colors = {}, web::ServerLimits limits = {},
+                         QObject* parent = nullptr);
+    ~LiveOutputs() override;
+
+    // Starts, restarts or stops the server and the publish folder as chosen; the folder is
+    // written at once, so one that cannot be written is told when it is chosen.
+    void apply(const OutputChoice& choice);
+    // "http://HOST:PORT/" to open, or empty when not serving (after apply).
+    const QString& address() const { return address_; }
 
     web::StartResult startServer(const std::string& address, unsigned short port);
     void stopServer();
@@ -48,7 +69,7 @@ public:
     void setStatFiles(PlayerStatFilesPtr files);
 
     // Both keep the newest game even while stopped, so a later start shows it at once.
-    void publish(SnapshotPtr game);
+    void publish(kelvo::SnapshotPtr game);
 
     // Several games instead of one, before the starts: the server shows a wall of them and each
     // game under "/g/<id>/"; the publish folder holds the wall, and each game in "g/<id>/".
@@ -60,7 +81,19 @@ public:
     // The game is no longer shown: it leaves the wall, and its published folder is removed.
     void forgetGame(const std::string& id);
 
+signals:
+    // The address to open after a start, or empty after a stop (apply).
+    void addressChanged(const QString& address);
+    // Why the server did not start (apply); the viewer goes on without it.
+    void startFailed(const QString& reason);
+    // Why the publish folder cannot be used (apply); nothing is published until the choice
+    // changes.
+    void publishFailed(const QString& reason);
+
 private:
+    void applyServer(const OutputChoice& choice);
+    void applyPublishing(const std::string& folder);
+
     struct WallGame {
         SnapshotPtr game;
         std::optional<Moment> lastMoment;
@@ -89,6 +122,12 @@ private:
     web::FolderPublisher::Claim claim_ = web::FolderPublisher::Claim::kEmptyOrOwnFolder;
     web::FolderPublisher::ErrorSink errors_;
     std::chrono::seconds delay_{0};
+    OutputChoice applied_;
+    QString address_;
 };
+
+// The address a phone on the same network opens: the first non-loopback IPv4 address of this
+// computer when the server binds to every address, otherwise the bound one.
+QString openAddress(const std::string& boundAddress, int port);
 
 }  // namespace kelvo

@@ -23,22 +23,22 @@ HelpWindow::HelpWindow(QWidget* owner) : QWidget(nullptr, Qt::Window), owner_(ow
 }
 
 void HelpWindow::createControls() {
-    memoHelp_ = new QTextBrowser(this);
-    memoHelp_->setObjectName("memoHelp");
-    memoHelp_->setReadOnly(true);
-    memoHelp_->setOpenLinks(false);
-    memoHelp_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memoHelp_->setToolTip("    Right-click to print    ");
-    memoHelp_->setStyleSheet("QTextBrowser { background: white; }");
-    memoHelp_->setContextMenuPolicy(Qt::CustomContextMenu);
+    helpText_ = new QTextBrowser(this);
+    helpText_->setObjectName("memoHelp");
+    helpText_->setReadOnly(true);
+    helpText_->setOpenLinks(false);
+    helpText_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    helpText_->setToolTip("    Right-click to print    ");
+    helpText_->setStyleSheet("QTextBrowser { background: white; }");
+    helpText_->setContextMenuPolicy(Qt::CustomContextMenu);
     popMemo_ = new QMenu(this);
     popMemo_->setObjectName("popMemo");
     popMemo_->addAction("Print", this, &HelpWindow::printHelp)->setObjectName("Print1");
-    connect(memoHelp_, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { popMemo_->popup(memoHelp_->mapToGlobal(at)); });
+    connect(helpText_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { popMemo_->popup(helpText_->mapToGlobal(at)); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(memoHelp_);
+    layout->addWidget(helpText_);
 }
 
 bool HelpWindow::openDocument(const QString& name) {
@@ -47,9 +47,9 @@ bool HelpWindow::openDocument(const QString& name) {
         showMessage(owner_, "Cannot open file \"" + name + "\". " + file.errorString());
         return false;
     }
-    readRtf(file.readAll(), *memoHelp_->document());
-    memoHelp_->moveCursor(QTextCursor::Start);
-    memoHelp_->verticalScrollBar()->setValue(0);
+    readRtf(file.readAll(), *helpText_->document());
+    helpText_->moveCursor(QTextCursor::Start);
+    helpText_->verticalScrollBar()->setValue(0);
     setWindowTitle(kCaption);
     showOverOwner();
     return true;
@@ -81,7 +81,7 @@ bool HelpWindow::print(QPrinter& printer) {
         showMessage(this, "There is no default printer currently selected");
         return false;
     }
-    memoHelp_->document()->print(&printer);
+    helpText_->document()->print(&printer);
     return true;
 }
 

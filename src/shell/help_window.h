@@ -35,7 +35,7 @@ private:
     bool print(QPrinter& printer);
 
     QWidget* owner_;
-    QTextBrowser* memoHelp_ = nullptr;
+    QTextBrowser* helpText_ = nullptr;
     QMenu* popMemo_ = nullptr;
     QString printFile_;
 };

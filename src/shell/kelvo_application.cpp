@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLoggingCategory>
+#include <QTimer>
 
 #include "live/game_source.h"
 #include "live/http_fetcher.h"
@@ -11,7 +13,7 @@
 #include "shell/options_dialog.h"
 #include "shell/run_start.h"
 #include "shell/test_probe.h"
-#include "shell/web_publisher.h"
+#include "shell/web_outputs.h"
 #include "viewer/desktop_announcements.h"
 #include "viewer/desktop_feedback.h"
 #include "viewer/display_colors.h"
@@ -21,6 +23,8 @@
 #include "viewer/player_window.h"
 #include "viewer/viewer_window.h"
 
+Q_LOGGING_CATEGORY(lcWeb, "kelvo.web")
+
 namespace kelvo {
 
 KelvoApplication::KelvoApplication(std::string firstArgument)
@@ -29,7 +33,7 @@ KelvoApplication::KelvoApplication(std::string firstArgument)
     // A failed start-up only shows why (start), and the program ends.
     const bool started = startupError_.isEmpty();
     if (started) createServices();
-    formMain_ = std::make_unique<MainWindow>(settings_, values_, firstArgument_);
+    mainWindow_ = std::make_unique<MainWindow>(settings_, values_);
     if (started) connectMainWindow();
 }
 
@@ -41,9 +45,11 @@ void KelvoApplication::createServices() {
     source_ = std::make_unique<GameSource>(
         values_.workCopyCreated ? values_.settingsDir + "/" + values_.localCopyName : "",
         *fetcher_);
-    source_->setStartupValues(values_.aliveFile, values_.gameFile);
+    source_->setHeartbeatFile(values_.aliveFile);
     source_->writeHeartbeat();
-    publisher_ = std::make_unique<WebPublisher>();
+    outputs_ = std::make_unique<LiveOutputs>();
+    outputs_->setPublishErrorSink(
+        [](const std::string& text) { qCWarning(lcWeb) << "publishing:" << text.c_str(); });
     announcements_ = std::make_unique<DesktopAnnouncements>();
     announcer_ = std::make_unique<GoalAnnouncer>(*announcements_);
     announcer_->setEnabled(readAnnounceGoals(settings_));
@@ -52,8 +58,8 @@ void KelvoApplication::createServices() {
 }
 
 void KelvoApplication::connectMainWindow() {
-    fetcher_->setMainStatus([this](const QString& text) { formMain_->showStatus(text); });
-    showFetchOnDesktop(*fetcher_, formMain_.get());
+    fetcher_->setMainStatus([this](const QString& text) { mainWindow_->showStatus(text); });
+    showFetchOnDesktop(*fetcher_, mainWindow_.get());
     MainWindowLinks links;
     links.readSeasonFile = [this](int team, const std::string& file) {
         return seasonReader_.readSeasonFile(team, file);
@@ -65,76 +71,74 @@ void KelvoApplication::connectMainWindow() {
                                  bool reportFailure) {
         fetcher_->fetch(QString::fromStdString(address), QString::fromStdString(localName),
                         reportFailure);
-        values_.fetchSucceeded = fetcher_->fetchSucceeded();
+        return fetcher_->fetchSucceeded();
     };
-    links.openGame = [this](const std::string& location) { openGame(location); };
-    links.openHelp = [this](const QString& document) { formHelp().openDocument(document); };
+    links.openHelp = [this](const QString& document) { helpWindow().openDocument(document); };
     links.showOptions = [this] {
-        OptionsDialog& options = formOptions();
+        OptionsDialog& options = optionsDialog();
         options.show();
         options.raise();
         options.activateWindow();
     };
-    formMain_->setLinks(std::move(links));
+    mainWindow_->setLinks(std::move(links));
+    QObject::connect(mainWindow_.get(), &MainWindow::viewRequested, mainWindow_.get(),
+                     [this](const std::string& location) { openGame(location); });
     connectWebView();
     // The work copy is gone with the main window's close: no later load may write it again.
-    QObject::connect(formMain_.get(), &MainWindow::closed, source_.get(), &GameSource::stop);
+    QObject::connect(mainWindow_.get(), &MainWindow::closed, source_.get(), &GameSource::stop);
     // Closing the main window ends the program, even with the help or options window open.
-    QObject::connect(formMain_.get(), &MainWindow::closed, qApp, &QApplication::quit,
+    QObject::connect(mainWindow_.get(), &MainWindow::closed, qApp, &QApplication::quit,
                      Qt::QueuedConnection);
 }
 
-OptionsDialog& KelvoApplication::formOptions() {
-    if (!formOptions_) {
-        formOptions_ = std::make_unique<OptionsDialog>(settings_);
-        formOptions_->setViewOnly(values_.viewOnly);
-        QObject::connect(formOptions_.get(), &OptionsDialog::webSettingsChanged, publisher_.get(),
-                         [this](const WebSettings& web) { publisher_->apply(web); });
-        QObject::connect(formOptions_.get(), &OptionsDialog::announceGoalsChanged, announcer_.get(),
-                         &GoalAnnouncer::setEnabled);
+OptionsDialog& KelvoApplication::optionsDialog() {
+    if (!optionsDialog_) {
+        optionsDialog_ = std::make_unique<OptionsDialog>(settings_);
+        optionsDialog_->setViewOnly(values_.viewOnly);
+        QObject::connect(optionsDialog_.get(), &OptionsDialog::webSettingsChanged, outputs_.get(),
+                         [this](const WebSettings& web) { outputs_->apply(outputChoice(web)); });
+        QObject::connect(optionsDialog_.get(), &OptionsDialog::announceGoalsChanged,
+                         announcer_.get(), &GoalAnnouncer::setEnabled);
     }
-    return *formOptions_;
+    return *optionsDialog_;
 }
 
-HelpWindow& KelvoApplication::formHelp() {
-    if (!formHelp_) formHelp_ = std::make_unique<HelpWindow>(formMain_.get());
-    return *formHelp_;
+HelpWindow& KelvoApplication::helpWindow() {
+    if (!helpWindow_) helpWindow_ = std::make_unique<HelpWindow>(mainWindow_.get());
+    return *helpWindow_;
 }
 
-ViewerWindow& KelvoApplication::formViewer() {
-    if (!formViewer_) createViewer();
-    return *formViewer_;
+ViewerWindow& KelvoApplication::viewerWindow() {
+    if (!viewerWindow_) createViewer();
+    return *viewerWindow_;
 }
 
 void KelvoApplication::createViewer() {
-    formViewer_ = std::make_unique<ViewerWindow>(settings_);
-    formViewer_->setViewOnly(values_.viewOnly);
-    formPlayer_ = new PlayerWindow(seasonReader_, careerReader_, formViewer_.get());
-    QObject::connect(formViewer_.get(), &ViewerWindow::helpRequested, formViewer_.get(),
-                     [this] { formHelp().showHelp(); });
-    connectLiveViews(*source_, *formViewer_, *formPlayer_);
+    viewerWindow_ = std::make_unique<ViewerWindow>(settings_);
+    viewerWindow_->setViewOnly(values_.viewOnly);
+    playerWindow_ = new PlayerWindow(seasonReader_, careerReader_, viewerWindow_.get());
+    QObject::connect(viewerWindow_.get(), &ViewerWindow::helpRequested, viewerWindow_.get(),
+                     [this] { helpWindow().showHelp(); });
+    QObject::connect(
+        viewerWindow_.get(), &ViewerWindow::storedColorsChanged, outputs_.get(),
+        [this](const DisplayColors& colors) { outputs_->setColors(webColors(colors)); });
+    connectLiveViews(*source_, *viewerWindow_, *playerWindow_);
 }
 
 void KelvoApplication::connectWebView() {
-    // The page takes the viewer's colours as they are stored when each game comes.
-    QObject::connect(source_.get(), &GameSource::gameChanged, publisher_.get(),
-                     [this](const SnapshotPtr& game) {
-                         DisplayColors colors;
-                         readColors(settings_, colors);
-                         publisher_->setColors(colors);
-                         publisher_->publish(game);
-                     });
-    QObject::connect(publisher_.get(), &WebPublisher::addressChanged, formMain_.get(),
-                     [this](const QString& address) { formMain_->showWebAddress(address); });
+    QObject::connect(source_.get(), &GameSource::gameChanged, outputs_.get(),
+                     &LiveOutputs::publish);
+    QObject::connect(outputs_.get(), &LiveOutputs::addressChanged, mainWindow_.get(),
+                     [this](const QString& address) { mainWindow_->showWebAddress(address); });
     // Told once in a message, as other failures are, and kept in the web view's tab.
-    QObject::connect(publisher_.get(), &WebPublisher::startFailed, formMain_.get(),
+    QObject::connect(outputs_.get(), &LiveOutputs::startFailed, mainWindow_.get(),
                      [this](const QString& reason) {
-                         formMain_->showWebAddress({}, reason);
-                         showMessage(formMain_.get(),
+                         mainWindow_->showWebAddress({}, reason);
+                         showMessage(mainWindow_.get(),
                                      "The game is not served on the network: " + reason);
                      });
-    QObject::connect(publisher_.get(), &WebPublisher::publishFailed, formMain_.get(),
-                     [this](const QString& reason) { showMessage(formMain_.get(), reason); });
+    QObject::connect(outputs_.get(), &LiveOutputs::publishFailed, mainWindow_.get(),
+                     [this](const QString& reason) { showMessage(mainWindow_.get(), reason); });
 }
 
 void KelvoApplication::serveFromCommandLine(std::string address, int port) {
@@ -142,24 +146,28 @@ void KelvoApplication::serveFromCommandLine(std::string address, int port) {
 }
 
 void KelvoApplication::startWebView() {
+    // The viewer's colours as stored, until the viewer reads or stores them again.
+    DisplayColors colors;
+    readColors(settings_, colors);
+    outputs_->setColors(webColors(colors));
     if (servedFromCommandLine_) {
         WebSettings web;
         web.serve = true;
         web.port = servedFromCommandLine_->second;
         // Publishing is the stored choice: the command line only asks for the server.
         web.publishFolder = readWebSettings(settings_).publishFolder;
-        publisher_->apply(web, servedFromCommandLine_->first);
+        outputs_->apply(outputChoice(web, servedFromCommandLine_->first));
     } else {
-        publisher_->apply(readWebSettings(settings_));
+        outputs_->apply(outputChoice(readWebSettings(settings_)));
     }
 }
 
 void KelvoApplication::openGame(const std::string& location) {
     // The files are read once, by the desktop's readers; the web view composes from a copy of
     // them, which the next View's reads leave as it is.
-    publisher_->setStatFiles(
+    outputs_->setStatFiles(
         std::make_shared<const PlayerStatFiles>(PlayerStatFiles{seasonReader_, careerReader_}));
-    ViewerWindow& viewer = formViewer();
+    ViewerWindow& viewer = viewerWindow();
     source_->open(location);
     viewer.exec();
 }
@@ -171,7 +179,7 @@ bool KelvoApplication::start() {
     }
     // Once: the program runs on with its defaults, only nothing it changes will be kept.
     if (!settings_.canStore()) {
-        showMessage(formMain_.get(),
+        showMessage(mainWindow_.get(),
                     "The settings cannot be stored: " + QString::fromStdString(settings_.path()) +
                         " is not a file.");
     }
@@ -179,15 +187,25 @@ bool KelvoApplication::start() {
     source_->startMonitoring();
     startWebView();
     startTestProbe();
-    exitWhenShown(*formMain_);
-    formMain_->show();
-    formMain_->activateWindow();
+    // The start-up measurement ends the run at the main window's first paint: no game is opened.
+    const bool measuring = exitWhenShown(*mainWindow_);
+    mainWindow_->show();
+    mainWindow_->activateWindow();
+    // From the event loop: the viewer runs a modal loop of its own.
+    if (!firstArgument_.empty() && !values_.viewOnly && !measuring)
+        QTimer::singleShot(0, mainWindow_.get(), [this] { viewCommandLineGame(); });
     return true;
+}
+
+void KelvoApplication::viewCommandLineGame() {
+    // A termination signal may have closed the window first: the run is over.
+    if (!mainWindow_->isVisible()) return;
+    mainWindow_->viewFromCommandLine(firstArgument_);
 }
 
 void KelvoApplication::endCleanly() {
     ending_ = true;
-    formMain_->close();
+    mainWindow_->close();
     // Every event loop returns, the viewer's and a message box's included.
     QCoreApplication::exit(0);
 }

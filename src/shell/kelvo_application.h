@@ -18,12 +18,12 @@ class DesktopAnnouncements;
 class GameSource;
 class GoalAnnouncer;
 class HttpFetcher;
+class LiveOutputs;
 class HelpWindow;
 class MainWindow;
 class OptionsDialog;
 class PlayerWindow;
 class ViewerWindow;
-class WebPublisher;
 
 // The program as a whole: the settings store, the start-up values, the live game source and every
 // window. Only the main window is made at the start; each other window is made when first used
@@ -47,20 +47,20 @@ public:
     // A termination signal came: the start-up ends and the program with it.
     bool ending() const { return ending_; }
 
-    StartupValues& values() { return values_; }
+    const StartupValues& values() const { return values_; }
     SettingsStore& settings() { return settings_; }
-    MainWindow& formMain() { return *formMain_; }
-    OptionsDialog& formOptions();
-    ViewerWindow& formViewer();
-    HelpWindow& formHelp();
-    GameSource& gameSource() { return *source_; }
-    WebPublisher& webPublisher() { return *publisher_; }
+    MainWindow& mainWindow() { return *mainWindow_; }
+    OptionsDialog& optionsDialog();
+    ViewerWindow& viewerWindow();
+    HelpWindow& helpWindow();
+    LiveOutputs& liveOutputs() { return *outputs_; }
 
 private:
     void createServices();
     void connectMainWindow();
     void createViewer();
     void openGame(const std::string& location);
+    void viewCommandLineGame();
     void connectWebView();
     void startWebView();
 
@@ -74,14 +74,14 @@ private:
     SeasonReader seasonReader_;
     CareerReader careerReader_;
 
-    std::unique_ptr<MainWindow> formMain_;
-    std::unique_ptr<OptionsDialog> formOptions_;
-    std::unique_ptr<ViewerWindow> formViewer_;  // creates the colours window
-    PlayerWindow* formPlayer_ = nullptr;        // owned by the viewer, over which it opens
-    std::unique_ptr<HelpWindow> formHelp_;
+    std::unique_ptr<MainWindow> mainWindow_;
+    std::unique_ptr<OptionsDialog> optionsDialog_;
+    std::unique_ptr<ViewerWindow> viewerWindow_;  // creates the colours window
+    PlayerWindow* playerWindow_ = nullptr;        // owned by the viewer, over which it opens
+    std::unique_ptr<HelpWindow> helpWindow_;
     std::unique_ptr<HttpFetcher> fetcher_;
     std::unique_ptr<GameSource> source_;
-    std::unique_ptr<WebPublisher> publisher_;
+    std::unique_ptr<LiveOutputs> outputs_;
     std::unique_ptr<DesktopAnnouncements> announcements_;
     std::unique_ptr<GoalAnnouncer> announcer_;
     std::optional<std::pair<std::string, int>> servedFromCommandLine_;

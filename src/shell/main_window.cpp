@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 #include "files/location.h"
 #include "game/text_utils.h"
@@ -26,13 +25,9 @@ std::string textOf(const QLineEdit* edit) {
 
 }  // namespace
 
-MainWindow::MainWindow(SettingsStore& settings, StartupValues& values, std::string firstArgument,
-                       QWidget* parent)
-    : QMainWindow(parent),
-      settings_(settings),
-      values_(values),
-      firstArgument_(std::move(firstArgument)) {
-    fields_[0] = {nullptr, nullptr, &values_.gameFile, "Game"};
+MainWindow::MainWindow(SettingsStore& settings, StartupValues values, QWidget* parent)
+    : QMainWindow(parent), settings_(settings), values_(std::move(values)) {
+    fields_[0] = {nullptr, nullptr, &gameFile_, "Game"};
     fields_[1] = {nullptr, nullptr, &careerFile_[0], "Career-V"};
     fields_[2] = {nullptr, nullptr, &careerFile_[1], "Career-H"};
     fields_[3] = {nullptr, nullptr, &seasonFile_[0], "Season-V"};
@@ -53,7 +48,7 @@ void MainWindow::setLinks(MainWindowLinks links) {
 }
 
 void MainWindow::showStatus(const QString& text) {
-    lblInfo_->setText(text);
+    statusLabel_->setText(text);
 }
 
 void MainWindow::onActivated() {
@@ -77,22 +72,22 @@ void MainWindow::browseFor(const FileField& field) {
     const QString chosen =
         links_.chooseXmlFile ? links_.chooseXmlFile(folder) : chooseXmlFile(folder);
     if (!chosen.isEmpty()) field.edit->setText(chosen);
-    btnView_->setFocus();
+    viewButton_->setFocus();
 }
 
 void MainWindow::viewGame(bool fromButton) {
     // Windows activates the window while the files are read and while it hides, and activation
     // reads the fields again from the settings: a game asked for otherwise than by the button
     // (the command line) is still the one opened.
-    const std::string requested = values_.gameFile;
+    const std::string requested = gameFile_;
     readSeasonFiles();
     readCareerFiles();
-    values_.gameFile = fromButton ? textOf(gameField_.edit) : requested;
-    if (values_.gameFile.empty()) return;
-    if (values_.gameFile.starts_with('@') && !resolveLookup()) return;
-    const std::string game = values_.gameFile;
+    gameFile_ = fromButton ? textOf(gameField_.edit) : requested;
+    if (gameFile_.empty()) return;
+    if (gameFile_.starts_with('@') && !resolveLookup()) return;
+    const std::string game = gameFile_;
     hide();
-    if (links_.openGame) links_.openGame(game);
+    emit viewRequested(game);
     show();
     activateWindow();
 }
@@ -101,8 +96,8 @@ bool MainWindow::readSeasonFileOf(int team) {
     const std::string& file = seasonFile_[team];
     if (!links_.readSeasonFile) return false;
     if (!isHttpAddress(file)) return links_.readSeasonFile(team, file);
-    if (links_.fetchHttpFile) links_.fetchHttpFile(file, "seas.xml", true);
-    return values_.fetchSucceeded && links_.readSeasonFile(team, "seas.xml");
+    const bool fetched = links_.fetchHttpFile && links_.fetchHttpFile(file, "seas.xml", true);
+    return fetched && links_.readSeasonFile(team, "seas.xml");
 }
 
 void MainWindow::readSeasonFiles() {
@@ -123,39 +118,37 @@ void MainWindow::readCareerFiles() {
             links_.readCareerFile(team, file);
             continue;
         }
-        if (links_.fetchHttpFile) links_.fetchHttpFile(file, "car.xml", true);
-        if (values_.fetchSucceeded) links_.readCareerFile(team, "car.xml");
+        if (links_.fetchHttpFile && links_.fetchHttpFile(file, "car.xml", true))
+            links_.readCareerFile(team, "car.xml");
     }
 }
 
 bool MainWindow::resolveLookup() {
-    const LookupResult lookup = resolveLookupFile(values_.gameFile.substr(1));
+    const LookupResult lookup = resolveLookupFile(gameFile_.substr(1));
     if (!lookup) {
         showMessage(this, QString::fromStdString(lookup.description()));
         return false;
     }
-    values_.gameFile = lookup.gameFile;
+    gameFile_ = lookup.gameFile;
     return true;
 }
 
 void MainWindow::showSample() {
     const std::string samples = values_.startDir + "/samples/";
-    values_.gameFile = samples + "sogame.xml";
+    gameFile_ = samples + "sogame.xml";
     seasonFile_ = {samples + "vseas.xml", samples + "hseas.xml"};
     careerFile_ = {values_.startDir, samples + "hcar.xml"};
     viewGame(false);
     for (FileField& field : fields_) *field.state = textOf(field.edit);
 }
 
-void MainWindow::viewFromCommandLine() {
-    // Closed before the viewer could open (the start-up measurement): the run is over.
-    if (closed_) return;
+void MainWindow::viewFromCommandLine(const std::string& location) {
     // The stored season and career files must be in the fields even when the window manager has
-    // not activated the window before its first paint.
+    // not activated the window yet.
     if (!activated_) onActivated();
-    values_.gameFile = firstArgument_;
+    gameFile_ = location;
     viewGame(false);
-    values_.gameFile = textOf(gameField_.edit);
+    gameFile_ = textOf(gameField_.edit);
     close();
 }
 
@@ -176,8 +169,8 @@ void MainWindow::exitProgram() {
 }
 
 void MainWindow::onClosing() {
-    if (!values_.workCopyCreated) return;
-    values_.workCopyCreated = false;
+    if (!values_.workCopyCreated || workCopyRemoved_) return;
+    workCopyRemoved_ = true;
     QFile::remove(QString::fromStdString(values_.settingsDir + "/" + values_.localCopyName));
 }
 
@@ -186,16 +179,7 @@ void MainWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) onActivated();
 }
 
-void MainWindow::paintEvent(QPaintEvent* event) {
-    QMainWindow::paintEvent(event);
-    if (firstArgument_.empty() || firstArgument_ == "-v" || !firstPaint_) return;
-    firstPaint_ = false;
-    // Leave the paint first: the viewer runs its own modal loop.
-    QTimer::singleShot(0, this, &MainWindow::viewFromCommandLine);
-}
-
 void MainWindow::closeEvent(QCloseEvent* event) {
-    closed_ = true;
     onClosing();
     QMainWindow::closeEvent(event);
     emit closed();
@@ -204,7 +188,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::keyPressEvent(QKeyEvent* event) {
     // View is the window's default button: Enter presses it.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        btnView_->click();
+        viewButton_->click();
         return;
     }
     QMainWindow::keyPressEvent(event);

@@ -25,21 +25,21 @@ class SettingsStore;
 // painting through the slower style-sheet style.
 void paintWhite(QWidget* widget);
 
-// The main window: names the game, season and career files and opens the viewer. The start-up
-// values it is given are fixed before it is made (startRun).
+// The main window: names the game, season and career files and asks for the viewer. The start-up
+// values it is given are fixed before it is made (startRun); it keeps its own copy.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    // firstArgument: the first command-line argument ("-v", a game file, or empty).
-    MainWindow(SettingsStore& settings, StartupValues& values, std::string firstArgument,
-               QWidget* parent = nullptr);
+    MainWindow(SettingsStore& settings, StartupValues values, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     void setLinks(MainWindowLinks links);
     // The status line, which the HTTP fetch writes while it runs.
     void showStatus(const QString& text);
 
+    // The game file as last given: the field's text, or the game viewed.
+    const std::string& gameFile() const { return gameFile_; }
     const std::string& seasonFile(int team) const { return seasonFile_[team]; }
     const std::string& careerFile(int team) const { return careerFile_[team]; }
 
@@ -50,6 +50,9 @@ public:
     void onActivated();
     // The View procedure; fromButton tells whether the View button started it.
     void viewGame(bool fromButton);
+    // The game named on the command line, viewed with the stored season and career files; the
+    // window closes when the viewer has closed, which ends the program.
+    void viewFromCommandLine(const std::string& location);
     void showSample();
     void openSetupHelp();
     void openViewerHelp();
@@ -72,12 +75,14 @@ public:
     static constexpr const char* kInitialCaption = "Kestrova For Soccer";
 
 signals:
+    // View: the season and career files are read, and the window is hidden until the viewer
+    // on this game has closed.
+    void viewRequested(const std::string& location);
     // The window has closed: the program ends.
     void closed();
 
 protected:
     void changeEvent(QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -104,32 +109,30 @@ private:
     void readCareerFiles();
     bool readSeasonFileOf(int team);
     bool resolveLookup();
-    void viewFromCommandLine();
     void onClosing();
 
     SettingsStore& settings_;
-    StartupValues& values_;
-    std::string firstArgument_;
+    const StartupValues values_;
     MainWindowLinks links_;
+    std::string gameFile_;
     std::array<std::string, 2> seasonFile_;
     std::array<std::string, 2> careerFile_;
-    bool firstPaint_ = true;
     bool activated_ = false;
-    bool closed_ = false;
+    bool workCopyRemoved_ = false;
 
     // The five file fields in the order of activation: Game, Career-V, Career-H, Season-V,
     // Season-H.
     std::array<FileField, 5> fields_;
     FileField& gameField_ = fields_[0];
-    QFrame* pnlTop_ = nullptr;
-    QTabWidget* pgMain_ = nullptr;
-    QPushButton* btnView_ = nullptr;
-    QFrame* pnlBot_ = nullptr;
-    QLabel* lblInfo_ = nullptr;
-    QFileDialog* dlgOpenXml_ = nullptr;
-    QWidget* tbWeb_ = nullptr;
-    QLabel* lblWebAddress_ = nullptr;
-    QLabel* imgWebQr_ = nullptr;
+    QFrame* topBand_ = nullptr;
+    QTabWidget* pages_ = nullptr;
+    QPushButton* viewButton_ = nullptr;
+    QFrame* bottomBand_ = nullptr;
+    QLabel* statusLabel_ = nullptr;
+    QFileDialog* openDialog_ = nullptr;
+    QWidget* webPage_ = nullptr;
+    QLabel* webAddressLabel_ = nullptr;
+    QLabel* webQrCode_ = nullptr;
 };
 
 }  // namespace kelvo

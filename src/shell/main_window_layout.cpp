@@ -91,19 +91,19 @@ void MainWindow::createControls() {
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    pnlTop_ = createBand("pnlTop", central);
-    pgMain_ = new QTabWidget(central);
-    pgMain_->setObjectName("pgMain");
-    keepStandardWindowColour(pgMain_);
-    paintWhite(pgMain_->tabBar());
-    pgMain_->addTab(createViewPage(), "Game &viewer");
-    pnlBot_ = createBand("pnlBot", central);
-    lblInfo_ = new QLabel(pnlBot_);
-    lblInfo_->setObjectName("lblInfo");
-    lblInfo_->setGeometry(8, 12, 600, 17);
-    column->addWidget(pnlTop_);
-    column->addWidget(pgMain_, 1);
-    column->addWidget(pnlBot_);
+    topBand_ = createBand("pnlTop", central);
+    pages_ = new QTabWidget(central);
+    pages_->setObjectName("pgMain");
+    keepStandardWindowColour(pages_);
+    paintWhite(pages_->tabBar());
+    pages_->addTab(createViewPage(), "Game &viewer");
+    bottomBand_ = createBand("pnlBot", central);
+    statusLabel_ = new QLabel(bottomBand_);
+    statusLabel_->setObjectName("lblInfo");
+    statusLabel_->setGeometry(8, 12, 600, 17);
+    column->addWidget(topBand_);
+    column->addWidget(pages_, 1);
+    column->addWidget(bottomBand_);
     setCentralWidget(central);
 }
 
@@ -111,12 +111,12 @@ QWidget* MainWindow::createViewPage() {
     auto* page = new QWidget;
     page->setObjectName("tbView");
     paintWhite(page);
-    btnView_ = new QPushButton("View", page);
-    btnView_->setObjectName("btnView");
-    btnView_->setFont(pixelFont(13, true));
-    btnView_->setGeometry(8, 8, 75, 25);
-    btnView_->setDefault(true);
-    keepStandardWindowColour(btnView_);
+    viewButton_ = new QPushButton("View", page);
+    viewButton_->setObjectName("btnView");
+    viewButton_->setFont(pixelFont(13, true));
+    viewButton_->setGeometry(8, 8, 75, 25);
+    viewButton_->setDefault(true);
+    keepStandardWindowColour(viewButton_);
     addLabel(page, "Game XML file:", 8, 42, 16);
     addFileRow(page, 64, fields_[0], "edXmlFile", "btnBrowseGame");
     addLabel(page, "Season XML files (optional):", 8, 98, 16);
@@ -148,14 +148,14 @@ void MainWindow::addFileRow(QWidget* page, int top, FileField& field, const char
 
 void MainWindow::setFocusOrder() {
     const FileField& game = fields_[0];
-    QWidget* order[] = {game.edit,         btnView_,          fields_[1].edit,  fields_[2].edit,
+    QWidget* order[] = {game.edit,         viewButton_,       fields_[1].edit,  fields_[2].edit,
                         fields_[3].edit,   fields_[4].edit,   game.browse,      fields_[3].browse,
                         fields_[4].browse, fields_[1].browse, fields_[2].browse};
     for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 void MainWindow::connectSignals() {
-    connect(btnView_, &QPushButton::clicked, this, [this] { viewGame(true); });
+    connect(viewButton_, &QPushButton::clicked, this, [this] { viewGame(true); });
     using Handler = void (MainWindow::*)();
     const std::array<std::pair<Handler, Handler>, 5> handlers = {{
         {&MainWindow::onGameFieldChanged, &MainWindow::browseForGame},
@@ -171,17 +171,17 @@ void MainWindow::connectSignals() {
 }
 
 QString MainWindow::chooseXmlFile(const QString& initialFolder) {
-    if (!dlgOpenXml_) {
-        dlgOpenXml_ = new QFileDialog(this, "Select XML file");
-        dlgOpenXml_->setObjectName("dlgOpenXml");
-        dlgOpenXml_->setNameFilters({"XML files (*.xml)", "All files (*)"});
-        dlgOpenXml_->setFileMode(QFileDialog::ExistingFile);
-        dlgOpenXml_->setAcceptMode(QFileDialog::AcceptOpen);
+    if (!openDialog_) {
+        openDialog_ = new QFileDialog(this, "Select XML file");
+        openDialog_->setObjectName("dlgOpenXml");
+        openDialog_->setNameFilters({"XML files (*.xml)", "All files (*)"});
+        openDialog_->setFileMode(QFileDialog::ExistingFile);
+        openDialog_->setAcceptMode(QFileDialog::AcceptOpen);
     }
-    dlgOpenXml_->setDirectory(initialFolder);
-    dlgOpenXml_->selectFile(QString());
-    if (dlgOpenXml_->exec() != QDialog::Accepted) return {};
-    const QStringList files = dlgOpenXml_->selectedFiles();
+    openDialog_->setDirectory(initialFolder);
+    openDialog_->selectFile(QString());
+    if (openDialog_->exec() != QDialog::Accepted) return {};
+    const QStringList files = openDialog_->selectedFiles();
     return files.isEmpty() ? QString() : files.first();
 }
 

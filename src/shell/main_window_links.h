@@ -11,12 +11,10 @@ namespace kelvo {
 struct MainWindowLinks {
     std::function<bool(int team, const std::string& file)> readSeasonFile;
     std::function<void(int team, const std::string& file)> readCareerFile;
-    // Runs to completion and sets the start-up value fetchSucceeded.
-    std::function<void(const std::string& address, const std::string& localName,
+    // Runs to completion; answers whether the file was fetched.
+    std::function<bool(const std::string& address, const std::string& localName,
                        bool reportFailure)>
         fetchHttpFile;
-    // Returns when the viewer has been closed.
-    std::function<void(const std::string& location)> openGame;
     std::function<void(const QString& document)> openHelp;
     std::function<void()> showOptions;
     // The open dialog: the chosen file, or an empty text when the user cancels.

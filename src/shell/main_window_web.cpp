@@ -27,42 +27,42 @@ bool openToOthers(const QString& address) {
 
 void MainWindow::showWebAddress(const QString& address, const QString& problem) {
     if (address.isEmpty() && problem.isEmpty()) {
-        if (tbWeb_) pgMain_->removeTab(pgMain_->indexOf(tbWeb_));
-        delete tbWeb_;
-        tbWeb_ = nullptr;
+        if (webPage_) pages_->removeTab(pages_->indexOf(webPage_));
+        delete webPage_;
+        webPage_ = nullptr;
         return;
     }
-    if (!tbWeb_) {
-        tbWeb_ = new QWidget;
-        tbWeb_->setObjectName("tbWeb");
-        paintWhite(tbWeb_);
-        auto* column = new QVBoxLayout(tbWeb_);
-        lblWebAddress_ = new QLabel(tbWeb_);
-        lblWebAddress_->setObjectName("lblWebAddress");
-        lblWebAddress_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        lblWebAddress_->setWordWrap(true);
-        imgWebQr_ = new QLabel(tbWeb_);
-        imgWebQr_->setObjectName("imgWebQr");
-        column->addWidget(lblWebAddress_);
-        column->addWidget(imgWebQr_, 1, Qt::AlignLeft | Qt::AlignTop);
-        pgMain_->addTab(tbWeb_, "&Web view");
+    if (!webPage_) {
+        webPage_ = new QWidget;
+        webPage_->setObjectName("tbWeb");
+        paintWhite(webPage_);
+        auto* column = new QVBoxLayout(webPage_);
+        webAddressLabel_ = new QLabel(webPage_);
+        webAddressLabel_->setObjectName("lblWebAddress");
+        webAddressLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        webAddressLabel_->setWordWrap(true);
+        webQrCode_ = new QLabel(webPage_);
+        webQrCode_->setObjectName("imgWebQr");
+        column->addWidget(webAddressLabel_);
+        column->addWidget(webQrCode_, 1, Qt::AlignLeft | Qt::AlignTop);
+        pages_->addTab(webPage_, "&Web view");
     }
     if (!problem.isEmpty()) {
-        lblWebAddress_->setText("The game is not served on the network: " + problem);
-        imgWebQr_->clear();
+        webAddressLabel_->setText("The game is not served on the network: " + problem);
+        webQrCode_->clear();
         return;
     }
     if (!openToOthers(address)) {
-        lblWebAddress_->setText("Open " + address +
-                                " in a browser on this computer; to open it on a phone, tick "
-                                "\"Let phones, tablets and other computers connect\" in "
-                                "File > Options.");
-        imgWebQr_->clear();
+        webAddressLabel_->setText("Open " + address +
+                                  " in a browser on this computer; to open it on a phone, tick "
+                                  "\"Let phones, tablets and other computers connect\" in "
+                                  "File > Options.");
+        webQrCode_->clear();
         return;
     }
-    lblWebAddress_->setText("Open the live game on a phone, tablet or screen:\n" + address +
-                            "\nBroadcast overlay: " + address + "overlay");
-    imgWebQr_->setPixmap(QPixmap::fromImage(qrCodeImage(address, kQrModulePixels)));
+    webAddressLabel_->setText("Open the live game on a phone, tablet or screen:\n" + address +
+                              "\nBroadcast overlay: " + address + "overlay");
+    webQrCode_->setPixmap(QPixmap::fromImage(qrCodeImage(address, kQrModulePixels)));
 }
 
 }  // namespace kelvo

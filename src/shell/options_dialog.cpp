@@ -34,29 +34,29 @@ OptionsDialog::OptionsDialog(SettingsStore& settings, QWidget* parent)
     createControls();
     connectSignals();
     showWebSettings(readWebSettings(settings_));
-    chkAnnounce_->setChecked(readAnnounceGoals(settings_));
+    announceBox_->setChecked(readAnnounceGoals(settings_));
 }
 
 void OptionsDialog::createControls() {
-    chkServe_ = new QCheckBox("Serve the game on the network", this);
-    chkServe_->setObjectName("chkServe");
-    chkServe_->setGeometry(16, 16, 400, 22);
+    serveBox_ = new QCheckBox("Serve the game on the network", this);
+    serveBox_->setObjectName("chkServe");
+    serveBox_->setGeometry(16, 16, 400, 22);
     auto* portLabel = new QLabel("Port:", this);
     portLabel->setGeometry(36, 46, 40, 22);
-    spnPort_ = new QSpinBox(this);
-    spnPort_->setObjectName("spnPort");
-    spnPort_->setRange(1, 65535);
-    spnPort_->setGeometry(80, 46, 90, 22);
-    chkNetwork_ = new QCheckBox("Let phones, tablets and other computers connect", this);
-    chkNetwork_->setObjectName("chkNetwork");
-    chkNetwork_->setToolTip("Otherwise only this computer can open the live game");
-    chkNetwork_->setGeometry(36, 76, 420, 22);
+    portBox_ = new QSpinBox(this);
+    portBox_->setObjectName("spnPort");
+    portBox_->setRange(1, 65535);
+    portBox_->setGeometry(80, 46, 90, 22);
+    networkBox_ = new QCheckBox("Let phones, tablets and other computers connect", this);
+    networkBox_->setObjectName("chkNetwork");
+    networkBox_->setToolTip("Otherwise only this computer can open the live game");
+    networkBox_->setGeometry(36, 76, 420, 22);
     createPublishControls();
-    chkAnnounce_ = new QCheckBox("Announce goals and the final whistle", this);
-    chkAnnounce_->setObjectName("chkAnnounce");
-    chkAnnounce_->setToolTip(
+    announceBox_ = new QCheckBox("Announce goals and the final whistle", this);
+    announceBox_->setObjectName("chkAnnounce");
+    announceBox_->setToolTip(
         "A desktop notification with the scorer, the minute and the new score, and a short sound");
-    chkAnnounce_->setGeometry(16, 160, 400, 22);
+    announceBox_->setGeometry(16, 160, 400, 22);
 }
 
 void OptionsDialog::createPublishControls() {
@@ -69,32 +69,33 @@ void OptionsDialog::createPublishControls() {
         "After each change the page and the feeds are written into this folder as files, for a "
         "web server such as nginx to serve to many readers");
     edtPublish_->setGeometry(136, 118, 440, 22);
-    btnPublishBrowse_ = new QPushButton("Browse...", this);
-    btnPublishBrowse_->setObjectName("btnPublishBrowse");
-    btnPublishBrowse_->setGeometry(584, 117, 80, 24);
+    publishBrowseButton_ = new QPushButton("Browse...", this);
+    publishBrowseButton_->setObjectName("btnPublishBrowse");
+    publishBrowseButton_->setGeometry(584, 117, 80, 24);
 }
 
 void OptionsDialog::connectSignals() {
-    connect(chkServe_, &QCheckBox::toggled, this, &OptionsDialog::storeWebSettings);
-    connect(chkNetwork_, &QCheckBox::toggled, this, &OptionsDialog::storeWebSettings);
-    connect(spnPort_, &QSpinBox::editingFinished, this, &OptionsDialog::storeWebSettings);
+    connect(serveBox_, &QCheckBox::toggled, this, &OptionsDialog::storeWebSettings);
+    connect(networkBox_, &QCheckBox::toggled, this, &OptionsDialog::storeWebSettings);
+    connect(portBox_, &QSpinBox::editingFinished, this, &OptionsDialog::storeWebSettings);
     connect(edtPublish_, &QLineEdit::editingFinished, this, &OptionsDialog::storeWebSettings);
-    connect(btnPublishBrowse_, &QPushButton::clicked, this, &OptionsDialog::browseForPublishFolder);
-    connect(chkAnnounce_, &QCheckBox::toggled, this, &OptionsDialog::storeAnnounceGoals);
+    connect(publishBrowseButton_, &QPushButton::clicked, this,
+            &OptionsDialog::browseForPublishFolder);
+    connect(announceBox_, &QCheckBox::toggled, this, &OptionsDialog::storeAnnounceGoals);
 }
 
 void OptionsDialog::showWebSettings(const WebSettings& web) {
-    const QSignalBlocker serve(chkServe_), port(spnPort_), network(chkNetwork_),
+    const QSignalBlocker serve(serveBox_), port(portBox_), network(networkBox_),
         publish(edtPublish_);
     shown_ = web;
-    chkServe_->setChecked(web.serve);
-    spnPort_->setValue(web.port);
-    chkNetwork_->setChecked(web.network);
+    serveBox_->setChecked(web.serve);
+    portBox_->setValue(web.port);
+    networkBox_->setChecked(web.network);
     edtPublish_->setText(QFile::decodeName(QByteArray::fromStdString(web.publishFolder)));
 }
 
 WebSettings OptionsDialog::webSettings() const {
-    return WebSettings{chkServe_->isChecked(), chkNetwork_->isChecked(), spnPort_->value(),
+    return WebSettings{serveBox_->isChecked(), networkBox_->isChecked(), portBox_->value(),
                        QFile::encodeName(edtPublish_->text().trimmed()).toStdString()};
 }
 

@@ -49,12 +49,12 @@ private:
     SettingsStore& settings_;
     bool viewOnly_ = false;
     WebSettings shown_;
-    QCheckBox* chkServe_ = nullptr;
-    QSpinBox* spnPort_ = nullptr;
-    QCheckBox* chkNetwork_ = nullptr;
+    QCheckBox* serveBox_ = nullptr;
+    QSpinBox* portBox_ = nullptr;
+    QCheckBox* networkBox_ = nullptr;
     QLineEdit* edtPublish_ = nullptr;
-    QPushButton* btnPublishBrowse_ = nullptr;
-    QCheckBox* chkAnnounce_ = nullptr;
+    QPushButton* publishBrowseButton_ = nullptr;
+    QCheckBox* announceBox_ = nullptr;
 };
 
 }  // namespace kelvo

@@ -43,7 +43,6 @@ QString startRun(SettingsStore& settings, StartupValues& values, const std::stri
     const std::string alive = settings.readSetting("XML", "Alive", "");
     values.aliveFile = alive.substr(0, alive.find_last_not_of(' ') + 1);
     values.viewOnly = firstArgument == "-v";
-    values.fetchSucceeded = false;
     return {};
 }
 

@@ -4,7 +4,7 @@
 
 namespace kelvo {
 
-// Fixed at start-up by the main window and read across the program for the whole run.
+// Fixed at start-up (startRun) and handed by value to what reads them for the whole run.
 struct StartupValues {
     std::string startDir;  // every own file is named from it
     // The settings file and the work copy: startDir, or on Windows the user's own folder when no
@@ -12,10 +12,8 @@ struct StartupValues {
     std::string settingsDir;
     std::string localCopyName;     // this run's work copy of the game file: run number + ".xml"
     bool workCopyCreated = false;  // this run created it: the only work copy it writes and removes
-    std::string gameFile;          // the game file name as last given
     std::string aliveFile;         // heartbeat file; empty means none
     bool viewOnly = false;         // started with "-v": no file name or colour is stored
-    bool fetchSucceeded = false;
 };
 
 }  // namespace kelvo

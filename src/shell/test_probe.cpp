@@ -78,9 +78,10 @@ void startTestProbe() {
     timer->start(200);
 }
 
-void exitWhenShown(QWidget& window) {
-    if (qEnvironmentVariableIsEmpty("KELVO_EXIT_WHEN_SHOWN")) return;
+bool exitWhenShown(QWidget& window) {
+    if (qEnvironmentVariableIsEmpty("KELVO_EXIT_WHEN_SHOWN")) return false;
     window.installEventFilter(new CloseOnPaint(&window));
+    return true;
 }
 
 }  // namespace kelvo

@@ -14,7 +14,7 @@ void startTestProbe();
 
 // With KELVO_EXIT_WHEN_SHOWN set, closes the window as soon as it has been painted once, which
 // ends the program through its normal close, so that the start-up time can be measured from
-// outside.
-void exitWhenShown(QWidget& window);
+// outside; answers whether it is set.
+bool exitWhenShown(QWidget& window);
 
 }  // namespace kelvo

@@ -116,17 +116,17 @@ bool ColorsDialog::eventFilter(QObject* watched, QEvent* event) {
 void ColorsDialog::paintColorSamples() {
     const DisplayColors& c = colors_;
     const std::tuple<QWidget*, QColor, QColor> looks[] = {
-        {swatches_[0], c.ColorPageback, {}},
-        {sample_, c.ColorPageback, {}},
-        {sampleHeader_, c.ColorPageback, {}},
-        {swatches_[1], c.ColorHtext, {}},
-        {swatches_[2], c.ColorHback, {}},
-        {swatches_[3], c.ColorVtext, {}},
-        {swatches_[4], c.ColorVback, {}},
-        {visitorHeading_, c.ColorVtext, c.ColorVback},
-        {visitorSample_, c.ColorVback, c.ColorVtext},
-        {homeHeading_, c.ColorHtext, c.ColorHback},
-        {homeSample_, c.ColorHback, c.ColorHtext},
+        {swatches_[0], c.pageBack, {}},
+        {sample_, c.pageBack, {}},
+        {sampleHeader_, c.pageBack, {}},
+        {swatches_[1], c.homeText, {}},
+        {swatches_[2], c.homeBack, {}},
+        {swatches_[3], c.visitorText, {}},
+        {swatches_[4], c.visitorBack, {}},
+        {visitorHeading_, c.visitorText, c.visitorBack},
+        {visitorSample_, c.visitorBack, c.visitorText},
+        {homeHeading_, c.homeText, c.homeBack},
+        {homeSample_, c.homeBack, c.homeText},
     };
     for (const auto& [widget, back, text] : looks) setColors(widget, back, text);
 }
@@ -145,13 +145,14 @@ void ColorsDialog::showColorsWindow() {
 }
 
 void ColorsDialog::saveColors() {
-    if (!viewOnly_) writeColors(settings_, colors_);
+    if (viewOnly_) return;
+    writeColors(settings_, colors_);
+    emit colorsSaved(colors_);
 }
 
 void ColorsDialog::chooseColor(const char* prompt, QColor DisplayColors::*color) {
-    colorPrompt_ = QString::fromLatin1(prompt);
     QColorDialog dialog(colors_.*color, this);
-    dialog.setWindowTitle(colorPrompt_);
+    dialog.setWindowTitle(QString::fromLatin1(prompt));
     const int result = execColorDialog ? execColorDialog(dialog) : dialog.exec();
     if (result != QDialog::Accepted) return;
     colors_.*color = dialog.currentColor();
@@ -159,19 +160,19 @@ void ColorsDialog::chooseColor(const char* prompt, QColor DisplayColors::*color)
 }
 
 void ColorsDialog::choosePageBack() {
-    chooseColor("Page background color", &DisplayColors::ColorPageback);
+    chooseColor("Page background color", &DisplayColors::pageBack);
 }
 void ColorsDialog::chooseHomeText() {
-    chooseColor("Home text color", &DisplayColors::ColorHtext);
+    chooseColor("Home text color", &DisplayColors::homeText);
 }
 void ColorsDialog::chooseHomeBack() {
-    chooseColor("Home text background color", &DisplayColors::ColorHback);
+    chooseColor("Home text background color", &DisplayColors::homeBack);
 }
 void ColorsDialog::chooseVisitorText() {
-    chooseColor("Visitor text color", &DisplayColors::ColorVtext);
+    chooseColor("Visitor text color", &DisplayColors::visitorText);
 }
 void ColorsDialog::chooseVisitorBack() {
-    chooseColor("Visitor text background color", &DisplayColors::ColorVback);
+    chooseColor("Visitor text background color", &DisplayColors::visitorBack);
 }
 
 }  // namespace kelvo

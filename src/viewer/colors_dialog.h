@@ -23,7 +23,6 @@ public:
     ColorsDialog(DisplayColors& colors, SettingsStore& settings, QWidget* parent = nullptr);
 
     void setViewOnly(bool viewOnly) { viewOnly_ = viewOnly; }
-    const QString& colorPrompt() const { return colorPrompt_; }
 
     // Runs the colour dialog, preset and titled; answers its result. Replaceable so that a test
     // can choose the colour (the dialog's current colour) instead of a person.
@@ -45,6 +44,10 @@ public:
     void accept() { done(QDialog::Accepted); }
     void cancel() { done(QDialog::Rejected); }
 
+signals:
+    // The colours were stored (never in view-only mode, whose colours are the screen's only).
+    void colorsSaved(const kelvo::DisplayColors& colors);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -57,7 +60,6 @@ private:
     DisplayColors& colors_;
     SettingsStore& settings_;
     bool viewOnly_ = false;
-    QString colorPrompt_;
     DisplayColors openedWith_;
 
     // In the order of the colour buttons.

@@ -11,13 +11,13 @@ namespace kelvo {
 
 class SettingsStore;
 
-// The viewer's five display colours, named after their settings keys.
+// The viewer's five display colours (their settings keys are in the tables below).
 struct DisplayColors {
-    QColor ColorPageback{255, 255, 225};
-    QColor ColorVback{235, 235, 235};
-    QColor ColorVtext{0, 0, 128};
-    QColor ColorHback{235, 235, 235};
-    QColor ColorHtext{128, 0, 0};
+    QColor pageBack{255, 255, 225};
+    QColor visitorBack{235, 235, 235};
+    QColor visitorText{0, 0, 128};
+    QColor homeBack{235, 235, 235};
+    QColor homeText{128, 0, 0};
 
     friend bool operator==(const DisplayColors&, const DisplayColors&) = default;
 };
@@ -32,20 +32,20 @@ constexpr const char* kColorsSection = "Colors";
 
 // The order in which activation reads the keys.
 inline constexpr std::array<ColorKey, 5> kColorReadOrder{{
-    {"ColorPageback", &DisplayColors::ColorPageback},
-    {"ColorVback", &DisplayColors::ColorVback},
-    {"ColorVtext", &DisplayColors::ColorVtext},
-    {"ColorHback", &DisplayColors::ColorHback},
-    {"ColorHtext", &DisplayColors::ColorHtext},
+    {"ColorPageback", &DisplayColors::pageBack},
+    {"ColorVback", &DisplayColors::visitorBack},
+    {"ColorVtext", &DisplayColors::visitorText},
+    {"ColorHback", &DisplayColors::homeBack},
+    {"ColorHtext", &DisplayColors::homeText},
 }};
 
 // The order in which the colours window stores them.
 inline constexpr std::array<ColorKey, 5> kColorWriteOrder{{
-    {"ColorPageback", &DisplayColors::ColorPageback},
-    {"ColorHback", &DisplayColors::ColorHback},
-    {"ColorHtext", &DisplayColors::ColorHtext},
-    {"ColorVback", &DisplayColors::ColorVback},
-    {"ColorVtext", &DisplayColors::ColorVtext},
+    {"ColorPageback", &DisplayColors::pageBack},
+    {"ColorHback", &DisplayColors::homeBack},
+    {"ColorHtext", &DisplayColors::homeText},
+    {"ColorVback", &DisplayColors::visitorBack},
+    {"ColorVtext", &DisplayColors::visitorText},
 }};
 
 // A stored colour is a 32-bit value with red in the low byte, green next, then blue.

@@ -9,8 +9,8 @@ LineDelegate::LineDelegate(const DisplayColors& colors, LineMarkers markers, int
     : QStyledItemDelegate(parent), colors_(colors), markers_(markers), lineHeight_(lineHeight) {}
 
 std::optional<LineDelegate::Look> LineDelegate::markerLook(QChar marker) const {
-    if (marker == u'V') return Look{colors_.ColorVback, colors_.ColorVtext};
-    if (marker == u'H') return Look{colors_.ColorHback, colors_.ColorHtext};
+    if (marker == u'V') return Look{colors_.visitorBack, colors_.visitorText};
+    if (marker == u'H') return Look{colors_.homeBack, colors_.homeText};
     if (markers_ != LineMarkers::Plays) return std::nullopt;
     if (marker == u'c') return Look{Qt::white, QColor(128, 128, 128), true};
     if (marker == u's') return Look{QColor(255, 255, 0), Qt::black};

@@ -20,6 +20,9 @@ void connectLiveViews(GameSource& source, ViewerWindow& viewer, PlayerWindow& pl
     QObject::connect(
         &viewer, &ViewerWindow::playerRequested, &player,
         [&player](int team, const std::string& line) { player.openPlayerFromLine(team, line); });
+    player.setPageColor([&viewer] { return viewer.colors().pageBack; });
+    QObject::connect(&viewer, &ViewerWindow::zoomed, &player,
+                     [&player](int step, double) { player.zoom(step); });
     showSourceMessagesIn(source, &viewer);
 }
 

@@ -20,7 +20,6 @@
 #include "viewer/message.h"
 #include "viewer/save_dialog.h"
 #include "viewer/viewer_widgets.h"
-#include "viewer/viewer_window.h"
 #include "viewer/window_printing.h"
 
 namespace kelvo {
@@ -74,7 +73,6 @@ PlayerWindow::PlayerWindow(const SeasonReader& season, const CareerReader& caree
     setWindowTitle(QStringLiteral("Player stats"));
     createControls();
     connectSignals();
-    followViewer(parent);
     resize(kDesignWidth, kDesignHeight);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -82,36 +80,29 @@ PlayerWindow::PlayerWindow(const SeasonReader& season, const CareerReader& caree
 
 void PlayerWindow::createControls() {
     // Created in focus order: Done first.
-    btnDone_ = makeButton(this, "btnDone", "Done", {526, 3, 97, 20}, true);
-    btnPrint_ = makeButton(this, "btnPrint", "Print", {8, 8, 41, 20});
-    lblGameStats_ = makeLabel(this, "lblGameStats", {56, 11, 0, 0}, sansFont(11, true));
-    memoStats_ = makeMemo(this, "memoStats", {8, 34, 617, 151}, fixedFont(11));
-    memoStats_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    memoStats_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    btnCopy_ = makeButton(this, "btnCopy", "Copy", {8, 196, 41, 20});
-    lblPlays_ = makeLabel(this, "lblPlays", {56, 199, 0, 0}, sansFont(11, true));
-    memoPlays_ = makeMemo(this, "memoPlays", {7, 224, 617, 217}, arialFont(11));
-    memoPlays_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    memoPlays_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    doneButton_ = makeButton(this, "btnDone", "Done", {526, 3, 97, 20}, true);
+    printButton_ = makeButton(this, "btnPrint", "Print", {8, 8, 41, 20});
+    gameStatsHeading_ = makeLabel(this, "lblGameStats", {56, 11, 0, 0}, sansFont(11, true));
+    statsText_ = makeMemo(this, "memoStats", {8, 34, 617, 151}, fixedFont(11));
+    statsText_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    statsText_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    copyButton_ = makeButton(this, "btnCopy", "Copy", {8, 196, 41, 20});
+    playsHeading_ = makeLabel(this, "lblPlays", {56, 199, 0, 0}, sansFont(11, true));
+    playsText_ = makeMemo(this, "memoPlays", {7, 224, 617, 217}, arialFont(11));
+    playsText_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    playsText_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
 void PlayerWindow::connectSignals() {
-    connect(btnDone_, &QPushButton::clicked, this, &PlayerWindow::finish);
-    connect(btnPrint_, &QPushButton::clicked, this, &PlayerWindow::printWindow);
-    connect(btnCopy_, &QPushButton::clicked, this, &PlayerWindow::copyWindow);
-}
-
-void PlayerWindow::followViewer(QWidget* parent) {
-    auto* viewer = qobject_cast<ViewerWindow*>(parent);
-    if (!viewer) return;
-    pageColor_ = [viewer] { return viewer->colors().ColorPageback; };
-    connect(viewer, &ViewerWindow::zoomed, this, [this](int step, double) { zoom(step); });
+    connect(doneButton_, &QPushButton::clicked, this, &PlayerWindow::finish);
+    connect(printButton_, &QPushButton::clicked, this, &PlayerWindow::printWindow);
+    connect(copyButton_, &QPushButton::clicked, this, &PlayerWindow::copyWindow);
 }
 
 // Escape presses Done wherever the focus is: the buttons and the read-only texts pass it on.
 void PlayerWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
-        btnDone_->click();
+        doneButton_->click();
         return;
     }
     QWidget::keyPressEvent(event);
@@ -153,10 +144,10 @@ void PlayerWindow::refreshPlayer() {
 }
 
 void PlayerWindow::showTexts(const PlayerTexts& texts) {
-    setLabelText(lblGameStats_, toQt(texts.gameStats));
-    memoStats_->setPlainText(joinLines(texts.stats));
-    setLabelText(lblPlays_, toQt(texts.playsHeading));
-    memoPlays_->setPlainText(joinLines(texts.plays));
+    setLabelText(gameStatsHeading_, toQt(texts.gameStats));
+    statsText_->setPlainText(joinLines(texts.stats));
+    setLabelText(playsHeading_, toQt(texts.playsHeading));
+    playsText_->setPlainText(joinLines(texts.plays));
 }
 
 void PlayerWindow::showEvent(QShowEvent* event) {
@@ -166,19 +157,19 @@ void PlayerWindow::showEvent(QShowEvent* event) {
 
 void PlayerWindow::onShown() {
     if (pageColor_) setBackground(this, pageColor_());
-    btnDone_->setFocus();
+    doneButton_->setFocus();
 }
 
 void PlayerWindow::copyWindow() {
-    QTextCursor cursor = memoPlays_->textCursor();
+    QTextCursor cursor = playsText_->textCursor();
     if (cursor.hasSelection()) {
         QApplication::clipboard()->setText(cursor.selection().toPlainText());
         showMessage(this, QStringLiteral("Selected play text copied to the clipboard."));
         return;
     }
-    QApplication::clipboard()->setText(memoPlays_->toPlainText());
+    QApplication::clipboard()->setText(playsText_->toPlainText());
     cursor.movePosition(QTextCursor::Start);
-    memoPlays_->setTextCursor(cursor);
+    playsText_->setTextCursor(cursor);
     showMessage(this, QStringLiteral("Play text copied to the clipboard."));
 }
 
@@ -198,12 +189,13 @@ bool PlayerWindow::printWindowImage(QPrinter& printer) {
 void PlayerWindow::zoom(int step) {
     const double factor = step > 0 ? 1.1 : 0.92;
     resize(scaled(width(), factor), scaled(height(), factor));
-    for (QWidget* control : {static_cast<QWidget*>(lblGameStats_), static_cast<QWidget*>(lblPlays_),
-                             static_cast<QWidget*>(btnDone_), static_cast<QWidget*>(btnPrint_),
-                             static_cast<QWidget*>(btnCopy_)})
+    for (QWidget* control :
+         {static_cast<QWidget*>(gameStatsHeading_), static_cast<QWidget*>(playsHeading_),
+          static_cast<QWidget*>(doneButton_), static_cast<QWidget*>(printButton_),
+          static_cast<QWidget*>(copyButton_)})
         zoomControl(control, step, factor, true);
-    zoomControl(memoStats_, step, factor, false);
-    zoomControl(memoPlays_, step, factor, false);
+    zoomControl(statsText_, step, factor, false);
+    zoomControl(playsText_, step, factor, false);
 }
 
 void PlayerWindow::zoomControl(QWidget* control, int step, double factor, bool fixHeight) {

@@ -24,8 +24,8 @@ class CareerReader;
 class PlayerWindow : public QWidget {
     Q_OBJECT
 public:
-    // parent: the viewer, so the window stays usable beside the modal viewer; the window then
-    // takes the viewer's page colour and follows its zoom.
+    // parent: the viewer, so the window stays usable beside the modal viewer (connectLiveViews
+    // gives it the viewer's page colour and zoom).
     PlayerWindow(const SeasonReader& season, const CareerReader& career, QWidget* parent = nullptr);
 
     // Takes the game the viewer shows; a visible window refreshes from it.
@@ -61,7 +61,6 @@ protected:
 private:
     void createControls();
     void connectSignals();
-    void followViewer(QWidget* parent);
     void showResult(const PlayerLookup& result);
     void showTexts(const PlayerTexts& texts);
     void zoomControl(QWidget* control, int step, double factor, bool fixHeight);
@@ -74,13 +73,13 @@ private:
     PlayerWindowState state_;
     std::function<QColor()> pageColor_;
 
-    QPushButton* btnDone_ = nullptr;
-    QPushButton* btnPrint_ = nullptr;
-    QLabel* lblGameStats_ = nullptr;
-    QPlainTextEdit* memoStats_ = nullptr;
-    QPushButton* btnCopy_ = nullptr;
-    QLabel* lblPlays_ = nullptr;
-    QPlainTextEdit* memoPlays_ = nullptr;
+    QPushButton* doneButton_ = nullptr;
+    QPushButton* printButton_ = nullptr;
+    QLabel* gameStatsHeading_ = nullptr;
+    QPlainTextEdit* statsText_ = nullptr;
+    QPushButton* copyButton_ = nullptr;
+    QLabel* playsHeading_ = nullptr;
+    QPlainTextEdit* playsText_ = nullptr;
 };
 
 }  // namespace kelvo

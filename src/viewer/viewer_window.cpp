@@ -63,6 +63,7 @@ ViewerWindow::ViewerWindow(SettingsStore& settings, QWidget* parent)
     connectSignals();
     applyColors();
     colorsWindow_ = new ColorsDialog(colors_, settings_, this);
+    connect(colorsWindow_, &ColorsDialog::colorsSaved, this, &ViewerWindow::storedColorsChanged);
     qApp->installEventFilter(this);
 }
 
@@ -84,9 +85,9 @@ void ViewerWindow::createControls() {
     createPlaysPage();
     createScoringPage();
     createBottomBar();
-    layout->addWidget(pnlTop_);
+    layout->addWidget(scoreBand_);
     layout->addWidget(pageControl_, 1);
-    layout->addWidget(pnlBot_);
+    layout->addWidget(bottomBar_);
     resize(kDesignWidth, kDesignHeight);
 }
 
@@ -133,19 +134,19 @@ QPushButton* ViewerWindow::addButton(QWidget* parent, const char* name, const QS
 }
 
 void ViewerWindow::createBottomBar() {
-    pnlBot_ = new QWidget(this);
-    pnlBot_->setObjectName(QStringLiteral("pnlBot"));
-    pnlBot_->setFixedHeight(kBottomBarHeight);
-    setBackground(pnlBot_, palette().color(QPalette::Button));
+    bottomBar_ = new QWidget(this);
+    bottomBar_->setObjectName(QStringLiteral("pnlBot"));
+    bottomBar_->setFixedHeight(kBottomBarHeight);
+    setBackground(bottomBar_, palette().color(QPalette::Button));
     // Neither is zoomed: the bottom bar keeps its size.
     labels_["lblInfo"] =
-        makeLabel(pnlBot_, "lblInfo", kInfoRect, sansFont(11), QStringLiteral("No data"));
-    labels_["lblFreshness"] = makeLabel(pnlBot_, "lblFreshness", {629, 5, 9, 9}, sansFont(11));
+        makeLabel(bottomBar_, "lblInfo", kInfoRect, sansFont(11), QStringLiteral("No data"));
+    labels_["lblFreshness"] = makeLabel(bottomBar_, "lblFreshness", {629, 5, 9, 9}, sansFont(11));
     label("lblFreshness")->hide();
-    labels_["lblFreshnessWords"] = makeLabel(pnlBot_, "lblFreshnessWords", {}, sansFont(11));
+    labels_["lblFreshnessWords"] = makeLabel(bottomBar_, "lblFreshnessWords", {}, sansFont(11));
     label("lblFreshnessWords")->hide();
     for (const BottomButton& entry : kBottomButtons)
-        addButton(pnlBot_, entry.name, QString::fromLatin1(entry.caption),
+        addButton(bottomBar_, entry.name, QString::fromLatin1(entry.caption),
                   {entry.x, 2, entry.width, 18}, entry.fontSize);
 }
 
@@ -184,7 +185,7 @@ void ViewerWindow::noteOtherWindowActivated(QObject* watched) {
 }
 
 bool ViewerWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize && watched == pnlTop_) placePausedNotice();
+    if (event->type() == QEvent::Resize && watched == scoreBand_) placePausedNotice();
     if (event->type() == QEvent::WindowActivate) noteOtherWindowActivated(watched);
     if (event->type() == QEvent::MouseButtonRelease && paused_ &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&

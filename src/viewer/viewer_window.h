@@ -50,7 +50,6 @@ public:
     DisplayColors& colors() { return colors_; }
     int zoomLevel() const { return zoomLevel_; }
     int selectedPeriod() const { return selectedPeriod_; }
-    void setSelectedPeriod(int period) { selectedPeriod_ = period; }
 
     // Shows a composition on every page, the caption, the status text and the band; then tells
     // pagesComposed. Lists are replaced in one step each, so nothing shows a blank state.
@@ -112,6 +111,9 @@ signals:
     void helpRequested();
     // After each zoom step that changed the sizes, with its factor.
     void zoomed(int step, double factor);
+    // The colours as the settings keep them, read at each activation or just stored: what the
+    // web pages show, whatever a view-only run shows on its own screen.
+    void storedColorsChanged(const kelvo::DisplayColors& colors);
 
 protected:
     bool event(QEvent* event) override;
@@ -205,10 +207,10 @@ private:
     // Behind each team's name and score in the band, shown while a goal of the team is lit.
     std::array<QWidget*, 2> goalFlash_{};
     QTimer goalFlashTimer_;
-    QWidget* pnlTop_ = nullptr;
-    QWidget* pnlBot_ = nullptr;
+    QWidget* scoreBand_ = nullptr;
+    QWidget* bottomBar_ = nullptr;
     QTabWidget* pageControl_ = nullptr;
-    QPlainTextEdit* memoStatsSummary_ = nullptr;
+    QPlainTextEdit* summaryText_ = nullptr;
     std::array<QPushButton*, 7> periodButtons_{};
     std::vector<QLabel*> zoomedLabels_;
     std::vector<HeadedList> zoomedLists_;

@@ -36,6 +36,7 @@ constexpr std::array<ControlKey, 8> kControlKeys{{
 
 void ViewerWindow::onActivated() {
     readColors(settings_, colors_);
+    emit storedColorsChanged(colors_);
     applyColors();
     QLabel* paused = label("lblPaused");
     paused->hide();
@@ -79,35 +80,35 @@ struct SchemeEntry {
 // Headings take their side's text colour as background and its background as text, so they
 // read inverted against the lists below them.
 std::vector<SchemeEntry> colorScheme(const DisplayColors& c) {
-    const QColor& page = c.ColorPageback;
+    const QColor& page = c.pageBack;
     return {
         {"pnlSummary", page, {}},
-        {"lblSummaryVroster", c.ColorVtext, c.ColorVback},
-        {"lblSummaryHroster", c.ColorHtext, c.ColorHback},
-        {"lbVroster", c.ColorVback, c.ColorVtext},
-        {"lbHroster", c.ColorHback, c.ColorHtext},
+        {"lblSummaryVroster", c.visitorText, c.visitorBack},
+        {"lblSummaryHroster", c.homeText, c.homeBack},
+        {"lbVroster", c.visitorBack, c.visitorText},
+        {"lbHroster", c.homeBack, c.homeText},
         {"pnlScoring", page, {}},
         {"lbScoringSummary", page, {}},
         {"lblScoringSummary", Qt::black, Qt::white},
-        {"lblCautions", c.ColorHtext, c.ColorHback},
-        {"lbCautions", c.ColorHback, c.ColorHtext},
+        {"lblCautions", c.homeText, c.homeBack},
+        {"lbCautions", c.homeBack, c.homeText},
         {"pnlTeam", page, {}},
-        {"lblTeamV", c.ColorVtext, c.ColorVback},
-        {"lblTeamH", c.ColorHtext, c.ColorHback},
-        {"lblTeamVstats", c.ColorVback, c.ColorVtext},
-        {"lblTeamHstats", c.ColorHback, c.ColorHtext},
+        {"lblTeamV", c.visitorText, c.visitorBack},
+        {"lblTeamH", c.homeText, c.homeBack},
+        {"lblTeamVstats", c.visitorBack, c.visitorText},
+        {"lblTeamHstats", c.homeBack, c.homeText},
         {"pnlVstats", page, {}},
         {"lblStatsVteam", page, {}},
-        {"lblStatsVstats", c.ColorVtext, c.ColorVback},
-        {"lblStatsVgoalie", c.ColorVtext, c.ColorVback},
-        {"lbStatsVstats", c.ColorVback, c.ColorVtext},
-        {"lbStatsVgoalie", c.ColorVback, c.ColorVtext},
+        {"lblStatsVstats", c.visitorText, c.visitorBack},
+        {"lblStatsVgoalie", c.visitorText, c.visitorBack},
+        {"lbStatsVstats", c.visitorBack, c.visitorText},
+        {"lbStatsVgoalie", c.visitorBack, c.visitorText},
         {"pnlHstats", page, {}},
         {"lblStatsHteam", page, {}},
-        {"lblStatsHstats", c.ColorHtext, c.ColorHback},
-        {"lblStatsHgoalie", c.ColorHtext, c.ColorHback},
-        {"lbStatsHstats", c.ColorHback, c.ColorHtext},
-        {"lbStatsHgoalie", c.ColorHback, c.ColorHtext},
+        {"lblStatsHstats", c.homeText, c.homeBack},
+        {"lblStatsHgoalie", c.homeText, c.homeBack},
+        {"lbStatsHstats", c.homeBack, c.homeText},
+        {"lbStatsHgoalie", c.homeBack, c.homeText},
         {"pnlRuns", page, {}},
         {"pnlPlays", page, {}},
         {"lblPlays", page, {}},

@@ -81,13 +81,13 @@ QColor flashColour(const QColor& team, const QColor& band) {
 }  // namespace
 
 void ViewerWindow::createBand() {
-    pnlTop_ = new QWidget(this);
-    pnlTop_->setObjectName(QStringLiteral("pnlTop"));
-    pnlTop_->setFixedHeight(77);
-    setBackground(pnlTop_, kNavy);
+    scoreBand_ = new QWidget(this);
+    scoreBand_->setObjectName(QStringLiteral("pnlTop"));
+    scoreBand_->setFixedHeight(77);
+    setBackground(scoreBand_, kNavy);
     // Made before the labels, so that the labels are drawn over them.
     for (std::size_t team = 0; team < kTeamSides.size(); ++team) {
-        goalFlash_[team] = new QWidget(pnlTop_);
+        goalFlash_[team] = new QWidget(scoreBand_);
         goalFlash_[team]->setObjectName(QString::fromLatin1(kTeamSides[team].flashName));
         goalFlash_[team]->setAutoFillBackground(true);
         goalFlash_[team]->hide();
@@ -96,7 +96,7 @@ void ViewerWindow::createBand() {
     goalFlashTimer_.setInterval(kGoalFlash);
     connect(&goalFlashTimer_, &QTimer::timeout, this, &ViewerWindow::endGoalFlash);
     for (const BandLabel& entry : bandLabels()) {
-        QLabel* made = addLabel(pnlTop_, entry.name, entry.rect, entry.font, entry.design);
+        QLabel* made = addLabel(scoreBand_, entry.name, entry.rect, entry.font, entry.design);
         made->setAlignment(entry.align);
         setColors(made, kNavy, entry.text);
         made->setAutoFillBackground(false);
@@ -113,13 +113,14 @@ void ViewerWindow::createBand() {
 // The paused notice stays at the band's right edge, full height, whatever the band's size.
 void ViewerWindow::placePausedNotice() {
     QLabel* notice = label("lblPaused");
-    notice->setGeometry(pnlTop_->width() - notice->width(), 0, notice->width(), pnlTop_->height());
+    notice->setGeometry(scoreBand_->width() - notice->width(), 0, notice->width(),
+                        scoreBand_->height());
 }
 
 void ViewerWindow::showPaused(bool paused) {
     paused_ = paused;
     const QColor band = paused ? kPausedGrey : kNavy;
-    setBackground(pnlTop_, band);
+    setBackground(scoreBand_, band);
     setBackground(label("lblBoardLastPlay"), band);
     setBackground(label("lblBoardTmInfo"), band);
     button("btnPause")->setText(paused ? QStringLiteral("Resume") : QStringLiteral("Pause"));
@@ -135,8 +136,8 @@ void ViewerWindow::flashGoal(int team) {
     QWidget* flash = goalFlash_[static_cast<std::size_t>(team)];
     flash->setGeometry(QRect(QPoint(texts.left() - kFlashMargin, 0),
                              QPoint(texts.right() + kFlashMargin, bottom)));
-    const QColor& colour = team == kHome ? colors_.ColorHtext : colors_.ColorVtext;
-    setBackground(flash, flashColour(colour, pnlTop_->palette().color(QPalette::Window)));
+    const QColor& colour = team == kHome ? colors_.homeText : colors_.visitorText;
+    setBackground(flash, flashColour(colour, scoreBand_->palette().color(QPalette::Window)));
     flash->show();
     goalFlashTimer_.start();
 }

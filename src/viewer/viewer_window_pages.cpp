@@ -57,13 +57,13 @@ void ViewerWindow::createSummaryPage() {
     page->setObjectName(QStringLiteral("tbStats"));
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
-    memoStatsSummary_ = new QPlainTextEdit(page);
-    memoStatsSummary_->setObjectName(QStringLiteral("memoStatsSummary"));
-    memoStatsSummary_->setReadOnly(true);
-    memoStatsSummary_->setFont(fixedFont(11));
-    memoStatsSummary_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    memoStatsSummary_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    layout->addWidget(memoStatsSummary_);
+    summaryText_ = new QPlainTextEdit(page);
+    summaryText_->setObjectName(QStringLiteral("memoStatsSummary"));
+    summaryText_->setReadOnly(true);
+    summaryText_->setFont(fixedFont(11));
+    summaryText_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    summaryText_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    layout->addWidget(summaryText_);
     pageControl_->addTab(page, QStringLiteral("&Summary"));
 }
 
@@ -139,9 +139,9 @@ void ViewerWindow::showSummaryPage(const SummaryPageTexts& page) {
         text += toQt(line);
     }
     // A live game recomposes every second: keep the reader where they were in the box score.
-    const int position = memoStatsSummary_->verticalScrollBar()->value();
-    memoStatsSummary_->setPlainText(text);
-    memoStatsSummary_->verticalScrollBar()->setValue(position);
+    const int position = summaryText_->verticalScrollBar()->value();
+    summaryText_->setPlainText(text);
+    summaryText_->verticalScrollBar()->setValue(position);
 }
 
 void ViewerWindow::showTeamPage(const TeamPageTexts& page) {

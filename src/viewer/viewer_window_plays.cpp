@@ -23,7 +23,7 @@ constexpr std::array<const char*, 7> kPeriodButtonNames = {"btn1st", "btn2nd", "
 void ViewerWindow::createPlaysPage() {
     QWidget* panel = addPage("tbPlays", QStringLiteral("&Play-by-play"), "pnlPlays");
     QLabel* heading = addLabel(panel, "lblPlays", {5, 6, 0, 0}, fixedFont(19));
-    setColors(heading, colors_.ColorPageback, kNavy);
+    setColors(heading, colors_.pageBack, kNavy);
     for (std::size_t k = 0; k < periodButtons_.size(); ++k) {
         QPushButton* made = addButton(panel, kPeriodButtonNames[k], QString(),
                                       {192 + 48 * static_cast<int>(k), 7, 42, 18}, 11);

@@ -45,7 +45,7 @@ void ViewerWindow::prepareForGame() {
     endGoalFlash();
     setPeriodButtonCaptions();
     // The Summary page is the box score's own page.
-    pageControl_->setCurrentWidget(memoStatsSummary_->parentWidget());
+    pageControl_->setCurrentWidget(summaryText_->parentWidget());
 }
 
 void ViewerWindow::showStatus(const QString& text) {

@@ -35,9 +35,9 @@ void ViewerWindow::zoom(int step) {
     move(0, 0);
     resize(scaled(width(), factor), scaled(height(), factor));
     stepFont(pageControl_->tabBar(), step);
-    pnlTop_->setFixedHeight(scaled(pnlTop_->height(), factor));
+    scoreBand_->setFixedHeight(scaled(scoreBand_->height(), factor));
     for (QLabel* shown : zoomedLabels_) zoomLabel(shown, step, factor);
-    stepFont(memoStatsSummary_, step);
+    stepFont(summaryText_, step);
     // Lists follow their headings, so the headings are sized first.
     for (const HeadedList& entry : zoomedLists_) zoomList(entry, step, factor);
     layout()->activate();

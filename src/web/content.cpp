@@ -7,150 +7,39 @@
 
 #include "feeds/fan_pages.h"
 #include "feeds/format_writers.h"
-#include "feeds/game_list.h"
 #include "web/app_files.h"
-#include "web/assets.h"
 #include "web/server_limits.h"
 
 namespace kelvo::web {
 
 namespace {
 
-constexpr std::string_view kHtml = "text/html; charset=utf-8";
 constexpr std::string_view kJson = "application/json; charset=utf-8";
 
-struct AssetRoute {
-    std::string_view route;
-    std::string_view asset;
-    std::string_view type;
-};
-
-constexpr AssetRoute kAssetRoutes[] = {
-    {"/", "index.html", kHtml},
-    {"/overlay", "overlay.html", kHtml},
-    {"/live.css", "live.css", "text/css; charset=utf-8"},
-    {"/live.js", "live.js", "text/javascript; charset=utf-8"},
-    {"/overlay.js", "overlay.js", "text/javascript; charset=utf-8"},
-    {"/follow.js", "follow.js", "text/javascript; charset=utf-8"},
-    {"/favicon.svg", "favicon.svg", "image/svg+xml"},
-    // Sharing, alerts and the app on the home screen (web/app_files.h); the page links to them
-    // relative to its folder, so that each game of a wall has its own.
-    {"/app.js", "app.js", "text/javascript; charset=utf-8"},
-    {"/share.js", "share.js", "text/javascript; charset=utf-8"},
-    {"/alerts.js", "alerts.js", "text/javascript; charset=utf-8"},
-    {"/sw.js", "sw.js", "text/javascript; charset=utf-8"},
-    {"/sw-push.js", "sw-push.js", "text/javascript; charset=utf-8"},
-    {"/app-icon-192.png", "app-icon-192.png", "image/png"},
-    {"/app-icon-512.png", "app-icon-512.png", "image/png"},
-    {"/apple-touch-icon.png", "apple-touch-icon.png", "image/png"},
-};
-
-constexpr AssetRoute kWallRoutes[] = {
-    {"/", "wall.html", kHtml},
-    {"/wall.js", "wall.js", "text/javascript; charset=utf-8"},
-    // The games' pages under "/g/<id>/" load these from the top.
-    {"/live.css", "live.css", "text/css; charset=utf-8"},
-    {"/live.js", "live.js", "text/javascript; charset=utf-8"},
-    {"/overlay.js", "overlay.js", "text/javascript; charset=utf-8"},
-    {"/follow.js", "follow.js", "text/javascript; charset=utf-8"},
-    {"/favicon.svg", "favicon.svg", "image/svg+xml"},
-};
-
-constexpr std::string_view kFeedRoutes[] = {
-    "/api/scoreboard.json", "/api/vmix.json",  "/api/scoreboard.xml", "/api/scoreboard.csv",
-    "/api/game.json",       "/api/pages.json", kPlayerRoute,          "/api/moments.json"};
 constexpr std::size_t kLongestUni = 4;
 // Smaller answers fit one packet either way.
 constexpr std::size_t kCompressFrom = 1024;
 constexpr int kGzipWindowBits = 15 + 16;
 constexpr int kGzipMemLevel = 8;
 
-std::string_view assetBytes(std::string_view name) {
-    for (const Asset& asset : assets()) {
-        if (asset.name == name) return asset.bytes;
-    }
-    return {};
+// Whether the content has what the route's document is made of: the game's snapshot, or the
+// wall's list of games.
+bool holds(const Content& content, const Route& route) {
+    if (route.kind == RouteKind::kAsset) return true;
+    // The app's manifest has its defaults before the first game, as the page it belongs to has.
+    if (route.path == kManifestRoute) return !content.wall;
+    if (route.kind == RouteKind::kRequest) return false;
+    return content.wall ? content.wallEntries != nullptr : content.snapshot != nullptr;
 }
 
-// The page's title names the game, so a bookmark or a tab says which one.
-std::string withTitle(std::string_view page, const SnapshotPtr& snapshot) {
-    constexpr std::string_view kSlot = "{{caption}}";
-    std::string text(page);
-    const std::size_t at = text.find(kSlot);
-    if (at == std::string::npos) return text;
-    std::string caption;
-    appendHtmlText(caption, snapshot ? snapshot->facts.caption : "Kelvo");
-    return text.replace(at, kSlot.size(), caption);
-}
-
-// The content's document at route, not yet compressed; an empty type when there is none.
-Resource renderFeed(const Content& content, std::string_view route) {
-    if (!content.snapshot) return {};
-    const struct {
-        std::string_view route;
-        std::string_view type;
-        std::string (*render)(const Content&);
-    } feeds[] = {
-        {"/api/scoreboard.json", kJson,
-         [](const Content& c) { return scoreboardJson(*c.snapshot); }},
-        {"/api/vmix.json", kJson, [](const Content& c) { return vmixJson(*c.snapshot, c.colors); }},
-        {"/api/scoreboard.xml", "application/xml; charset=utf-8",
-         [](const Content& c) { return scoreboardXml(*c.snapshot); }},
-        {"/api/scoreboard.csv", "text/csv; charset=utf-8",
-         [](const Content& c) { return scoreboardCsv(*c.snapshot); }},
-        {"/api/game.json", kJson,
-         [](const Content& c) {
-             const GameSnapshot& game = *c.snapshot;
-             return gameJson(game.model, game.facts, game.lineups, game.timeline);
-         }},
-        {"/api/pages.json", kJson,
-         [](const Content& c) { return pagesJson(*c.snapshot, c.colors); }},
-        {"/api/moments.json", kJson,
-         [](const Content& c) { return momentsJson(c.moments->moments); }},
-    };
-    for (const auto& feed : feeds) {
-        if (feed.route == route)
-            return Resource{std::string(feed.type), feed.render(content), true};
-    }
-    return {};
-}
-
-const AssetRoute* assetRoute(const Content& content, std::string_view route) {
-    const auto find = [route](const auto& table) -> const AssetRoute* {
-        for (const AssetRoute& asset : table) {
-            if (asset.route == route) return &asset;
-        }
-        return nullptr;
-    };
-    return content.wall ? find(kWallRoutes) : find(kAssetRoutes);
-}
-
-bool namesTheGame(const AssetRoute& asset) {
-    return assetBytes(asset.asset).find("{{caption}}") != std::string_view::npos;
-}
-
-// The page as served: its title and its link preview's tags name the game.
-std::string namedPage(std::string_view bytes, const SnapshotPtr& snapshot) {
-    return withShareTags(withTitle(bytes, snapshot), snapshot.get());
-}
-
-bool isAppManifest(const Content& content, std::string_view route) {
-    return !content.wall && route == kManifestRoute;
-}
-
-Resource renderDocument(const Content& content, std::string_view route) {
-    if (const AssetRoute* asset = assetRoute(content, route)) {
-        const std::string_view bytes = assetBytes(asset->asset);
-        return Resource{std::string(asset->type),
-                        content.wall ? std::string(bytes) : namedPage(bytes, content.snapshot)};
-    }
-    if (isAppManifest(content, route))
-        return Resource{std::string(kManifestType),
-                        appManifest(content.snapshot.get(), content.colors)};
-    if (content.wallEntries && route == kGamesRoute)
-        return Resource{std::string(kJson), gameListJson(content.sequence, *content.wallEntries),
-                        true};
-    return renderFeed(content, route);
+Resource renderDocument(const Content& content, std::string_view path) {
+    const Route* route = findRoute(path, content.wall);
+    if (!route || !holds(content, *route)) return {};
+    if (route->kind == RouteKind::kAsset)
+        return Resource{std::string(route->type),
+                        assetDocument(*route, content.snapshot.get(), PageSource::kServer)};
+    if (route->kind != RouteKind::kFeed) return {};
+    return Resource{std::string(route->type), route->render(content), true};
 }
 
 std::string gzipped(std::string_view body) {
@@ -266,28 +155,21 @@ std::optional<std::chrono::seconds> requestedDelay(std::string_view query) {
     return std::chrono::seconds(0);
 }
 
-bool isFeedRoute(std::string_view route) {
-    for (std::string_view feed : kFeedRoutes) {
-        if (feed == route) return true;
-    }
-    if (route.starts_with(kPageRoutePrefix) && route.ends_with(".json")) {
-        route.remove_prefix(kPageRoutePrefix.size());
-        route.remove_suffix(std::string_view(".json").size());
-        return std::find(std::begin(kFanPageIds), std::end(kFanPageIds), route) !=
-               std::end(kFanPageIds);
-    }
-    return route == "/api/events" || route == kViewRoute;
+bool isFeedRoute(std::string_view path) {
+    const Route* route = findRoute(path, false);
+    return route && route->kind != RouteKind::kAsset;
 }
 
-bool Content::hasRoute(std::string_view route) const {
-    if (assetRoute(*this, route) || isAppManifest(*this, route)) return true;
-    if (wall) return wallEntries && route == kGamesRoute;
-    return snapshot && isFeedRoute(route) && route != kPlayerRoute && route != "/api/events";
+bool Content::hasRoute(std::string_view path) const {
+    const Route* route = findRoute(path, wall);
+    return route && holds(*this, *route);
 }
 
-const Content& Content::ownerOf(std::string_view route) const {
-    const AssetRoute* asset = assets ? assetRoute(*this, route) : nullptr;
-    return asset && (wall || !namesTheGame(*asset)) ? *assets : *this;
+const Content& Content::ownerOf(std::string_view path) const {
+    const Route* route = assets ? findRoute(path, wall) : nullptr;
+    const bool shared =
+        route && route->kind == RouteKind::kAsset && (wall || !namesTheGame(*route));
+    return shared ? *assets : *this;
 }
 
 std::shared_ptr<Content::Entry> Content::entryOf(std::string_view route) const {
@@ -396,12 +278,6 @@ ContentPtr renderWallPage() {
     content->moments = noMoments();
     content->wall = true;
     return content;
-}
-
-std::vector<std::string_view> wallPageRoutes() {
-    std::vector<std::string_view> routes;
-    for (const AssetRoute& asset : kWallRoutes) routes.push_back(asset.route);
-    return routes;
 }
 
 ContentPtr wallContent(const ContentPtr& page, std::uint64_t sequence,

@@ -12,6 +12,7 @@
 
 #include "feeds/feeds.h"
 #include "pages/game_snapshot.h"
+#include "web/routes.h"
 
 namespace kelvo::web {
 
@@ -114,8 +115,8 @@ private:
 
 using ContentPtr = std::shared_ptr<const Content>;
 
-// The routes of the feeds; before the first game is loaded they answer 503.
-bool isFeedRoute(std::string_view route);
+// The routes of a game that are not files: before the first game is loaded they answer 503.
+bool isFeedRoute(std::string_view path);
 
 // snapshot may be null: the pages are served, the feeds answer 503 until a game is loaded.
 // statFiles may be null: the player documents then show the game's figures only. Renders the view
@@ -143,23 +144,11 @@ std::vector<StreamEvent> streamEvents(const Content& content);
 // each its own event: every one of them matters, unlike a view that a newer one replaces.
 std::vector<StreamEvent> momentEvents(const Content& content, std::uint64_t after);
 
-inline constexpr std::string_view kPlayerRoute = "/api/player.json";
-// A server that follows several games: the list of them, and the path each is served under
-// ("/g/<id>/").
-inline constexpr std::string_view kGamesRoute = "/api/games.json";
-inline constexpr std::string_view kGamePathPrefix = "/g/";
-
 // The wall's page and its files, without the list of games.
 ContentPtr renderWallPage();
-// The routes of the wall's page and its files.
-std::vector<std::string_view> wallPageRoutes();
 // The wall with its list of games (entries in order) at the wall's sequence.
 ContentPtr wallContent(const ContentPtr& page, std::uint64_t sequence,
                        std::vector<std::string> entries);
-inline constexpr std::string_view kViewRoute = "/api/view.json";
-// Followed by a page's id and ".json".
-inline constexpr std::string_view kPageRoutePrefix = "/api/page/";
-
 // The player document for a query "team=V&uni=7" (team V or H; a uniform of up to four letters
 // and digits); empty when the query names no player that way.
 struct PlayerReply {

@@ -1,7 +1,8 @@
+#include "web/event_stream.h"
+
 #include <algorithm>
 
 #include "web/server_limits.h"
-#include "web/server_parts.h"
 
 namespace kelvo::web {
 

@@ -16,65 +16,6 @@ namespace kelvo::web {
 
 namespace {
 
-struct RouteFile {
-    std::string_view route;
-    std::string_view name;
-};
-
-// The folder is flat: a web server maps "/overlay" and "/api/..." onto it.
-constexpr RouteFile kRouteFiles[] = {
-    {"/live.css", "live.css"},
-    {"/live.js", "live.js"},
-    {"/follow.js", "follow.js"},
-    {"/overlay.js", "overlay.js"},
-    {"/api/scoreboard.json", "scoreboard.json"},
-    {"/api/vmix.json", "vmix.json"},
-    {"/api/scoreboard.xml", "scoreboard.xml"},
-    {"/api/scoreboard.csv", "scoreboard.csv"},
-    {"/api/game.json", "game.json"},
-    {"/api/pages.json", "pages.json"},
-    {"/api/moments.json", "moments.json"},
-    {"/favicon.svg", "favicon.svg"},
-    // Sharing, alerts and the app on the home screen.
-    {"/app.js", "app.js"},
-    {"/share.js", "share.js"},
-    {"/alerts.js", "alerts.js"},
-    {"/sw-push.js", "sw-push.js"},
-    {"/sw.js", "sw.js"},
-    {"/app-icon-192.png", "app-icon-192.png"},
-    {"/app-icon-512.png", "app-icon-512.png"},
-    {"/apple-touch-icon.png", "apple-touch-icon.png"},
-    {"/manifest.webmanifest", "manifest.webmanifest"},
-    // The live page's pages before the view that names their tags.
-    {"/api/page/general.json", "page-general.json"},
-    {"/api/page/summary.json", "page-summary.json"},
-    {"/api/page/team.json", "page-team.json"},
-    {"/api/page/home.json", "page-home.json"},
-    {"/api/page/visitor.json", "page-visitor.json"},
-    {"/api/page/plays.json", "page-plays.json"},
-    {"/api/page/scoring.json", "page-scoring.json"},
-    {"/api/view.json", "view.json"},
-    // The pages last: a page that polls finds its files in place.
-    {"/", "index.html"},
-    {"/overlay", "overlay.html"},
-};
-
-void replaceAll(std::string& text, std::string_view from, std::string_view to) {
-    for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
-        text.replace(at, from.size(), to);
-}
-
-// The served page with links relative to its folder, and told to poll the files beside it.
-std::string publishedPage(std::string page) {
-    replaceAll(page, "=\"/", "=\"");
-    replaceAll(page, "<html ", "<html data-follow=\"files\" ");
-    return page;
-}
-
-bool isPage(std::string_view name) {
-    return name.ends_with(".html");
-}
-
 std::string cannotWrite(const std::string& path, int error) {
     return "cannot write " + path + ": " + std::strerror(error);
 }
@@ -148,31 +89,34 @@ std::string playerFileName(std::string_view team, std::string_view uni) {
     return "player-" + std::string(team) + "-" + std::string(uni) + ".json";
 }
 
+// The folder is flat: a web server maps "/overlay" and "/api/..." onto it. Its pages follow the
+// files beside them.
 std::vector<PublishedFile> publishedFiles(const SnapshotPtr& snapshot, const WebColors& colors,
                                           MomentLogPtr moments,
                                           const PlayerStatFilesPtr& statFiles) {
     const ContentPtr content = renderContent(snapshot, colors, nullptr, std::move(moments));
     std::vector<PublishedFile> files;
-    for (const RouteFile& file : kRouteFiles) {
-        if (!content->hasRoute(file.route)) continue;
-        const std::string& body = content->document(file.route).resource->body;
-        files.push_back({std::string(file.name), isPage(file.name) ? publishedPage(body) : body});
+    for (const Route& route : routes()) {
+        if (route.file.empty() || !(route.sides & kGameSide) || !content->hasRoute(route.path))
+            continue;
+        files.push_back({std::string(route.file),
+                         route.kind == RouteKind::kAsset
+                             ? assetDocument(route, snapshot.get(), PageSource::kFolder)
+                             : content->document(route.path).resource->body});
     }
     if (snapshot) addPlayerFiles(*snapshot, statFiles, files);
     return files;
 }
 
 std::vector<PublishedFile> publishedWallFiles(const std::string& gamesJson) {
-    // The page's files never change while the program runs.
-    static const ContentPtr page = renderWallPage();
     std::vector<PublishedFile> files;
-    for (const std::string_view route : wallPageRoutes()) {
-        if (route == "/") continue;
-        files.push_back({std::string(route.substr(1)), page->document(route).resource->body});
+    for (const Route& route : routes()) {
+        if (route.file.empty() || !(route.sides & kWallSide)) continue;
+        files.push_back(
+            {std::string(route.file), route.kind == RouteKind::kAsset
+                                          ? assetDocument(route, nullptr, PageSource::kFolder)
+                                          : gamesJson});
     }
-    files.push_back({"games.json", gamesJson});
-    // The page last: a page that polls finds its files in place.
-    files.push_back({"index.html", publishedPage(page->document("/").resource->body)});
     return files;
 }
 

@@ -1,8 +1,10 @@
+#include "web/http_session.h"
+
 #include <algorithm>
 
+#include "web/event_stream.h"
 #include "web/game_ids.h"
 #include "web/server_limits.h"
-#include "web/server_parts.h"
 
 namespace kelvo::web {
 

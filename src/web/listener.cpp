@@ -1,5 +1,7 @@
+#include "web/listener.h"
+
+#include "web/http_session.h"
 #include "web/server_limits.h"
-#include "web/server_parts.h"
 
 namespace kelvo::web {
 

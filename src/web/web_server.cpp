@@ -4,9 +4,13 @@
 #include <sys/resource.h>
 #endif
 
+#include <thread>
+
 #include "feeds/game_list.h"
+#include "web/event_stream.h"
+#include "web/hub.h"
+#include "web/listener.h"
 #include "web/server_limits.h"
-#include "web/server_parts.h"
 
 namespace kelvo::web {
 

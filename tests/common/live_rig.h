@@ -119,7 +119,6 @@ protected:
         viewer_ = std::make_unique<ViewerWindow>(settings_);
         player_ = std::make_unique<PlayerWindow>(season_, career_, viewer_.get());
         monitor_ = std::make_unique<GameSource>(path("1.xml"), fetcher_);
-        monitor_->setStartupValues(aliveFile_, gameFile_);
         connectLiveViews(*monitor_, *viewer_, *player_);
         showFetchOnDesktop(fetcher_, nullptr);
         QObject::connect(viewer_.get(), &ViewerWindow::pagesComposed, [this] { ++compositions_; });
@@ -185,8 +184,6 @@ protected:
     std::unique_ptr<ViewerWindow> viewer_;
     std::unique_ptr<PlayerWindow> player_;
     std::unique_ptr<GameSource> monitor_;
-    std::string aliveFile_;
-    std::string gameFile_ = "game1.xml";
     int compositions_ = 0;
     std::size_t rewrites_ = 0;
 };

@@ -125,6 +125,7 @@ TEST(Locations, OnlyHttpAndHttpsAddressesAreFetched) {
     struct Case {
         const char* location;
         bool address;
+        bool ftp = false;
     } const cases[] = {
         {"http://scores.example/g.xml", true},
         {"https://scores.example/g.xml", true},
@@ -135,13 +136,15 @@ TEST(Locations, OnlyHttpAndHttpsAddressesAreFetched) {
         {"http:/one-slash.xml", false},
         {"https:relative.xml", false},
         {" http://scores.example/g.xml", false},
-        {"ftp://scores.example/g.xml", false},
+        {"ftp://scores.example/g.xml", false, true},
+        {"ftpdocs/g.xml", false},
         {"http", false},
         {"", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.location);
         EXPECT_EQ(isHttpAddress(c.location), c.address);
+        EXPECT_EQ(isFtpAddress(c.location), c.ftp);
     }
 }
 

@@ -198,20 +198,22 @@ INSTANTIATE_TEST_SUITE_P(Clicks, PausedLookTest, ::testing::ValuesIn(kLookCases)
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LiveMonitorTest, HeartbeatEverySixthTickWhileOpenAlsoPausedNotAfterClosing) {
-    aliveFile_ = path("alive.txt");
-    gameFile_ = "games/final.xml";
-    writeGame({});
-    monitor_->open(gamePath());
+    const std::string aliveFile = path("alive.txt");
+    monitor_->setHeartbeatFile(aliveFile);
+    // The heartbeat names the game as it was opened: here relative to the current folder.
+    QDir().mkdir("games");
+    writeText(path("games/final.xml"), gameXml({}));
+    monitor_->open("games/final.xml");
     std::vector<int> written;
     for (int k = 1; k <= 13; ++k) {
         if (k == 7) monitor_->togglePause();
-        QFile::remove(QString::fromStdString(aliveFile_));
+        QFile::remove(QString::fromStdString(aliveFile));
         tick();
-        if (QFile::exists(QString::fromStdString(aliveFile_))) written.push_back(k);
+        if (QFile::exists(QString::fromStdString(aliveFile))) written.push_back(k);
     }
     EXPECT_EQ(written, (std::vector<int>{1, 7, 13}));
 
-    const QStringList lines = QString::fromStdString(readText(aliveFile_)).split("\r\n");
+    const QStringList lines = QString::fromStdString(readText(aliveFile)).split("\r\n");
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[1], QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
     EXPECT_EQ(lines[2], "games/final.xml");
@@ -223,9 +225,9 @@ TEST_F(LiveMonitorTest, HeartbeatEverySixthTickWhileOpenAlsoPausedNotAfterClosin
 
     viewer_->reject();  // closing the viewer
     EXPECT_FALSE(monitor_->viewerOpen());
-    QFile::remove(QString::fromStdString(aliveFile_));
+    QFile::remove(QString::fromStdString(aliveFile));
     tick(12);
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(aliveFile_)));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(aliveFile)));
 }
 
 struct OpeningCase {
@@ -294,12 +296,13 @@ TEST_F(LiveMonitorTest, AFileNameInUtf8ShowsAsWritten) {
 }
 
 TEST_F(LiveMonitorTest, FtpAddressTickDoesNothing) {
-    aliveFile_ = path("alive.txt");
+    const std::string aliveFile = path("alive.txt");
+    monitor_->setHeartbeatFile(aliveFile);
     monitor_->open("ftp://127.0.0.1/game.xml");
     tick(20);
     EXPECT_EQ(monitor_->heartbeatTicks(), 5);
     EXPECT_EQ(monitor_->fetchTicks(), 15);
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(aliveFile_)));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(aliveFile)));
 }
 
 struct LastPlayCase {

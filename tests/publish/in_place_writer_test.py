@@ -11,6 +11,7 @@ publish folder: every answer must come from one version, and the last version mu
 """
 import http.client
 import json
+import multiprocessing
 import os
 import random
 import re
@@ -26,11 +27,12 @@ LONGEST_PAUSE = 0.04  # seconds between two pieces of one version, at most
 # Kelvo promises nothing for a writer that stops mid-file longer than it waits for a file
 # rewritten in place to settle (150 ms): a busy machine may starve the writer that long. A mix
 # of two versions is excused only when the writer itself measured such a stop in the newer one.
-STALL = 0.1
+STALL = 0.14
 # Every so often the writer rests between versions, so that versions are shown while it writes.
 REST_EVERY = 25
 REST = 0.4
 READING_LIMIT = 100  # seconds a reader may run at most
+WRITING_LIMIT = 90  # seconds the writer may take at most
 _VERSION = re.compile(r"END VERSION (\d+)")
 _GOAL_PLAY = b'action="GOAL" text="GOAL by'
 _SHOT_PLAY = b'action="SHOT" text="SHOT by'
@@ -149,6 +151,40 @@ def in_place_in_pieces(path, data, pauses):
     return longest
 
 
+def write_all(game, versions, results):
+    pauses = random.Random(33)
+    started = time.monotonic()
+    stalled = []
+    for number in range(1, REWRITES + 1):
+        if in_place_in_pieces(game, versions.version(number), pauses) > STALL:
+            stalled.append(number)
+        if number % REST_EVERY == 0:
+            time.sleep(REST)
+    results.put((stalled, time.monotonic() - started))
+
+
+class Writer:
+    """Writes every version in a process of its own, started before the readers' threads, so
+    that they do not hold it up."""
+
+    def __init__(self, game, versions):
+        context = multiprocessing.get_context("fork")
+        self.results = context.Queue()
+        self.process = context.Process(target=write_all, args=(game, versions, self.results))
+        self.process.start()
+
+    def finish(self):
+        """The versions left half-written too long, and the time the writing took."""
+        try:
+            stalled, took = self.results.get(timeout=WRITING_LIMIT)
+        finally:
+            self.process.join(5)
+            if self.process.is_alive():
+                self.process.kill()
+                self.process.join()
+        return set(stalled), took
+
+
 def main(serve_exe, source_dir, out_dir, cleanup):
     work = scratch(cleanup, "in-place")
     versions = Versions(os.path.join(source_dir, "samples", "sogame.xml"))
@@ -164,17 +200,11 @@ def main(serve_exe, source_dir, out_dir, cleanup):
                Reader("published scoreboard", published(publish_dir, "scoreboard.json"),
                       scoreboard_problem),
                Reader("published game.json", published(publish_dir, "game.json"), game_problem)]
+    writer = Writer(game, versions)
     for reader in readers:
         reader.start()
-    pauses = random.Random(33)
-    started = time.monotonic()
-    stalled = set()
-    for number in range(1, REWRITES + 1):
-        if in_place_in_pieces(game, versions.version(number), pauses) > STALL:
-            stalled.add(number)
-        if number % REST_EVERY == 0:
-            time.sleep(REST)
-    print(f"{REWRITES} rewrites in place in {time.monotonic() - started:.1f} s; "
+    stalled, took = writer.finish()
+    print(f"{REWRITES} rewrites in place in {took:.1f} s; "
           f"the writer stalled mid-file in versions {sorted(stalled)}")
     check(len(stalled) < REWRITES // 10, "the writer was starved too often to tell anything")
     last = versions.version(REWRITES)

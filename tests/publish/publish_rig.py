@@ -19,13 +19,13 @@ import xml.etree.ElementTree as ElementTree
 
 NGINX = "/usr/sbin/nginx"
 SKIPPED = 77
-PUBLISHED = ("index.html", "overlay.html", "live.css", "live.js", "follow.js", "overlay.js",
-             "scoreboard.json", "vmix.json", "scoreboard.xml", "scoreboard.csv", "game.json",
-             "pages.json", "moments.json", "favicon.svg", "view.json", "page-general.json",
-             "page-summary.json", "page-team.json", "page-home.json", "page-visitor.json",
-             "page-plays.json", "page-scoring.json", "app.js", "share.js", "alerts.js", "sw.js",
-             "sw-push.js", "manifest.webmanifest", "app-icon-192.png", "app-icon-512.png",
-             "apple-touch-icon.png")
+PUBLISHED = ("index.html", "overlay.html", "live.css", "colors.js", "live.js", "follow.js",
+             "overlay.js", "scoreboard.json", "vmix.json", "scoreboard.xml", "scoreboard.csv",
+             "game.json", "pages.json", "moments.json", "favicon.svg", "view.json",
+             "page-general.json", "page-summary.json", "page-team.json", "page-home.json",
+             "page-visitor.json", "page-plays.json", "page-scoring.json", "app.js", "share.js",
+             "alerts.js", "sw.js", "sw-push.js", "manifest.webmanifest", "app-icon-192.png",
+             "app-icon-512.png", "apple-touch-icon.png")
 FILE_CACHE_CONTROL = "max-age=1, stale-while-revalidate=5"
 
 # The sample's home score as the scoring program writes it: the game line and the 2nd period.

@@ -41,7 +41,7 @@ protected:
             << source;
     }
     QString helpText() {
-        return program_->formHelp().findChild<QTextBrowser*>("memoHelp")->toPlainText();
+        return program_->helpWindow().findChild<QTextBrowser*>("memoHelp")->toPlainText();
     }
 
     StartDir dir_;
@@ -52,10 +52,10 @@ protected:
 TEST_F(Program, StartsWithOnlyTheMainWindowShown) {
     program_ = std::make_unique<KelvoApplication>("");
     ASSERT_TRUE(program_->start());
-    EXPECT_TRUE(program_->formMain().isVisible());
-    EXPECT_FALSE(program_->formViewer().isVisible());
-    EXPECT_FALSE(program_->formHelp().isVisible());
-    EXPECT_FALSE(program_->formOptions().isVisible());
+    EXPECT_TRUE(program_->mainWindow().isVisible());
+    EXPECT_FALSE(program_->viewerWindow().isVisible());
+    EXPECT_FALSE(program_->helpWindow().isVisible());
+    EXPECT_FALSE(program_->optionsDialog().isVisible());
     EXPECT_EQ(program_->values().localCopyName, "1.xml");
     EXPECT_TRUE(messages_.messages().isEmpty());
 }
@@ -86,7 +86,7 @@ TEST(ProgramStart, WithoutItsIconTheProgramShowsWhyAndFails) {
     EXPECT_FALSE(program.start());
     ASSERT_EQ(messages.messages().size(), 1);
     EXPECT_TRUE(messages.messages()[0].contains("soccer.ico"));
-    EXPECT_FALSE(program.formMain().isVisible());
+    EXPECT_FALSE(program.mainWindow().isVisible());
 }
 
 // A folder named like the settings file: the program starts on its defaults and says once that
@@ -95,7 +95,7 @@ TEST_F(Program, ASettingsFolderIsReportedOnceAndTheProgramStarts) {
     QDir().mkdir("ovraso.ini");
     program_ = std::make_unique<KelvoApplication>("");
     ASSERT_TRUE(program_->start());
-    EXPECT_TRUE(program_->formMain().isVisible());
+    EXPECT_TRUE(program_->mainWindow().isVisible());
     EXPECT_EQ(program_->values().localCopyName, "1.xml");
     EXPECT_EQ(messages_.messages(),
               QStringList{QString::fromStdString("The settings cannot be stored: " + dir_.path() +
@@ -112,26 +112,26 @@ TEST_F(Program, APortInUseIsToldInTheWindow) {
     ASSERT_TRUE(program_->start());
     const QString said = "Port " + QString::number(taken.port) + " is in use";
     EXPECT_EQ(messages_.messages(), QStringList{"The game is not served on the network: " + said});
-    EXPECT_EQ(program_->formMain().findChild<QLabel*>("lblWebAddress")->text(),
+    EXPECT_EQ(program_->mainWindow().findChild<QLabel*>("lblWebAddress")->text(),
               "The game is not served on the network: " + said);
 }
 
 TEST_F(Program, HelpMenuAndTheViewersHelpButtonOpenTheirDocuments) {
     program_ = std::make_unique<KelvoApplication>("");
     ASSERT_TRUE(program_->start());
-    program_->formMain().findChild<QAction*>("Setup1")->trigger();
-    EXPECT_TRUE(program_->formHelp().isVisible());
-    EXPECT_EQ(program_->formHelp().windowTitle(), "Game Viewer Help");
+    program_->mainWindow().findChild<QAction*>("Setup1")->trigger();
+    EXPECT_TRUE(program_->helpWindow().isVisible());
+    EXPECT_EQ(program_->helpWindow().windowTitle(), "Game Viewer Help");
     const QString setup = helpText();
     EXPECT_FALSE(setup.isEmpty());
 
-    program_->formViewer().findChild<QPushButton*>("btnHelp")->click();
-    EXPECT_EQ(program_->formHelp().windowTitle(), "Game Viewer Help");
+    program_->viewerWindow().findChild<QPushButton*>("btnHelp")->click();
+    EXPECT_EQ(program_->helpWindow().windowTitle(), "Game Viewer Help");
     const QString viewer = helpText();
     EXPECT_FALSE(viewer.isEmpty());
     EXPECT_NE(viewer, setup);
 
-    program_->formMain().findChild<QAction*>("Viewer1")->trigger();
+    program_->mainWindow().findChild<QAction*>("Viewer1")->trigger();
     EXPECT_EQ(helpText(), viewer);
     EXPECT_TRUE(messages_.messages().isEmpty());
 }
@@ -139,9 +139,9 @@ TEST_F(Program, HelpMenuAndTheViewersHelpButtonOpenTheirDocuments) {
 TEST_F(Program, OptionsMenuShowsTheOptionsWindow) {
     program_ = std::make_unique<KelvoApplication>("");
     ASSERT_TRUE(program_->start());
-    program_->formMain().findChild<QAction*>("Options1")->trigger();
-    EXPECT_TRUE(program_->formOptions().isVisible());
-    EXPECT_EQ(program_->formOptions().windowTitle(), "Options");
+    program_->mainWindow().findChild<QAction*>("Options1")->trigger();
+    EXPECT_TRUE(program_->optionsDialog().isVisible());
+    EXPECT_EQ(program_->optionsDialog().windowTitle(), "Options");
 }
 
 TEST_F(Program, SampleOpensTheViewerOnTheSampleGameWithItsSeasonFiles) {
@@ -152,23 +152,43 @@ TEST_F(Program, SampleOpensTheViewerOnTheSampleGameWithItsSeasonFiles) {
     bool helpUsable = false;
     // The viewer runs modally: look at it, then close it as the user would.
     QTimer::singleShot(200, [&] {
-        ViewerWindow& viewer = program_->formViewer();
+        ViewerWindow& viewer = program_->viewerWindow();
         homeScore = viewer.findChild<QLabel*>("lblBoardHscore")->text();
-        mainHidden = !program_->formMain().isVisible();
+        mainHidden = !program_->mainWindow().isVisible();
         viewer.findChild<QPushButton*>("btnHelp")->click();
         helpUsable =
-            program_->formHelp().isVisible() && program_->formHelp().parentWidget() == &viewer;
+            program_->helpWindow().isVisible() && program_->helpWindow().parentWidget() == &viewer;
         viewer.close();
     });
-    program_->formMain().findChild<QAction*>("Sample1")->trigger();
+    program_->mainWindow().findChild<QAction*>("Sample1")->trigger();
     EXPECT_EQ(homeScore, "7");
     EXPECT_TRUE(mainHidden);
     EXPECT_TRUE(helpUsable);  // opened from the modal viewer, it belongs to the viewer
-    EXPECT_TRUE(program_->formMain().isVisible());
+    EXPECT_TRUE(program_->mainWindow().isVisible());
     EXPECT_TRUE(messages_.messages().isEmpty()) << messages_.messages().join("\n").toStdString();
     EXPECT_TRUE(dir_.exists("1.xml"));
-    program_->formMain().close();
+    program_->mainWindow().close();
     EXPECT_FALSE(dir_.exists("1.xml"));
+}
+
+// "Kelvo game.xml": the program opens the viewer on the game itself, and its close ends the run
+// with the work copy removed.
+TEST_F(Program, AGameOnTheCommandLineOpensTheViewerThenTheRunEnds) {
+    program_ = std::make_unique<KelvoApplication>("samples/sogame.xml");
+    bool closed = false;
+    QObject::connect(&program_->mainWindow(), &MainWindow::closed, [&] { closed = true; });
+    QString homeScore;
+    QTimer::singleShot(200, [&] {
+        ViewerWindow& viewer = program_->viewerWindow();
+        homeScore = viewer.findChild<QLabel*>("lblBoardHscore")->text();
+        viewer.close();
+    });
+    ASSERT_TRUE(program_->start());
+    EXPECT_TRUE(waitUntil([&] { return closed; }, 20000));
+    EXPECT_EQ(homeScore, "7");
+    EXPECT_EQ(program_->mainWindow().gameFile(), "");
+    EXPECT_FALSE(dir_.exists("1.xml"));
+    EXPECT_TRUE(messages_.messages().isEmpty()) << messages_.messages().join("\n").toStdString();
 }
 
 }  // namespace

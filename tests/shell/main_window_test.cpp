@@ -30,7 +30,7 @@ class MainWindowTest : public testing::Test {
 protected:
     void start(const std::string& firstArgument = "") {
         startupError_ = startRun(settings_, values_, firstArgument);
-        form_ = std::make_unique<MainWindow>(settings_, values_, firstArgument);
+        form_ = std::make_unique<MainWindow>(settings_, values_);
         MainWindowLinks links;
         links.readSeasonFile = [this](int team, const std::string& file) {
             seasonReads_.emplace_back(team, file);
@@ -43,18 +43,19 @@ protected:
                                      bool reportFailure) {
             fetches_.push_back(address + " > " + localName);
             EXPECT_TRUE(reportFailure);
-            values_.fetchSucceeded = fetchContent_.has_value();
             if (fetchContent_) dir_.write(localName, *fetchContent_);
-        };
-        links.openGame = [this](const std::string& location) {
-            EXPECT_FALSE(form_->isVisible());
-            opened_.push_back(location);
+            return fetchContent_.has_value();
         };
         links.chooseXmlFile = [this](const QString& folder) {
             browseFolders_.push_back(folder.toStdString());
             return chosenFile_;
         };
         form_->setLinks(std::move(links));
+        QObject::connect(form_.get(), &MainWindow::viewRequested,
+                         [this](const std::string& location) {
+                             EXPECT_FALSE(form_->isVisible());
+                             opened_.push_back(location);
+                         });
     }
     QLineEdit* field(const char* name) { return form_->findChild<QLineEdit*>(name); }
     std::string stored(const char* key) { return settings_.readSetting("XML", key, "(none)"); }
@@ -85,7 +86,6 @@ TEST_F(MainWindowTest, StartUpFixesTheStartValuesAndAdvancesTheRunNumber) {
     EXPECT_EQ(stored("Sequence"), "2");
     EXPECT_EQ(values_.aliveFile, "/share/alive.txt");
     EXPECT_FALSE(values_.viewOnly);
-    EXPECT_FALSE(values_.fetchSucceeded);
     EXPECT_TRUE(startupError_.isEmpty());
     EXPECT_EQ(form_->windowTitle(), MainWindow::kInitialCaption);
     EXPECT_EQ(qApp->applicationName(), "Game Viewer");
@@ -160,7 +160,7 @@ TEST_F(MainWindowTest, ActivationSetsTheCaptionAndFillsTheFieldsFromTheSettings)
     form_->onActivated();
     EXPECT_EQ(form_->windowTitle(), MainWindow::kCaption);
     EXPECT_EQ(field("edXmlFile")->text(), "/share/g.xml");
-    EXPECT_EQ(values_.gameFile, "/share/g.xml");
+    EXPECT_EQ(form_->gameFile(), "/share/g.xml");
     EXPECT_EQ(stored("Game"), "/share/g.xml");
     EXPECT_EQ(field("edSeasonXmlVis")->text(), "/share/v.xml");
     EXPECT_EQ(form_->seasonFile(0), "/share/v.xml");
@@ -180,7 +180,7 @@ TEST_F(MainWindowTest, AnEditIsTrimmedAndStoredAtOnce) {
         field(name)->setText(QString(" \t/share/") + name + ".xml  ");
         EXPECT_EQ(stored(key), std::string("/share/") + name + ".xml");
     }
-    EXPECT_EQ(values_.gameFile, "/share/edXmlFile.xml");
+    EXPECT_EQ(form_->gameFile(), "/share/edXmlFile.xml");
     EXPECT_EQ(form_->seasonFile(1), "/share/edSeasonXmlHome.xml");
     EXPECT_EQ(form_->careerFile(0), "/share/edCareerXmlVis.xml");
 }
@@ -201,7 +201,7 @@ TEST_F(MainWindowTest, ViewOnlyKeepsTheStoredFieldsAndStillAdvancesTheRunNumber)
 
     form_->onActivated();  // the return from the viewer
     EXPECT_EQ(field("edXmlFile")->text(), "/share/stored.xml");
-    EXPECT_EQ(values_.gameFile, "/share/stored.xml");
+    EXPECT_EQ(form_->gameFile(), "/share/stored.xml");
 }
 
 TEST_F(MainWindowTest, ViewTakesTheGameFieldUntrimmedFromTheButton) {
@@ -283,7 +283,7 @@ TEST_F(MainWindowTest, TheLookupFileNamesTheGame) {
         if (c.opened) {
             const std::string expected = std::string(c.opened) == "=" ? path : c.opened;
             EXPECT_EQ(opened_, std::vector<std::string>{expected});
-            EXPECT_EQ(values_.gameFile, expected);
+            EXPECT_EQ(form_->gameFile(), expected);
         } else {
             EXPECT_TRUE(opened_.empty());
         }
@@ -319,7 +319,7 @@ TEST_F(MainWindowTest, SampleViewsTheShippedFilesAndThenFollowsTheFieldsAgain) {
     using Reads = std::vector<std::pair<int, std::string>>;
     EXPECT_EQ(seasonReads_, (Reads{{0, samples + "vseas.xml"}, {1, samples + "hseas.xml"}}));
     EXPECT_EQ(careerReads_, (Reads{{0, dir_.path()}, {1, samples + "hcar.xml"}}));
-    EXPECT_EQ(values_.gameFile, " typed.xml");
+    EXPECT_EQ(form_->gameFile(), " typed.xml");
     EXPECT_EQ(form_->seasonFile(0), "");
     EXPECT_EQ(form_->careerFile(1), "");
 }
@@ -333,13 +333,13 @@ public:
     }
 };
 
-TEST_F(MainWindowTest, AGameOnTheCommandLineIsViewedOnTheFirstPaintAndClosesTheWindow) {
+TEST_F(MainWindowTest, AGameOnTheCommandLineIsViewedWithTheStoredFilesAndClosesTheWindow) {
     settings_.setPath(dir_.file("ovraso.ini"));
     settings_.writeSetting("XML", "Season-V", "vseas.xml");
     settings_.writeSetting("XML", "Game", "stored.xml");
     dir_.write("vseas.xml", kSeasonFile);
-    // Whether or not the window manager activates the window before its first paint, the view
-    // uses the stored season file.
+    // Whether or not the window manager has activated the window, the view uses the stored
+    // season file.
     for (const bool activatedFirst : {true, false}) {
         SCOPED_TRACE(activatedFirst);
         opened_.clear();
@@ -352,11 +352,12 @@ TEST_F(MainWindowTest, AGameOnTheCommandLineIsViewedOnTheFirstPaintAndClosesTheW
         if (!activatedFirst) form_->installEventFilter(&ignore);
         form_->show();
         if (activatedFirst) form_->onActivated();
-        EXPECT_TRUE(waitUntil([&] { return closed; }));
+        form_->viewFromCommandLine("/share/g.xml");
+        EXPECT_TRUE(closed);
         EXPECT_EQ(opened_, std::vector<std::string>{"/share/g.xml"});
         using Reads = std::vector<std::pair<int, std::string>>;
         EXPECT_EQ(seasonReads_, (Reads{{0, "vseas.xml"}}));
-        EXPECT_EQ(values_.gameFile, "stored.xml");
+        EXPECT_EQ(form_->gameFile(), "stored.xml");
         EXPECT_FALSE(dir_.exists(values_.localCopyName));
         form_->update();
         waitUntil([] { return false; }, 50);

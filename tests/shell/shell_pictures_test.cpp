@@ -45,11 +45,11 @@ protected:
 TEST_F(ShellPictures, MainOptionsAndHelpWindows) {
     KelvoApplication program("");
     ASSERT_TRUE(program.start());
-    savePicture(program.formMain(), "main");
-    program.formMain().findChild<QAction*>("Options1")->trigger();
-    savePicture(program.formOptions(), "options");
-    program.formMain().findChild<QAction*>("Setup1")->trigger();
-    savePicture(program.formHelp(), "help");
+    savePicture(program.mainWindow(), "main");
+    program.mainWindow().findChild<QAction*>("Options1")->trigger();
+    savePicture(program.optionsDialog(), "options");
+    program.mainWindow().findChild<QAction*>("Setup1")->trigger();
+    savePicture(program.helpWindow(), "help");
 }
 
 }  // namespace

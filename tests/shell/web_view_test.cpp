@@ -17,7 +17,7 @@
 #include "shell/kelvo_application.h"
 #include "shell/main_window.h"
 #include "shell/options_dialog.h"
-#include "shell/web_publisher.h"
+#include "shell/web_outputs.h"
 #include "start_dir.h"
 #include "viewer/message.h"
 #include "viewer/save_dialog.h"
@@ -101,21 +101,21 @@ TEST(WebOptions, ThePublishFolderIsTypedOrChosenAndStored) {
     EXPECT_EQ(changed.count(), 2);
 }
 
-TEST(WebPublisherStart, APortInUseIsToldAndTheServerStaysOff) {
+TEST(WebOutputsStart, APortInUseIsToldAndTheServerStaysOff) {
     web::WebServer other;
     const web::StartResult taken = other.start("127.0.0.1", 0);
     ASSERT_TRUE(taken);
-    WebPublisher publisher;
-    QSignalSpy failed(&publisher, &WebPublisher::startFailed);
-    publisher.apply(
-        WebSettings{.serve = true, .network = false, .port = taken.port, .publishFolder = {}});
+    LiveOutputs outputs;
+    QSignalSpy failed(&outputs, &LiveOutputs::startFailed);
+    outputs.apply(outputChoice(
+        WebSettings{.serve = true, .network = false, .port = taken.port, .publishFolder = {}}));
     ASSERT_EQ(failed.count(), 1);
     EXPECT_EQ(failed[0][0].toString(), QString("Port %1 is in use").arg(taken.port));
-    EXPECT_FALSE(publisher.serving());
-    EXPECT_TRUE(publisher.address().isEmpty());
+    EXPECT_FALSE(outputs.serving());
+    EXPECT_TRUE(outputs.address().isEmpty());
 }
 
-TEST(WebPublisherStart, OpenAddressNamesTheBoundHost) {
+TEST(WebOutputsStart, OpenAddressNamesTheBoundHost) {
     EXPECT_EQ(openAddress("127.0.0.1", 8080), "http://127.0.0.1:8080/");
     EXPECT_EQ(openAddress("::1", 9000), "http://[::1]:9000/");
     EXPECT_TRUE(openAddress("0.0.0.0", 8080).startsWith("http://"));
@@ -137,7 +137,7 @@ TEST(WebViewTab, TheQrCodeIsShownOnlyForAnAddressOthersCanOpen) {
     StartupValues values;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address);
-        MainWindow main(settings, values, "");
+        MainWindow main(settings, values);
         main.showWebAddress(c.address);
         const QString text = webText(main);
         EXPECT_EQ(!main.findChild<QLabel*>("imgWebQr")->pixmap().isNull(), c.qr);
@@ -173,16 +173,16 @@ TEST_F(ServedProgram, TheCommandLinesServeShowsTheAddressAndServesTheViewersGame
     program.serveFromCommandLine("127.0.0.1", port);
     ASSERT_TRUE(program.start());
     const QString address = QString("http://127.0.0.1:%1/").arg(port);
-    EXPECT_TRUE(webText(program.formMain()).contains(address))
-        << webText(program.formMain()).toStdString();
+    EXPECT_TRUE(webText(program.mainWindow()).contains(address))
+        << webText(program.mainWindow()).toStdString();
     // Served to this computer only: no code for a phone that could not open it.
-    EXPECT_TRUE(program.formMain().findChild<QLabel*>("imgWebQr")->pixmap().isNull());
+    EXPECT_TRUE(program.mainWindow().findChild<QLabel*>("imgWebQr")->pixmap().isNull());
     test::Reply feed;
     QTimer::singleShot(300, [&] {
         feed = test::get(static_cast<unsigned short>(port), "/api/scoreboard.json");
-        program.formViewer().close();
+        program.viewerWindow().close();
     });
-    program.formMain().findChild<QAction*>("Sample1")->trigger();
+    program.mainWindow().findChild<QAction*>("Sample1")->trigger();
     EXPECT_EQ(feed.status, 200);
     EXPECT_NE(feed.body.find(R"("HomeShort":"HOL","HomeScore":"7")"), std::string::npos)
         << feed.body;
@@ -198,9 +198,9 @@ TEST_F(ServedProgram, ThePlayerDocumentsShowTheSeasonFilesTheMainWindowRead) {
     test::Reply player;
     QTimer::singleShot(300, [&] {
         player = test::get(static_cast<unsigned short>(port), "/api/player.json?team=H&uni=9");
-        program.formViewer().close();
+        program.viewerWindow().close();
     });
-    program.formMain().findChild<QAction*>("Sample1")->trigger();
+    program.mainWindow().findChild<QAction*>("Sample1")->trigger();
     EXPECT_EQ(player.status, 200);
     EXPECT_NE(player.body.find("Season     8   3     19"), std::string::npos) << player.body;
 }
@@ -212,14 +212,14 @@ TEST_F(ServedProgram, APortInUseShowsWhyInTheMainWindowAndTheViewerGoesOn) {
     KelvoApplication program("");
     program.serveFromCommandLine("127.0.0.1", taken.port);
     ASSERT_TRUE(program.start());
-    EXPECT_EQ(webText(program.formMain()),
+    EXPECT_EQ(webText(program.mainWindow()),
               QString("The game is not served on the network: Port %1 is in use").arg(taken.port));
     QString homeScore;
     QTimer::singleShot(200, [&] {
-        homeScore = program.formViewer().findChild<QLabel*>("lblBoardHscore")->text();
-        program.formViewer().close();
+        homeScore = program.viewerWindow().findChild<QLabel*>("lblBoardHscore")->text();
+        program.viewerWindow().close();
     });
-    program.formMain().findChild<QAction*>("Sample1")->trigger();
+    program.mainWindow().findChild<QAction*>("Sample1")->trigger();
     EXPECT_EQ(homeScore, "7");
 }
 
@@ -228,10 +228,10 @@ TEST_F(ServedProgram, TheStoredPublishFolderGetsTheViewersGameWithoutTheServer) 
     writeWebSettings(settings, WebSettings{.publishFolder = dir_.file("published")});
     KelvoApplication program("");
     ASSERT_TRUE(program.start());
-    EXPECT_TRUE(program.webPublisher().publishing());
-    EXPECT_FALSE(program.webPublisher().serving());
-    QTimer::singleShot(200, [&] { program.formViewer().close(); });
-    program.formMain().findChild<QAction*>("Sample1")->trigger();
+    EXPECT_TRUE(program.liveOutputs().publishing());
+    EXPECT_FALSE(program.liveOutputs().serving());
+    QTimer::singleShot(200, [&] { program.viewerWindow().close(); });
+    program.mainWindow().findChild<QAction*>("Sample1")->trigger();
     QFile feed(QString::fromStdString(dir_.file("published/scoreboard.json")));
     for (int i = 0; i < 200 && !feed.exists(); ++i) QTest::qWait(10);
     ASSERT_TRUE(feed.open(QIODevice::ReadOnly));
@@ -252,14 +252,14 @@ TEST_F(ServedProgram, APublishFolderThatCannotBeWrittenIsToldOnce) {
     EXPECT_TRUE(messages_.messages()[0].startsWith(
         QString::fromStdString("The game cannot be published to " + file + "/published: ")))
         << messages_.messages()[0].toStdString();
-    EXPECT_FALSE(program.webPublisher().publishing());
+    EXPECT_FALSE(program.liveOutputs().publishing());
 }
 
 TEST_F(ServedProgram, WithTheServerOffTheMainWindowHasNoWebPage) {
     KelvoApplication program("");
     ASSERT_TRUE(program.start());
-    EXPECT_EQ(program.formMain().findChild<QWidget*>("tbWeb"), nullptr);
-    EXPECT_FALSE(program.webPublisher().serving());
+    EXPECT_EQ(program.mainWindow().findChild<QWidget*>("tbWeb"), nullptr);
+    EXPECT_FALSE(program.liveOutputs().serving());
 }
 
 }  // namespace

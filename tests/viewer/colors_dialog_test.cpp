@@ -90,7 +90,7 @@ TEST_F(ColorsDialogTest, AChosenColourShowsAtOnceAndOkKeepsIt) {
     viewer->chooseColors();
     EXPECT_EQ(dialogTitles, QStringList{"Home text color"});
     EXPECT_EQ(dialogPresets, QList<QColor>{QColor(128, 0, 0)});
-    EXPECT_EQ(viewer->colors().ColorHtext, kGreen);
+    EXPECT_EQ(viewer->colors().homeText, kGreen);
     EXPECT_EQ(window.findChild<QWidget*>("pnlHtext")->palette().color(QPalette::Window), kGreen);
     EXPECT_EQ(settings.readSetting("Colors", "ColorHtext", ""), "0x0000a000");
     // The viewer's pages take it too: the home heading reads inverted over the home list.
@@ -126,7 +126,7 @@ TEST_F(ColorsDialogTest, ASwatchClickChoosesItsColour) {
                         Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(swatch, &release);
     EXPECT_EQ(dialogTitles, QStringList{"Visitor text background color"});
-    EXPECT_EQ(viewer->colors().ColorVback, kGreen);
+    EXPECT_EQ(viewer->colors().visitorBack, kGreen);
 }
 
 TEST_F(ColorsDialogTest, ViewOnlyShowsTheNoticeOnceAndStoresNothing) {
@@ -137,7 +137,7 @@ TEST_F(ColorsDialogTest, ViewOnlyShowsTheNoticeOnceAndStoresNothing) {
     viewer->chooseColors();
     EXPECT_EQ(messages.messages(), QStringList{"Colors will be changed for your computer screen "
                                                "only -- view-only mode is currently set."});
-    EXPECT_EQ(viewer->colors().ColorPageback, kGreen);
+    EXPECT_EQ(viewer->colors().pageBack, kGreen);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(settings.path())));
 }
 
@@ -145,19 +145,19 @@ TEST_F(ColorsDialogTest, ComingBackFromTheColoursWindowIsNoActivation) {
     writeSettings("[Colors]\nColorPageback=0x000000ff\n");
     viewer->show();
     QApplication::setActiveWindow(viewer.get());
-    EXPECT_EQ(viewer->colors().ColorPageback, QColor(255, 0, 0));
-    viewer->colors().ColorPageback = kGreen;  // chosen in view-only mode, not stored
+    EXPECT_EQ(viewer->colors().pageBack, QColor(255, 0, 0));
+    viewer->colors().pageBack = kGreen;  // chosen in view-only mode, not stored
     window.show();
     QApplication::setActiveWindow(&window);
     window.hide();
     QApplication::setActiveWindow(viewer.get());
-    EXPECT_EQ(viewer->colors().ColorPageback, kGreen);
+    EXPECT_EQ(viewer->colors().pageBack, kGreen);
     // Coming back from any other window of the program reads the stored colours again.
     QWidget other;
     other.show();
     QApplication::setActiveWindow(&other);
     QApplication::setActiveWindow(viewer.get());
-    EXPECT_EQ(viewer->colors().ColorPageback, QColor(255, 0, 0));
+    EXPECT_EQ(viewer->colors().pageBack, QColor(255, 0, 0));
 }
 
 TEST_F(ColorsDialogTest, ActivationReadsStoredColoursInAnyHexadecimalForm) {
@@ -175,10 +175,10 @@ TEST_F(ColorsDialogTest, ActivationReadsStoredColoursInAnyHexadecimalForm) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
-        viewer->colors().ColorVback = QColor(1, 2, 3);
+        viewer->colors().visitorBack = QColor(1, 2, 3);
         writeSettings(std::string("[Colors]\nColorVback=") + c.stored + "\n");
         viewer->onActivated();
-        EXPECT_EQ(viewer->colors().ColorVback, c.expected);
+        EXPECT_EQ(viewer->colors().visitorBack, c.expected);
         EXPECT_EQ(list("lbStatsVstats")->palette().color(QPalette::Base), c.expected);
     }
 }

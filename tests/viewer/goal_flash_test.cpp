@@ -97,7 +97,7 @@ TEST_F(GoalFlash, AGoalLightsTheScoringSideAndLeavesEveryTextAsItIs) {
         const QImage band = bandPicture((std::string("band-goal-") + c.name).c_str());
         if (c.home) {
             const QPoint inside = flash("pnlGoalHome")->geometry().topLeft() + QPoint(2, 2);
-            EXPECT_EQ(band.pixelColor(inside), viewer_.colors().ColorHtext);
+            EXPECT_EQ(band.pixelColor(inside), viewer_.colors().homeText);
         }
         if (c.visitor) {
             // The visitor's default navy is lightened so that it shows on the navy band.

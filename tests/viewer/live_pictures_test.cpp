@@ -62,7 +62,7 @@ TEST_F(LivePictures, PlayerWindowOfASkaterAndOfAGoalieWithSeasonAndCareer) {
     player_->openPlayerFromLine(kHome, "9  Ann Lee");
     QApplication::processEvents();
     const QImage skater = save(player_.get(), "player-skater");
-    EXPECT_EQ(skater.pixelColor(300, 5), viewer_->colors().ColorPageback);
+    EXPECT_EQ(skater.pixelColor(300, 5), viewer_->colors().pageBack);
     const QStringList skaterLines = statsLines();
     ASSERT_GE(skaterLines.size(), 5);
     EXPECT_TRUE(skaterLines[3].startsWith("Season")) << skaterLines.join('\n').toStdString();

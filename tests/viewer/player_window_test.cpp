@@ -127,7 +127,7 @@ TEST_F(PlayerWindowTest, FullRosterWithoutTheUniformIsReported) {
 }
 
 TEST_F(PlayerWindowTest, ShownOnThePageColourWithTheFocusOnDone) {
-    viewer_->colors().ColorPageback = QColor(10, 200, 30);
+    viewer_->colors().pageBack = QColor(10, 200, 30);
     openOnAnnLee();
     EXPECT_EQ(player_->palette().color(QPalette::Window), QColor(10, 200, 30));
     EXPECT_EQ(player_->focusWidget(), control<QWidget>("btnDone"));

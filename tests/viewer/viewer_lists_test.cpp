@@ -44,8 +44,8 @@ TEST_F(ViewerListsTest, PlayLinesTakeTheColoursOfTheirMarker) {
         QColor back;
         QColor text;
     } cases[] = {
-        {0, c.ColorVback, c.ColorVtext},
-        {1, c.ColorHback, c.ColorHtext},
+        {0, c.visitorBack, c.visitorText},
+        {1, c.homeBack, c.homeText},
         {2, kYellow, Qt::black},
         {3, Qt::white, kGrey},
     };
@@ -59,7 +59,7 @@ TEST_F(ViewerListsTest, PlayLinesTakeTheColoursOfTheirMarker) {
     }
     // The marker is never drawn: a line holding only its marker shows nothing but its colour.
     const QImage markerOnly = drawnLine(plays, 4);
-    EXPECT_FALSE(holdsColor(markerOnly, c.ColorHtext));
+    EXPECT_FALSE(holdsColor(markerOnly, c.homeText));
 }
 
 TEST_F(ViewerListsTest, AGoalLineStaysBlackOnYellowWhenSelected) {
@@ -79,14 +79,14 @@ TEST_F(ViewerListsTest, ScoringLinesKnowOnlyTheTeamMarkers) {
     setListLines(scoring, {"V 1. 1st 10:00 RVB-Kell, Ada", "s not a goal marker here",
                            "                Header at the near post"});
     const DisplayColors& c = viewer->colors();
-    EXPECT_EQ(backgroundOf(drawnLine(scoring, 0)), c.ColorVback);
-    EXPECT_EQ(backgroundOf(drawnLine(scoring, 1)), c.ColorPageback);
-    EXPECT_EQ(backgroundOf(drawnLine(scoring, 2)), c.ColorPageback);
+    EXPECT_EQ(backgroundOf(drawnLine(scoring, 0)), c.visitorBack);
+    EXPECT_EQ(backgroundOf(drawnLine(scoring, 1)), c.pageBack);
+    EXPECT_EQ(backgroundOf(drawnLine(scoring, 2)), c.pageBack);
     // An unmarked line takes the selection colours; a marked one keeps its own.
     for (int row : {0, 2}) {
         scoring->setCurrentIndex(scoring->model()->index(row, 0));
         const QColor expected =
-            row == 0 ? c.ColorVback : scoring->palette().color(QPalette::Highlight);
+            row == 0 ? c.visitorBack : scoring->palette().color(QPalette::Highlight);
         EXPECT_EQ(backgroundOf(drawnLine(scoring, row)), expected) << row;
     }
 }

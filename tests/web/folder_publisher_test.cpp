@@ -26,6 +26,7 @@ const std::vector<std::string> kPublished = {"alerts.js",
                                              "app-icon-512.png",
                                              "app.js",
                                              "apple-touch-icon.png",
+                                             "colors.js",
                                              "favicon.svg",
                                              "follow.js",
                                              "game.json",
@@ -99,11 +100,12 @@ TEST(FolderPublisher, StartWritesThePagesAndEachSnapshotEveryFile) {
     web::FolderPublisher publisher;
     ASSERT_TRUE(started(publisher.start(folder.string())));
     // Before the first game: the pages and their scripts, no feed.
-    EXPECT_EQ(filesIn(folder), (std::vector<std::string>{
-                                   "alerts.js", "app-icon-192.png", "app-icon-512.png", "app.js",
-                                   "apple-touch-icon.png", "favicon.svg", "follow.js", "index.html",
-                                   "live.css", "live.js", "manifest.webmanifest", "overlay.html",
-                                   "overlay.js", "share.js", "sw-push.js", "sw.js"}));
+    EXPECT_EQ(filesIn(folder),
+              (std::vector<std::string>{"alerts.js", "app-icon-192.png", "app-icon-512.png",
+                                        "app.js", "apple-touch-icon.png", "colors.js",
+                                        "favicon.svg", "follow.js", "index.html", "live.css",
+                                        "live.js", "manifest.webmanifest", "overlay.html",
+                                        "overlay.js", "share.js", "sw-push.js", "sw.js"}));
     const SnapshotPtr game = loadSnapshot(sampleGame());
     publisher.publish(game);
     ASSERT_TRUE(publisher.waitUntilWritten(10s));

@@ -8,7 +8,10 @@ const path = require("node:path");
 const test = require("node:test");
 const vm = require("node:vm");
 
-const script = fs.readFileSync(path.join(process.argv[2], "src/web/assets/follow.js"), "utf8");
+// The team colours' script beside it, as every page loads both.
+const script = ["follow.js", "colors.js"]
+  .map((name) => fs.readFileSync(path.join(process.argv[2], "src/web/assets", name), "utf8"))
+  .join("\n");
 
 // One page: a fetch whose answers the test gives, one at a time, and a stream the test drives.
 function loadPage({ published }) {

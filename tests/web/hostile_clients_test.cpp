@@ -1,7 +1,7 @@
 #include <vector>
 
 #include "server_fixture.h"
-#include "web/server_parts.h"
+#include "web/hub.h"
 
 namespace kelvo {
 namespace {

@@ -1,4 +1,10 @@
+#include "web/routes.h"
+
+#include <algorithm>
+
+#include "feeds/fan_pages.h"
 #include "server_fixture.h"
+#include "web/folder_publisher.h"
 
 namespace kelvo {
 namespace {
@@ -19,12 +25,14 @@ struct RouteCase {
 
 const RouteCase kRoutes[] = {
     {"GET", "/", "", 200, "text/html", "<title>Riverbend Otters vs Hollin Larks, 09/27/2025 at"},
-    {"GET", "/?tab=plays", "", 200, "text/html", "/live.js"},
+    {"GET", "/?tab=plays", "", 200, "text/html", "<script src=\"live.js\">"},
+    {"GET", "/", "", 200, "text/html", "<html data-follow=\"server\" lang=\"en\">"},
     {"GET", "/overlay", "", 200, "text/html", "background: transparent"},
     {"GET", "/live.js", "", 200, "text/javascript", "kelvoFollow"},
     {"GET", "/live.css", "", 200, "text/css", "--home-text"},
     {"GET", "/overlay.js", "", 200, "text/javascript", "goal"},
     {"GET", "/follow.js", "", 200, "text/javascript", "EventSource"},
+    {"GET", "/colors.js", "", 200, "text/javascript", "kelvoTeamColors"},
     {"GET", "/api/scoreboard.json", "", 200, "application/json", R"({"Seq":"1",)"},
     {"GET", "/api/vmix.json", "", 200, "application/json", R"([{"Seq":"1",)"},
     {"GET", "/api/scoreboard.xml", "", 200, "application/xml", "<HomeShort>HOL</HomeShort>"},
@@ -63,6 +71,41 @@ TEST_F(Routes, EveryRouteAnswersWithItsTypeTagAndCaching) {
         if (c.status == 405) {
             EXPECT_EQ(reply.header("Allow"), "GET, HEAD");
         }
+    }
+}
+
+// One table names the routes: each file a published folder holds is a route the server answers
+// with the same bytes, the pages but for where they follow the game from.
+TEST_F(Routes, EachPublishedFileIsTheDocumentServedAtItsRoute) {
+    const SnapshotPtr sample = publishSample();
+    const std::vector<web::PublishedFile> files = web::publishedFiles(sample, WebColors{});
+    std::size_t checked = 0;
+    for (const web::Route& route : web::routes()) {
+        if (route.file.empty() || !(route.sides & web::kGameSide)) continue;
+        SCOPED_TRACE(std::string(route.path));
+        const auto file = std::find_if(files.begin(), files.end(),
+                                       [&](const auto& f) { return f.name == route.file; });
+        ASSERT_NE(file, files.end());
+        std::string served = get(port_, std::string(route.path)).body;
+        const std::size_t slot = served.find("data-follow=\"server\"");
+        if (slot != std::string::npos) served.replace(slot + 13, 6, "files");
+        EXPECT_EQ(served, file->bytes);
+        ++checked;
+    }
+    // The rest are the players' documents, which change with the game's roster.
+    EXPECT_EQ(checked + std::count_if(files.begin(), files.end(),
+                                      [](const auto& f) { return f.name.starts_with("player-"); }),
+              files.size());
+}
+
+// The live page's pages are rendered together with the view: every one of them has its route.
+TEST(RouteTable, EveryFanPageHasItsRoute) {
+    for (const std::string_view id : kFanPageIds) {
+        const std::string path = std::string(web::kPageRoutePrefix).append(id) + ".json";
+        const web::Route* route = web::findRoute(path, false);
+        ASSERT_NE(route, nullptr) << path;
+        EXPECT_EQ(route->kind, web::RouteKind::kView);
+        EXPECT_EQ(route->file, "page-" + std::string(id) + ".json");
     }
 }
 

@@ -53,6 +53,11 @@ TEST_F(Wall, RoutesOfTheWallAndOfEachGame) {
         {"/live.js", 200, "kelvoFollow"},
         {"/g/cup-final/", 200, "<title>Riverbend Otters vs Hollin Larks"},
         {"/g/cup-final/overlay", 200, "background: transparent"},
+        // A game's page links to its files beside it.
+        {"/g/cup-final/colors.js", 200, "kelvoTeamColors"},
+        {"/g/cup-final/live.css", 200, "--home-text"},
+        {"/colors.js", 200, "kelvoTeamColors"},
+        {"/g/cup-final/wall.js", 404, "Not found"},
         {"/g/cup-final/api/scoreboard.json", 200, R"({"Seq":"1",)"},
         {"/g/cup-final/api/player.json?team=H&uni=9", 200, R"("caption":"#9 - Ann Lee")"},
         {"/g/cup-final/api/pages.json?delay=5", 200, R"("band":{)"},

@@ -39,13 +39,14 @@
     if (game.seq === seq) return;
     seq = game.seq;
     board = game.scoreboard;
-    colors = game.colors;
     // The teams' colours, as the live page shows them.
+    colors = {
+      home: window.kelvoTeamColors(game.colors.home, "#800000"),
+      visitor: window.kelvoTeamColors(game.colors.visitor, "#000080"),
+    };
     const style = document.documentElement.style;
-    style.setProperty("--home", colors.home);
-    style.setProperty("--home-text", colors.homeReadable);
-    style.setProperty("--visitor", colors.visitor);
-    style.setProperty("--visitor-text", colors.visitorReadable);
+    window.kelvoSetTeamColors(style, "home", game.colors.home, "#800000");
+    window.kelvoSetTeamColors(style, "visitor", game.colors.visitor, "#000080");
     el("visitor").textContent = board.AwayShort;
     el("home").textContent = board.HomeShort;
     setScore("visitorScore", board.AwayScore);
@@ -72,8 +73,9 @@
     el("cardWho").textContent = [player.uni ? "#" + player.uni : "", player.name || ""].join(" ").trim();
     el("cardMinute").textContent = moment.minute || "";
     if (colors) {
-      card.style.setProperty("--card-back", home ? colors.home : colors.visitor);
-      card.style.setProperty("--card-text", home ? colors.homeReadable : colors.visitorReadable);
+      const team = home ? colors.home : colors.visitor;
+      card.style.setProperty("--card-back", team.color);
+      card.style.setProperty("--card-text", team.text);
     }
     void card.offsetWidth;  // slides in again for a second goal
     card.classList.add("shown");

@@ -278,39 +278,24 @@
 
   // ---- Following the games -------------------------------------------------------------------
 
-  const listSource = published ? "games.json" : "api/games.json";
-  const poller = window.kelvoPoller(listSource, drawList);
-  let events = null;
-
   function setDown(down) {
     document.body.classList.toggle("down", down);
+    // A restarted server counts afresh: the polled list is the news now.
+    if (down) for (const game of games.values()) game.at = 0;
   }
 
-  // The list first, for the server's order; the stream's opening ends the polling.
-  function follow() {
-    poller.start();
-    if (published || !window.EventSource) return;
-    events = new EventSource("api/events");
-    events.addEventListener("game", drawEvent);
-    events.addEventListener("removed", dropEvent);
-    events.addEventListener("open", () => {
-      setDown(false);
-      poller.stop();
-    });
-    // The browser reconnects the stream by itself, sending the last event's id.
-    events.addEventListener("error", () => {
-      setDown(true);
-      // A restarted server counts afresh: the polled list is the news now.
-      for (const game of games.values()) game.at = 0;
-      poller.start();
-    });
-  }
-
-  function unfollow() {
-    poller.stop();
-    if (events) events.close();
-    events = null;
-  }
+  // The list first, for the server's order; the stream's opening ends the polling. A published
+  // copy has no stream.
+  const follower = window.kelvoSwitch({
+    poll: published ? "games.json" : "api/games.json",
+    take: drawList,
+    stream: published ? null : "api/events",
+    listeners: { game: drawEvent, removed: dropEvent },
+    pollFirst: true,
+    onDown: setDown,
+  });
+  const follow = follower.start;
+  const unfollow = follower.stop;
 
   readChoice();
   arrange();

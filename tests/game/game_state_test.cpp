@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "game/game_reader.h"
 #include "game_xml.h"
-#include "load_snapshot.h"
 #include "temp_dir.h"
 
 namespace kelvo {
@@ -12,9 +14,13 @@ namespace {
 using test::GameXml;
 using test::periodXml;
 
-SnapshotPtr load(const GameXml& game) {
+// The state of the game as a complete load reads it; none when the file is incomplete.
+std::optional<GameState> load(const GameXml& game) {
     const test::TempDir dir;
-    return test::loadSnapshot(dir.write("game.xml", game.text()));
+    GameModel model;
+    GameReader reader(model, dir.file("work.xml"));
+    if (!reader.loadGame(dir.write("game.xml", game.text()))) return std::nullopt;
+    return gameState(model);
 }
 
 std::string twoHalves(const char* secondHalfEnd) {
@@ -75,15 +81,15 @@ TEST(GameStateTest, PhaseAndStatusOfEachSituation) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const SnapshotPtr snapshot = load(c.game);
-        ASSERT_TRUE(snapshot);
-        EXPECT_EQ(snapshot->state.phase, c.phase);
-        EXPECT_EQ(snapshot->state.status(), c.status);
-        EXPECT_EQ(snapshot->state.periodName, c.periodName);
+        const std::optional<GameState> state = load(c.game);
+        ASSERT_TRUE(state);
+        EXPECT_EQ(state->phase, c.phase);
+        EXPECT_EQ(state->status(), c.status);
+        EXPECT_EQ(state->periodName, c.periodName);
     }
-    EXPECT_EQ(load(inProgress)->state.minute, "68'");
-    EXPECT_EQ(load(goldenGoal)->state.minute, "92'");
-    EXPECT_EQ(load(noPlays)->state.minute, "");
+    EXPECT_EQ(load(inProgress)->minute, "68'");
+    EXPECT_EQ(load(goldenGoal)->minute, "92'");
+    EXPECT_EQ(load(noPlays)->minute, "");
 }
 
 TEST(GameStateTest, MinuteAsFansReadIt) {

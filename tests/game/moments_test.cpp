@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "feeds/feeds.h"
+#include <memory>
+
+#include "game/game_reader.h"
 #include "game_xml.h"
-#include "load_snapshot.h"
 #include "temp_dir.h"
 
 namespace kelvo {
@@ -31,15 +32,53 @@ GameXml withPlays(GameXml game, std::string plays) {
     return game;
 }
 
-// The moments from the first text's snapshot to the second's, one JSON line each.
+// A game as a complete load reads it, with its facts.
+struct LoadedGame {
+    GameModel model;
+    GameFacts facts;
+};
+
+std::unique_ptr<LoadedGame> load(const test::TempDir& dir, const char* name,
+                                 const std::string& text) {
+    auto game = std::make_unique<LoadedGame>();
+    GameReader reader(game->model, dir.file("work.xml"));
+    if (!reader.loadGame(dir.write(name, text))) return nullptr;
+    game->facts = GameFacts(game->model);
+    return game;
+}
+
+std::string personText(const MomentPerson& who) {
+    return (who.uni.empty() ? "" : "#" + who.uni + " ") + who.name;
+}
+
+// One moment in a line: its type, team, period, clock, minute, player, assists, card, score and
+// text, each only where it has one.
+std::string momentText(const Moment& m) {
+    std::string text = std::to_string(m.seq) + " " + momentTypeName(m.type);
+    if (m.team >= 0) text += m.team == kHome ? " H" : " V";
+    if (m.period > 0) text += " " + std::to_string(m.period) + " " + m.periodName;
+    if (!m.clock.empty()) text += " " + m.clock;
+    if (!m.minute.empty()) text += " " + m.minute;
+    if (m.player) text += " by " + personText(*m.player);
+    for (const MomentPerson& who : m.assists) text += " assist " + personText(who);
+    if (!m.card.empty()) text += " " + m.card;
+    if (m.score)
+        text += " " + std::to_string(m.score->visitor) + "-" + std::to_string(m.score->home);
+    if (!m.text.empty()) text += ": " + m.text;
+    return text;
+}
+
+// The moments from the first text's game to the second's, one line each.
 std::vector<std::string> momentsFrom(const std::string& beforeText, const std::string& afterText) {
     const test::TempDir dir;
-    const SnapshotPtr before = test::loadSnapshot(dir.write("before.xml", beforeText));
-    const SnapshotPtr after = test::loadSnapshot(dir.write("after.xml", afterText), before.get());
+    const auto before = load(dir, "before.xml", beforeText);
+    const auto after = load(dir, "after.xml", afterText);
     EXPECT_TRUE(before && after);
     std::vector<std::string> lines;
-    if (after)
-        for (const Moment& m : after->moments) lines.push_back(momentJson(m));
+    if (!before || !after) return lines;
+    for (const Moment& m :
+         momentsBetween({before->model, before->facts}, {after->model, after->facts}, 2))
+        lines.push_back(momentText(m));
     return lines;
 }
 
@@ -60,16 +99,12 @@ TEST(MomentsTest, BeforeAndAfter) {
         {"one goal",
          running,
          leeScored,
-         {R"({"seq":2,"type":"goal","team":"H","period":2,"periodName":"2nd","clock":"67:12",)"
-          R"("minute":"68'","player":{"uni":"9","name":"Ann Lee"},)"
-          R"("assists":[{"uni":"7","name":"Bo Ray"}],"score":{"visitor":0,"home":1}})"}},
+         {"2 goal H 2 2nd 67:12 68' by #9 Ann Lee assist #7 Bo Ray 0-1"}},
         {"two goals in one rewrite, the scorer missing from the roster named as the file has it",
          running,
          withGoals(secondHalf("71:00"), std::string(kGoalByKim) + kGoalByDoe, 1, 1),
-         {R"({"seq":2,"type":"goal","team":"H","period":2,"periodName":"2nd","clock":"68:00",)"
-          R"("minute":"69'","player":{"name":"Zoe Kim"},"score":{"visitor":0,"home":1}})",
-          R"({"seq":2,"type":"goal","team":"V","period":2,"periodName":"2nd","clock":"70:05",)"
-          R"("minute":"71'","player":{"uni":"4","name":"Jane Doe"},"score":{"visitor":1,"home":1}})"}},
+         {"2 goal H 2 2nd 68:00 69' by Zoe Kim 0-1",
+          "2 goal V 2 2nd 70:05 71' by #4 Jane Doe 1-1"}},
         {"a card",
          running,
          [&] {
@@ -77,12 +112,11 @@ TEST(MomentsTest, BeforeAndAfter) {
              g.penalties = R"(<pen vh="V" prd="2" time="91:10" name="Jane Doe" type="RED"></pen>)";
              return g;
          }(),
-         {R"({"seq":2,"type":"card","team":"V","period":2,"periodName":"2nd","clock":"91:10",)"
-          R"("minute":"90+2'","player":{"uni":"4","name":"Jane Doe"},"card":"red"})"}},
+         {"2 card V 2 2nd 91:10 90+2' by #4 Jane Doe red"}},
         {"a period starts",
          GameXml{},
          withPlays(GameXml{}, periodXml(1, {{"00:00", "START"}})),
-         {R"({"seq":2,"type":"periodStart","period":1,"periodName":"1st"})"}},
+         {"2 periodStart 1 1st"}},
         {"a period ends",
          withPlays(GameXml{}, periodXml(1, {{"00:00", "START"}})),
          [] {
@@ -91,32 +125,27 @@ TEST(MomentsTest, BeforeAndAfter) {
              g.status = R"(period="1" clock="46:10")";
              return g;
          }(),
-         {R"({"seq":2,"type":"periodEnd","period":1,"periodName":"1st","clock":"46:10",)"
-          R"("minute":"45+2'","score":{"visitor":0,"home":0}})"}},
+         {"2 periodEnd 1 1st 46:10 45+2' 0-0"}},
         {"the final",
          leeScored,
          withPlays(withGoals(secondHalf("93:00"), kGoalByLee, 0, 1),
                    periodXml(1, {{"00:00", "START"}, {"45:00", "END-PRD"}}) +
                        periodXml(2, {{"45:00", "START"}, {"93:00", "END-PRD"}})),
-         {R"({"seq":2,"type":"periodEnd","period":2,"periodName":"2nd","clock":"93:00",)"
-          R"("minute":"90+3'","score":{"visitor":0,"home":1}})",
-          R"({"seq":2,"type":"final","period":2,"periodName":"2nd","score":{"visitor":0,"home":1}})"}},
+         {"2 periodEnd 2 2nd 93:00 90+3' 0-1", "2 final 2 2nd 0-1"}},
         {"a goal taken back is a correction, never a goal",
          leeScored,
          secondHalf("68:00"),
-         {R"({"seq":2,"type":"correction","score":{"visitor":0,"home":0},)"
-          R"("text":"Removed: HST goal at 67:12 by Ann Lee"})"}},
+         {"2 correction 0-0: Removed: HST goal at 67:12 by Ann Lee"}},
         {"a goal given to another player",
          leeScored,
          withGoals(secondHalf("68:00"),
                    R"(<score vh="H" prd="2" time="67:12" name="Bo Ray"></score>)", 0, 1),
-         {R"({"seq":2,"type":"correction","score":{"visitor":0,"home":1},)"
-          R"("text":"Changed: HST goal at 67:12 by Ann Lee is now HST goal at 67:12 by Bo Ray"})"}},
+         {"2 correction 0-1: Changed: HST goal at 67:12 by Ann Lee is now HST goal at 67:12 by "
+          "Bo Ray"}},
         {"a score that went down",
          withGoals(running, "", 0, 2),
          withGoals(running, "", 0, 1),
-         {R"({"seq":2,"type":"correction","score":{"visitor":0,"home":1},)"
-          R"("text":"Score changed from 0-2 to 0-1"})"}},
+         {"2 correction 0-1: Score changed from 0-2 to 0-1"}},
         {"the same bytes again", leeScored, leeScored, {}},
         {"a different game id", running, otherGame, {}},
         {"other teams", running, otherTeam, {}},
@@ -125,25 +154,6 @@ TEST(MomentsTest, BeforeAndAfter) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(momentsFrom(c.before.text(), c.after.text()), c.moments);
     }
-}
-
-TEST(MomentsTest, TheFirstLoadHasNone) {
-    const test::TempDir dir;
-    const SnapshotPtr first = test::loadSnapshot(
-        dir.write("game.xml", withGoals(secondHalf("70:00"), kGoalByLee, 0, 1).text()));
-    ASSERT_TRUE(first);
-    EXPECT_TRUE(first->moments.empty());
-}
-
-TEST(MomentsTest, ListIsOneObjectOldestFirst) {
-    Moment goal;
-    goal.seq = 3;
-    goal.type = MomentType::Goal;
-    Moment final;
-    final.seq = 4;
-    final.type = MomentType::Final;
-    EXPECT_EQ(momentsJson({goal, final}),
-              R"({"moments":[{"seq":3,"type":"goal"},{"seq":4,"type":"final"}]})");
 }
 
 }  // namespace
