@@ -7,6 +7,7 @@
 
 #include "feeds/fan_pages.h"
 #include "feeds/format_writers.h"
+#include "web/app_files.h"
 #include "web/server_limits.h"
 
 namespace kelvo::web {
@@ -25,6 +26,8 @@ constexpr int kGzipMemLevel = 8;
 // wall's list of games.
 bool holds(const Content& content, const Route& route) {
     if (route.kind == RouteKind::kAsset) return true;
+    // The app's manifest has its defaults before the first game, as the page it belongs to has.
+    if (route.path == kManifestRoute) return !content.wall;
     if (route.kind == RouteKind::kRequest) return false;
     return content.wall ? content.wallEntries != nullptr : content.snapshot != nullptr;
 }

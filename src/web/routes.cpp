@@ -4,6 +4,7 @@
 #include "feeds/format_writers.h"
 #include "feeds/game_list.h"
 #include "feeds/match_centre_json.h"
+#include "web/app_files.h"
 #include "web/assets.h"
 #include "web/content.h"
 
@@ -82,6 +83,19 @@ const Route kRoutes[] = {
     view("/api/page/plays.json", "page-plays.json"),
     view("/api/page/scoring.json", "page-scoring.json"),
     view(kViewRoute, "view.json"),
+    // Sharing, alerts and the app on the home screen (web/app_files.h): beside each game's page,
+    // so that each game of a wall is an app of its own.
+    asset("/app.js", "app.js", kScript, kGameSide),
+    asset("/share.js", "share.js", kScript, kGameSide),
+    asset("/alerts.js", "alerts.js", kScript, kGameSide),
+    asset("/sw-push.js", "sw-push.js", kScript, kGameSide),
+    asset("/sw.js", "sw.js", kScript, kGameSide),
+    asset("/app-icon-192.png", "app-icon-192.png", "image/png", kGameSide),
+    asset("/app-icon-512.png", "app-icon-512.png", "image/png", kGameSide),
+    asset("/apple-touch-icon.png", "apple-touch-icon.png", "image/png", kGameSide),
+    feed(
+        kManifestRoute, "manifest.webmanifest",
+        [](const Content& c) { return appManifest(c.snapshot.get(), c.colors); }, kManifestType),
     // Each player's file is published by FolderPublisher, as the players change with the game.
     request(kPlayerRoute),
     request(kEventsRoute),
@@ -124,7 +138,7 @@ std::string assetDocument(const Route& route, const GameSnapshot* game, PageSour
     appendHtmlText(title, game ? game->facts.caption : "Kelvo");
     fill(text, "{{caption}}", title);
     fill(text, "{{follow}}", source == PageSource::kFolder ? "files" : "server");
-    return text;
+    return withShareTags(std::move(text), game);
 }
 
 bool namesTheGame(const Route& route) {

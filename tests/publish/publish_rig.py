@@ -24,7 +24,9 @@ PUBLISHED = ("index.html", "overlay.html", "live.css", "colors.js", "live.js", "
              "game.json", "pages.json", "moments.json", "lineups.json", "timeline.json",
              "vmix-lineup.json", "favicon.svg", "view.json",
              "page-general.json", "page-summary.json", "page-team.json", "page-home.json",
-             "page-visitor.json", "page-plays.json", "page-scoring.json")
+             "page-visitor.json", "page-plays.json", "page-scoring.json", "app.js", "share.js",
+             "alerts.js", "sw.js", "sw-push.js", "manifest.webmanifest", "app-icon-192.png",
+             "app-icon-512.png", "apple-touch-icon.png")
 FILE_CACHE_CONTROL = "max-age=1, stale-while-revalidate=5"
 
 # The sample's home score as the scoring program writes it: the game line and the 2nd period.
@@ -301,6 +303,9 @@ def home_score(scoreboard_json):
 
 def incomplete(name, data):
     """Why the bytes read from a published file are not one whole document, or None."""
+    if name.endswith(".png"):
+        whole = data.startswith(b"\x89PNG\r\n\x1a\n") and data.endswith(b"IEND\xaeB`\x82")
+        return None if whole else f"{name}: not one whole PNG"
     try:
         text = data.decode("utf-8")
     except UnicodeDecodeError as error:
@@ -308,7 +313,7 @@ def incomplete(name, data):
     if not text:
         return f"{name}: empty"
     try:
-        if name.endswith(".json"):
+        if name.endswith(".json") or name.endswith(".webmanifest"):
             json.loads(text)
         elif name.endswith(".xml"):
             ElementTree.fromstring(data)

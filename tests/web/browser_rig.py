@@ -190,3 +190,14 @@ def opaque_outside(browser, keep, margin):
     png = browser.execute_cdp_cmd("Page.captureScreenshot", {"format": "png"})["data"]
     browser.set_script_timeout(30)
     return browser.execute_async_script(OPAQUE_OUTSIDE, "data:image/png;base64," + png, rects)
+
+
+def run_script(doc, check_all):
+    """A browser test script's run: SERVER GAME_FILE SCREENSHOT_DIR from its arguments (else its
+    doc), check_all(cleanup, server, game, out) under outcome(); the status to exit with."""
+    if len(sys.argv) != 4:
+        print(doc)
+        return 2
+    server_exe, fixture, out = sys.argv[1:]
+    os.makedirs(out, exist_ok=True)
+    return outcome(lambda cleanup: check_all(cleanup, server_exe, fixture, out))

@@ -21,14 +21,41 @@ using test::sampleGame;
 using test::TempDir;
 using namespace std::chrono_literals;
 
-const std::vector<std::string> kPublished = {
-    "colors.js",        "favicon.svg",       "follow.js",         "game.json",
-    "index.html",       "lineups.json",      "live.css",          "live.js",
-    "moments.json",     "overlay.html",      "overlay.js",        "page-general.json",
-    "page-home.json",   "page-plays.json",   "page-scoring.json", "page-summary.json",
-    "page-team.json",   "page-visitor.json", "pages.json",        "scoreboard.csv",
-    "scoreboard.json",  "scoreboard.xml",    "timeline.json",     "view.json",
-    "vmix-lineup.json", "vmix.json"};
+const std::vector<std::string> kPublished = {"alerts.js",
+                                             "app-icon-192.png",
+                                             "app-icon-512.png",
+                                             "app.js",
+                                             "apple-touch-icon.png",
+                                             "colors.js",
+                                             "favicon.svg",
+                                             "follow.js",
+                                             "game.json",
+                                             "index.html",
+                                             "lineups.json",
+                                             "live.css",
+                                             "live.js",
+                                             "manifest.webmanifest",
+                                             "moments.json",
+                                             "overlay.html",
+                                             "overlay.js",
+                                             "page-general.json",
+                                             "page-home.json",
+                                             "page-plays.json",
+                                             "page-scoring.json",
+                                             "page-summary.json",
+                                             "page-team.json",
+                                             "page-visitor.json",
+                                             "pages.json",
+                                             "scoreboard.csv",
+                                             "scoreboard.json",
+                                             "scoreboard.xml",
+                                             "share.js",
+                                             "sw-push.js",
+                                             "sw.js",
+                                             "timeline.json",
+                                             "view.json",
+                                             "vmix-lineup.json",
+                                             "vmix.json"};
 
 // What the folder holds besides the publisher's marker and the players' documents (one for each
 // named player).
@@ -77,8 +104,11 @@ TEST(FolderPublisher, StartWritesThePagesAndEachSnapshotEveryFile) {
     ASSERT_TRUE(started(publisher.start(folder.string())));
     // Before the first game: the pages and their scripts, no feed.
     EXPECT_EQ(filesIn(folder),
-              (std::vector<std::string>{"colors.js", "favicon.svg", "follow.js", "index.html",
-                                        "live.css", "live.js", "overlay.html", "overlay.js"}));
+              (std::vector<std::string>{"alerts.js", "app-icon-192.png", "app-icon-512.png",
+                                        "app.js", "apple-touch-icon.png", "colors.js",
+                                        "favicon.svg", "follow.js", "index.html", "live.css",
+                                        "live.js", "manifest.webmanifest", "overlay.html",
+                                        "overlay.js", "share.js", "sw-push.js", "sw.js"}));
     const SnapshotPtr game = loadSnapshot(sampleGame());
     publisher.publish(game);
     ASSERT_TRUE(publisher.waitUntilWritten(10s));
@@ -169,11 +199,20 @@ TEST(FolderPublisher, OnlyFilesWhoseBytesChangedAreReplaced) {
         // page document holds the id only where it shows it (the Team stats page does not).
         const bool feed =
             name.ends_with(".json") || name.ends_with(".xml") || name.ends_with(".csv");
+<<<<<<< HEAD
         // Another home team is another game: its moments start empty, as they were. The
         // line-ups and the timeline name the teams by side only.
         const bool byBytes =
             name.starts_with("page-") || name == "lineups.json" || name == "timeline.json";
         const bool changed = byBytes ? pageChanged[name] : name == "moments.json" ? false : feed;
+=======
+        // Another home team is another game: its moments start empty, as they were. The app's
+        // short name is made of the teams' ids.
+        const bool changed = name.starts_with("page-")        ? pageChanged[name]
+                             : name == "moments.json"         ? false
+                             : name == "manifest.webmanifest" ? true
+                                                              : feed;
+>>>>>>> share
         EXPECT_EQ(inodeOf(dir.path() / "publish" / name) != before[name], changed);
     }
     EXPECT_FALSE(pageChanged["page-team.json"]);

@@ -13,7 +13,7 @@ import re
 import sys
 import time
 
-from browser_rig import (By, PageServer, check, opaque_outside, outcome, replace_file, scratch,
+from browser_rig import (By, PageServer, check, opaque_outside, replace_file, run_script, scratch,
                          screenshot, set_viewport, start_browser, text_of, wait_drawn, wait_for)
 
 HOLD = 2  # seconds the goal card stays
@@ -133,14 +133,5 @@ def check_all(cleanup, server_exe, fixture, out):
     run(browser, base, game, full, out)
 
 
-def main():
-    if len(sys.argv) != 4:
-        print(__doc__)
-        return 2
-    server_exe, fixture, out = sys.argv[1:]
-    os.makedirs(out, exist_ok=True)
-    return outcome(lambda cleanup: check_all(cleanup, server_exe, fixture, out))
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_script(__doc__, check_all))

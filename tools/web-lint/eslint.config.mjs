@@ -24,4 +24,9 @@ export default [
       ],
     },
   },
+  // The service worker's scripts run in the worker, not in a page.
+  {
+    files: ["**/sw.js", "**/sw-push.js"],
+    languageOptions: { globals: globals.serviceworker },
+  },
 ];
