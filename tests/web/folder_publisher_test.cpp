@@ -199,20 +199,15 @@ TEST(FolderPublisher, OnlyFilesWhoseBytesChangedAreReplaced) {
         // page document holds the id only where it shows it (the Team stats page does not).
         const bool feed =
             name.ends_with(".json") || name.ends_with(".xml") || name.ends_with(".csv");
-<<<<<<< HEAD
         // Another home team is another game: its moments start empty, as they were. The
-        // line-ups and the timeline name the teams by side only.
+        // line-ups and the timeline name the teams by side only; the app's short name is made of
+        // the teams' ids.
         const bool byBytes =
             name.starts_with("page-") || name == "lineups.json" || name == "timeline.json";
-        const bool changed = byBytes ? pageChanged[name] : name == "moments.json" ? false : feed;
-=======
-        // Another home team is another game: its moments start empty, as they were. The app's
-        // short name is made of the teams' ids.
-        const bool changed = name.starts_with("page-")        ? pageChanged[name]
+        const bool changed = byBytes                          ? pageChanged[name]
                              : name == "moments.json"         ? false
                              : name == "manifest.webmanifest" ? true
                                                               : feed;
->>>>>>> share
         EXPECT_EQ(inodeOf(dir.path() / "publish" / name) != before[name], changed);
     }
     EXPECT_FALSE(pageChanged["page-team.json"]);
