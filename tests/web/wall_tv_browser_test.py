@@ -256,6 +256,9 @@ def main(serve_exe, source_dir, out_dir, cleanup):
                 if width == 1920:
                     check_axe(browser, base, scheme)
     set_scheme(browser, "light")
+    browser.get("about:blank")  # no wall open while its server stops
+    errors = console_errors(browser)
+    check(not errors, f"browser console errors: {errors}")
     serve.stop()
     # A small wall of its own, where a game is to come and one goes.
     small = os.path.join(work, "small")
