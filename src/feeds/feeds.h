@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,9 @@
 #include "stats/player_stat_files.h"
 
 namespace kelvo {
+
+// Each team's own colour by its code in capitals ("HOL" -> "#7a1f2b"), read from a colours file.
+using TeamColorMap = std::map<std::string, std::string, std::less<>>;
 
 // The home and visitor colours of the viewer's settings, as "#rrggbb".
 struct WebColors {
@@ -20,6 +24,9 @@ struct WebColors {
     // The teams' own colours for the live page's band, as "#rrggbb"; empty: the text colours.
     std::string home;
     std::string visitor;
+    // The teams' own colours for a folder of games: a game's side without a colour above takes
+    // its team's from here (see gameColors in feeds/team_colors.h).
+    TeamColorMap teams;
 
     // The team's colour as every surface shows it: its own colour, else the text colour.
     const std::string& homeColor() const { return home.empty() ? homeText : home; }

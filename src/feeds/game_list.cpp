@@ -2,6 +2,7 @@
 
 #include "feeds/format_writers.h"
 #include "feeds/scoreboard_fields.h"
+#include "feeds/team_colors.h"
 #include "game/game_state.h"
 
 namespace kelvo {
@@ -65,8 +66,12 @@ std::string gameListEntryJson(const ListedGame& game, const WebColors& colors) {
     json.field("period", snapshot ? snapshot->state.periodName : std::string());
     json.field("minute", snapshot ? snapshot->state.minute : std::string());
     json.field("changedAt", snapshot ? utcTimestamp(snapshot->changedAt) : std::string());
-    writeTeam(json, snapshot, kVisitor, colors);
-    writeTeam(json, snapshot, kHome, colors);
+    const WebColors own = gameColors(colors, snapshot);
+    writeTeam(json, snapshot, kVisitor, own);
+    writeTeam(json, snapshot, kHome, own);
+    // When a game still to come starts, as its file says.
+    json.field("date", snapshot ? snapshot->facts.date : std::string());
+    json.field("start", snapshot ? snapshot->facts.start : std::string());
     writeLastGoal(json, snapshot);
     json.key("lastMoment");
     if (game.lastMoment)

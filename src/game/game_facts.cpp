@@ -159,6 +159,8 @@ GameFacts::GameFacts(const GameModel& model)
         }
     }
     location = text(trimmed(wholeText(model.venue.wholeLocation, model.venue.location)));
+    date = text(trimmed(model.venue.date.view()));
+    start = text(trimmed(model.venue.start.view()));
     caption = text(wholeText(model.team[kVisitor].wholeName, model.team[kVisitor].name)) + " vs " +
               text(wholeText(model.team[kHome].wholeName, model.team[kHome].name)) + ", " +
               text(model.venue.date.view()) + " at " +

@@ -59,6 +59,9 @@ public:
     TextEncoding encoding{};
     std::array<TeamFacts, 2> teams;
     std::string location;  // whole
+    // When the game starts, as the file writes them: "09/27/2025" and "7:00 pm"; "" when not given.
+    std::string date;
+    std::string start;
     // "Visitor vs Home, date at location", as the window's caption with whole names.
     std::string caption;
     std::vector<std::string> officials;  // whole, the blank ones left out

@@ -1,7 +1,10 @@
 #include "serve/serve_options.h"
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
+#include "feeds/team_colors.h"
 #include "game/game_model.h"
 #include "web/content.h"
 
@@ -44,6 +47,26 @@ bool takeColors(std::string_view value, WebColors& colors) {
     return true;
 }
 
+// The teams' colours of a colours file, every bad line named in the one line of the error.
+bool takeTeamColors(const std::string& path, ServeOptions& options) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        options.error = "cannot read the team colours file " + path;
+        return false;
+    }
+    TeamColorsFile file = parseTeamColors(text.str());
+    if (file.problems.empty()) {
+        options.colors.teams = std::move(file.teams);
+        return true;
+    }
+    options.error = "team colours file " + path + ": ";
+    for (std::size_t i = 0; i < file.problems.size(); ++i)
+        options.error += (i ? "; " : "") + file.problems[i];
+    return false;
+}
+
 // The counts, and where each goes.
 std::size_t* countSlot(std::string_view option, ServeOptions& options) {
     if (option == "--streams-per-address") return &options.limits.streamsPerAddress;
@@ -54,8 +77,9 @@ std::size_t* countSlot(std::string_view option, ServeOptions& options) {
 
 bool takesValue(std::string_view option) {
     ServeOptions scratch;
-    return option == "--listen" || option == "--colors" || option == "--publish-delay" ||
-           option == "--push" || valueSlot(option, scratch) || countSlot(option, scratch);
+    return option == "--listen" || option == "--colors" || option == "--team-colors" ||
+           option == "--publish-delay" || option == "--push" || valueSlot(option, scratch) ||
+           countSlot(option, scratch);
 }
 
 bool takeCount(std::string_view value, std::size_t& count) {
@@ -78,6 +102,7 @@ bool takeOption(std::string_view option, std::string_view value, ServeOptions& o
         options.error = "not team colours V=#rrggbb,H=#rrggbb: " + std::string(value);
         return false;
     }
+    if (option == "--team-colors") return takeTeamColors(std::string(value), options);
     if (option == "--publish-delay") {
         const auto delay = web::requestedDelay("delay=" + std::string(value));
         if (!delay) {

@@ -7,7 +7,10 @@
 
 #include "feeds/fan_pages.h"
 #include "feeds/format_writers.h"
+#include "feeds/game_list.h"
+#include "feeds/team_colors.h"
 #include "web/app_files.h"
+#include "web/assets.h"
 #include "web/server_limits.h"
 
 namespace kelvo::web {
@@ -111,7 +114,8 @@ std::shared_ptr<Content> newContent(const SnapshotPtr& snapshot, const WebColors
     content->moments = moments ? std::move(moments) : noMoments();
     content->snapshot = snapshot;
     content->statFiles = std::move(statFiles);
-    content->colors = colors;
+    // One game's own colours, so that each of a wall's games shows its teams'.
+    content->colors = gameColors(colors, snapshot.get());
     content->assets = std::move(assets);
     content->sequence = snapshot ? snapshot->sequence : 0;
     // Appended, not added up: g++ 12 warns wrongly of an overlap for a literal + string.

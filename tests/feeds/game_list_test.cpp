@@ -69,6 +69,17 @@ TEST(GameListTest, StatesOfGames) {
               std::string::npos);
 }
 
+TEST(GameListTest, AGameToComeSaysWhenItStarts) {
+    std::string text = GameXml{}.text();
+    text.replace(text.find("homename="), 0, R"(date="09/27/2025" start="7:00 pm" )");
+    const test::TempDir folder;
+    ASSERT_TRUE(replaceEntryAtomically(folder.file("later.xml"), text));
+    const std::string entry =
+        gameListEntryJson({"later", test::loadSnapshot(folder.file("later.xml"))}, {});
+    for (const char* part : {R"("state":"notStarted")", R"("date":"09/27/2025","start":"7:00 pm")"})
+        EXPECT_NE(entry.find(part), std::string::npos) << part << "\n" << entry;
+}
+
 TEST(GameListTest, FieldHockeyAndTheLastMoment) {
     std::string text = liveGameWithAGoal().text();
     text.replace(text.find("</venue>"), 8, "<show fhk=\"1\"/></venue>");

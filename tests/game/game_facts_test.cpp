@@ -81,6 +81,8 @@ TEST(GameFacts, GoalsOfAGoldenGoalGame) {
               "left wing from halfway");
     EXPECT_EQ(facts.teams[kHome].name, "Z\xc3\xbcrich Lakeside Rovers");
     EXPECT_EQ(facts.location, "Seefeld Park, Z\xc3\xbcrich");
+    EXPECT_EQ(facts.date, "10/03/2026");
+    EXPECT_EQ(facts.start, "7:30 pm");
     // The page title's caption with the home team's whole name, which the model cuts at 20.
     EXPECT_EQ(facts.caption,
               "Ashby Wanderers vs Z\xc3\xbcrich Lakeside Rovers, 10/03/2026 at Seefeld Park, "

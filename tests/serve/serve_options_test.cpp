@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "temp_dir.h"
+
 namespace kelvo {
 namespace {
 
@@ -203,6 +205,22 @@ TEST(ServeOptions, TeamColours) {
         EXPECT_EQ(options.colors.visitor, c.visitor);
         EXPECT_EQ(options.colors.home, c.home);
     }
+}
+
+// A colours file: each team's colour by its code; a bad line ends the start with its number.
+TEST(ServeOptions, TeamColoursFile) {
+    const test::TempDir folder;
+    const std::string good = folder.write("teams.txt", "# teams\nHOL #7a1f2b\n\nrvb #1E7A3C\n");
+    const std::string bad = folder.write("bad.txt", "HOL #7a1f2b\nRVB blue\nDUN\n");
+    const ServeOptions options = parseServeOptions({"--team-colors", good, "--games", "/srv"});
+    EXPECT_EQ(options.error, "");
+    EXPECT_EQ(options.colors.teams, (TeamColorMap{{"HOL", "#7a1f2b"}, {"RVB", "#1e7a3c"}}));
+    EXPECT_EQ(parseServeOptions({"--team-colors", bad, "game.xml"}).error,
+              "team colours file " + bad +
+                  ": line 2: not a colour #rrggbb for RVB; line 3: not a colour #rrggbb for DUN");
+    const std::string missing = folder.file("none.txt");
+    EXPECT_EQ(parseServeOptions({"--team-colors", missing, "game.xml"}).error,
+              "cannot read the team colours file " + missing);
 }
 
 }  // namespace

@@ -496,6 +496,12 @@
   el("player").addEventListener("click", (e) => e.target === el("player") && closePlayer());
   document.addEventListener("keydown", (e) => e.key === "Escape" && closePlayer());
 
+  // A game of a wall lives at "g/<id>/" below it, served or published: its page leads back.
+  function showWallLink() {
+    el("wallNav").hidden = !/\/g\/[a-z0-9-]+\/(index\.html)?$/.test(location.pathname);
+  }
+
+  showWallLink();
   setInterval(markStale, 5000);
   window.kelvoFollow(draw, { view: true });
 })();

@@ -4,8 +4,12 @@
 // copy is files on a web server, and polls the games list beside it.
 (function () {
   const kGoalShownFor = 3000;
+  // Across a room a goal is seen later: the television's tiles hold it longer.
+  const kGoalShownOnTv = 10000;
   // Live games first, then those still to come, then the finished ones.
   const kGroupOf = { live: 0, notStarted: 1, waiting: 1, final: 2 };
+  // A game whose file went away: after every other, under its own heading.
+  const kGoneGroup = 3;
   const kFilters = { show: ["live", "final", "all"], sport: ["soccer", "fieldHockey", "all"] };
   const published = document.documentElement.dataset.follow === "files";
 
@@ -80,8 +84,15 @@
     return entry.period || "";
   }
 
+  // "Starts 7:00 pm, 09/27/2025", as the game file gives them; "" when it gives neither.
+  function startText(entry) {
+    const when = [entry.start, entry.date].filter(Boolean).join(", ");
+    return when ? "Starts " + when : "";
+  }
+
   function noteText(entry) {
     if (entry.state === "waiting") return "Waiting for the game";
+    if (entry.state === "notStarted" && startText(entry)) return startText(entry);
     return entry.lastGoal ? "Last goal: " + goalText(entry.lastGoal) : "No goals yet";
   }
 
@@ -111,7 +122,8 @@
     setText(part(tile, ".home .score"), waiting ? "-" : home.score);
     setText(part(tile, ".visitor .score"), waiting ? "-" : visitor.score);
     setText(part(tile, ".period"), stateText(entry));
-    const running = entry.state === "live" && (!entry.status || entry.status === "In progress");
+    // A gone game's minute would be an old one.
+    const running = entry.state === "live" && (!entry.status || entry.status === "In progress") && !entry.gone;
     setText(part(tile, ".minute"), running ? entry.minute || "" : "");
     setText(part(tile, ".note"), (entry.gone ? "Gone: last shown. " : "") + noteText(entry));
     setText(part(tile, ".sport"), waiting ? "" : sportName(entry));
@@ -135,7 +147,7 @@
     tile.classList.remove("goal-H", "goal-V");
     tile.classList.add("goal-" + side);
     clearTimeout(game.flashTimer);
-    game.flashTimer = setTimeout(() => tile.classList.remove("goal-" + side), kGoalShownFor);
+    game.flashTimer = setTimeout(() => tile.classList.remove("goal-" + side), tv.on ? kGoalShownOnTv : kGoalShownFor);
   }
 
   // A team's score that rose from what the tile showed is a goal. A goal and the end that came
@@ -161,22 +173,31 @@
     return state && (chosen.sport === "all" || entry.sport === chosen.sport);
   }
 
+  function groupOf(entry) {
+    return entry.gone ? kGoneGroup : kGroupOf[entry.state] ?? 1;
+  }
+
   function sorted() {
     return Array.from(games.values()).sort((a, b) => {
-      const group = (kGroupOf[a.entry.state] ?? 1) - (kGroupOf[b.entry.state] ?? 1);
+      const group = groupOf(a.entry) - groupOf(b.entry);
       return group !== 0 ? group : a.order - b.order;
     });
   }
 
+  function listOf(game) {
+    return el(game.entry.gone ? "goneTiles" : "tiles");
+  }
+
   // Tiles are moved only when the order changed, and the focus stays on the tile that had it.
   function arrange() {
-    const list = el("tiles");
     const ordered = sorted();
     const focused = document.activeElement;
-    const inOrder = ordered.every((game, i) => list.children[i] === game.tile);
+    const placed = [...el("tiles").children, ...el("goneTiles").children];
+    const inOrder = ordered.length === placed.length &&
+      ordered.every((game, i) => placed[i] === game.tile && game.tile.parentNode === listOf(game));
     if (!inOrder) {
-      for (const game of ordered) list.appendChild(game.tile);
-      if (focused && focused !== document.activeElement && list.contains(focused)) focused.focus();
+      for (const game of ordered) listOf(game).appendChild(game.tile);
+      if (focused && focused !== document.activeElement && el("board").contains(focused)) focused.focus();
     }
     let count = 0;
     for (const game of ordered) {
@@ -189,6 +210,8 @@
     const empty = el("empty");
     empty.hidden = count > 0;
     setText(empty, total === 0 ? "No games yet." : "No game matches the choice.");
+    el("goneGroup").hidden = !ordered.some((game) => game.entry.gone && !game.tile.hidden);
+    if (tv.on) tvPlaceSoon();
   }
 
   function draw(entry, at) {
@@ -276,6 +299,89 @@
   });
   el("filters").addEventListener("submit", (e) => e.preventDefault());
 
+  // ---- Television mode -----------------------------------------------------------------------
+  // A wall across a room ("?tv=1", or a television's browser): the tiles fill the screen, as
+  // big as the games shown allow, a page of them at a time, the pages turning slowly.
+  const kTurnEvery = 15; // seconds a page stays
+  const kMostColumns = 5;
+  const kMostRows = 5;
+  // Below these a tile's names no longer read from across the room (CSS pixels at 1080 lines).
+  const kNarrowestTile = 340;
+  const kLowestTile = 150;
+  const kTileAspect = 2.4; // the width to height a tile reads best at
+
+  const tv = { on: false, page: 0, pages: 1, every: kTurnEvery, timer: null, frame: 0 };
+
+  function tvChosen(query) {
+    if (query.get("tv") === "1") return true;
+    if (query.get("tv") === "0") return false;
+    // A television's browser: a wide screen, a remote control rather than a mouse.
+    return window.matchMedia("(min-width: 1800px) and (hover: none) and (pointer: coarse)").matches;
+  }
+
+  // Columns and rows for count tiles on a board of width x height: the biggest tiles that fit,
+  // no more than a page holds.
+  function tvGrid(count, width, height) {
+    const columns = Math.max(1, Math.min(kMostColumns, Math.floor(width / kNarrowestTile)));
+    const rows = Math.max(1, Math.min(kMostRows, Math.floor(height / kLowestTile)));
+    const wanted = Math.max(1, Math.min(count, columns * rows));
+    let best = { columns: 1, rows: 1, size: 0 };
+    for (let c = 1; c <= columns; c++) {
+      const r = Math.ceil(wanted / c);
+      if (r > rows) continue;
+      const size = Math.min(width / c / kTileAspect, height / r);
+      if (size > best.size) best = { columns: c, rows: r, size };
+    }
+    return best;
+  }
+
+  function drawPager() {
+    el("pager").hidden = tv.pages < 2;
+    setText(el("pageOf"), "Page " + (tv.page + 1) + " of " + tv.pages);
+    setText(el("pageDots"), Array.from({ length: tv.pages }, (_, i) => (i === tv.page ? "\u25cf" : "\u25cb")).join(" "));
+    document.body.dataset.page = String(tv.page + 1);
+  }
+
+  // The games shown, a page of them on the board; the others wait for their page.
+  function tvPlace(shownGames) {
+    const board = el("board");
+    const grid = tvGrid(shownGames.length, board.clientWidth, board.clientHeight);
+    const perPage = grid.columns * grid.rows;
+    board.style.setProperty("--tv-columns", String(grid.columns));
+    board.style.setProperty("--tv-rows", String(grid.rows));
+    tv.pages = Math.max(1, Math.ceil(shownGames.length / perPage));
+    tv.page = Math.min(tv.page, tv.pages - 1);
+    shownGames.forEach((game, i) => game.tile.classList.toggle("off", Math.floor(i / perPage) !== tv.page));
+    drawPager();
+  }
+
+  // Once a frame however many games changed: placing measures the board.
+  function tvPlaceSoon() {
+    if (tv.frame) return;
+    tv.frame = requestAnimationFrame(() => {
+      tv.frame = 0;
+      const shownGames = sorted().filter((game) => !game.tile.hidden);
+      tvPlace(shownGames);
+      document.body.dataset.placed = String(shownGames.length);
+    });
+  }
+
+  function turnPage() {
+    tv.page = (tv.page + 1) % tv.pages;
+    arrange();
+  }
+
+  // "turn=SECONDS" (1 to 600) sets how long a page stays.
+  function startTv(query) {
+    tv.on = tvChosen(query);
+    if (!tv.on) return;
+    const every = Number(query.get("turn"));
+    if (Number.isInteger(every) && every >= 1 && every <= 600) tv.every = every;
+    document.body.classList.add("tv");
+    tv.timer = setInterval(turnPage, tv.every * 1000);
+    window.addEventListener("resize", arrange);
+  }
+
   // ---- Following the games -------------------------------------------------------------------
 
   function setDown(down) {
@@ -298,6 +404,7 @@
   const unfollow = follower.stop;
 
   readChoice();
+  startTv(new URLSearchParams(location.search));
   arrange();
   follow();
   // A page the browser keeps for its Back button holds no connection: the few it opens to a
