@@ -2,6 +2,7 @@
 
 #include <QTimer>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -45,6 +46,11 @@ public:
     void setColors(const WebColors& colors);
     // Each content the server's event stream sends is handed on here too (the push).
     void setContentSink(web::WebServer::ContentSink sink);
+    // The goal alerts: the server's subscription routes go to handler, and every game published
+    // (its id on a wall, "" for the one game) to the sink too, live, whatever the publish delay.
+    // Before the starts.
+    using GameSink = std::function<void(const std::string& id, const SnapshotPtr& game)>;
+    void setAlerts(web::WebServer::PushHandler handler, GameSink sink);
     void setStatFiles(PlayerStatFilesPtr files);
 
     // Both keep the newest game even while stopped, so a later start shows it at once.
@@ -89,6 +95,7 @@ private:
     web::FolderPublisher::Claim claim_ = web::FolderPublisher::Claim::kEmptyOrOwnFolder;
     web::FolderPublisher::ErrorSink errors_;
     std::chrono::seconds delay_{0};
+    GameSink alertSink_;
 };
 
 }  // namespace kelvo

@@ -82,9 +82,11 @@ struct PushSender::Impl final : SenderLoop {
             const unsigned kind = alert.kind;
             const unsigned teams = alert.teams;
             round->alert = std::move(alert);
+            // Held while queuing, so that messages refused at once do not end the round early.
+            ++round->pending;
             for (Subscription& subscription : store.matching(game, kind, teams))
                 queue(round, std::move(subscription));
-            if (round->pending == 0) report(*round);
+            if (--round->pending == 0) report(*round);
         }
         ++taken;
     }

@@ -38,6 +38,11 @@ class HttpSession;
 // can take any address of such a block.
 net::ip::address addressPrefix(const net::ip::address& address);
 
+// "/api/push/key" and "/api/push/subscriptions": the goal alerts' routes (push_routes.cpp).
+bool isPushRoute(std::string_view route);
+// Whether the target (with "/g/<id>" or not) may be one of them: a body is read only for these.
+bool mayBePushTarget(std::string_view target);
+
 // How many games of a wall keep a delay history at once, each for a while after a delayed client
 // asked.
 struct HistoryBudget {
@@ -202,6 +207,10 @@ public:
     // Every connection registers here so that a stop can close it.
     void track(std::weak_ptr<void> connection, std::function<void()> close);
 
+    // The goal alerts' routes (push_routes.cpp); empty: they answer 404.
+    void setPushHandler(WebServer::PushHandler handler) { pushHandler_ = std::move(handler); }
+    const WebServer::PushHandler& pushHandler() const { return pushHandler_; }
+
 private:
     struct Held {
         std::size_t connections = 0;
@@ -234,6 +243,7 @@ private:
     std::size_t pruneAt_ = 64;
     std::atomic<std::size_t> connections_{0};
     std::atomic<std::size_t> streamCount_{0};
+    WebServer::PushHandler pushHandler_;
     // Last: its workers' waiting clients go before the counts they hold.
     std::unique_ptr<RenderPool> pool_;
 };
@@ -289,9 +299,18 @@ private:
     void onWrite(bool close, beast::error_code ec, std::size_t bytes);
     void leaveIdle();
 
+    // The goal alerts' routes, the only ones with a body (push_routes.cpp).
+    void readBody();
+    void onBody(beast::error_code ec, std::size_t bytes);
+    void answerPush(const http::request<http::empty_body>& request, std::string_view game,
+                    std::string_view route);
+    void answerJson(unsigned status, const std::string& json, bool keepAlive);
+
     beast::tcp_stream stream_;
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::empty_body>> parser_;
+    std::optional<http::request_parser<http::string_body>> bodyParser_;  // an alerts' route's
+    std::string body_;  // the request's body, read by bodyParser_
     std::shared_ptr<void> response_;
     ContentPtr answering_;  // keeps the bodies being written alive
     ResourcePtr document_;  // the document being written
