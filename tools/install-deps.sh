@@ -9,7 +9,8 @@ packages=(g++ cmake make pkg-config googletest libgtest-dev libbenchmark-dev lib
           libcairo2-dev libpango1.0-dev libfontconfig-dev poppler-utils qpdf time
           libboost-dev libqrencode-dev zlib1g-dev chromium chromium-driver python3-selenium nginx-light
           libnginx-mod-nchan redis-server
-          qt6-multimedia-dev dbus-daemon python3-dbus python3-gi)
+          qt6-multimedia-dev dbus-daemon python3-dbus python3-gi
+          libssl-dev libsqlite3-dev nlohmann-json3-dev python3-cryptography)
 windows_packages=(g++-mingw-w64-x86-64-posix wine64)
 windows_gui_packages=(ninja-build dpkg-dev nsis curl python3-pil libz-mingw-w64-dev)
 

@@ -86,6 +86,9 @@ private:
 
 // Creates an empty file, failing when anything of that name exists already.
 bool createFileExclusive(const std::string& path);
+// Creates a file only its owner may read or write (mode 0600) holding bytes, flushed to the disk,
+// failing when anything of that name exists already: for a secret such as a private key.
+bool createPrivateFile(const std::string& path, std::string_view bytes);
 // A new empty file of this process in the system's temporary folder; its name, or empty.
 std::string createTemporaryFile(std::string_view prefix);
 // Writes bytes over the file in place, creating it when missing, and cuts it to their length.

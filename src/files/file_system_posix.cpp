@@ -168,6 +168,15 @@ bool createFileExclusive(const std::string& path) {
     return true;
 }
 
+bool createPrivateFile(const std::string& path, std::string_view bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    if (::close(fd) == 0 && written) return true;
+    ::unlink(path.c_str());
+    return false;
+}
+
 // Overwritten in place and then cut to size: truncating first makes the file system flush the
 // file when it is closed, which costs milliseconds on every load.
 bool overwriteFile(const std::string& path, std::string_view bytes) {

@@ -213,6 +213,14 @@ bool createFileExclusive(const std::string& path) {
     return true;
 }
 
+// The user's own profile folders already keep other users out.
+bool createPrivateFile(const std::string& path, std::string_view bytes) {
+    if (!createFileExclusive(path)) return false;
+    if (overwriteFile(path, bytes)) return true;
+    removeFile(path);
+    return false;
+}
+
 // The work copy: a program that opened it without sharing (an editor, a backup) holds it for a
 // moment only, so the write waits for it as a replace does.
 bool overwriteFile(const std::string& path, std::string_view bytes) {

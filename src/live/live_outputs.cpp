@@ -162,7 +162,13 @@ void LiveOutputs::setStatFiles(PlayerStatFilesPtr files) {
     server_->setStatFiles(std::move(files));
 }
 
+void LiveOutputs::setAlerts(web::WebServer::PushHandler handler, GameSink sink) {
+    server_->setPushHandler(std::move(handler));
+    alertSink_ = std::move(sink);
+}
+
 void LiveOutputs::publish(SnapshotPtr game) {
+    if (alertSink_ && game) alertSink_("", game);
     folder_->publish(game);
     server_->publish(std::move(game));
 }
@@ -182,6 +188,7 @@ void LiveOutputs::publishGame(const std::string& id, SnapshotPtr game) {
     if (game && listed.game && !sameGame(listed.game->model, game->model))
         listed.lastMoment.reset();
     if (game) listed.game = game;
+    if (alertSink_ && game) alertSink_(id, game);
     if (added && folder_->running()) startGameFolder(listed, id);
     if (listed.folder && game) listed.folder->publish(game);
     publishWall(listed, id);

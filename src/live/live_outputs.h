@@ -4,6 +4,7 @@
 #include <QString>
 #include <QTimer>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -66,6 +67,11 @@ public:
     void setColors(const WebColors& colors);
     // Each content the server's event stream sends is handed on here too (the push).
     void setContentSink(web::WebServer::ContentSink sink);
+    // The goal alerts: the server's subscription routes go to handler, and every game published
+    // (its id on a wall, "" for the one game) to the sink too, live, whatever the publish delay.
+    // Before the starts.
+    using GameSink = std::function<void(const std::string& id, const SnapshotPtr& game)>;
+    void setAlerts(web::WebServer::PushHandler handler, GameSink sink);
     void setStatFiles(PlayerStatFilesPtr files);
 
     // Both keep the newest game even while stopped, so a later start shows it at once.
@@ -124,6 +130,7 @@ private:
     std::chrono::seconds delay_{0};
     OutputChoice applied_;
     QString address_;
+    GameSink alertSink_;
 };
 
 // The address a phone on the same network opens: the first non-loopback IPv4 address of this

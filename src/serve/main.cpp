@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     const kelvo::ServeOptions options =
         kelvo::parseServeOptions(std::vector<std::string_view>(arguments.begin(), arguments.end()));
     if (options.status == kelvo::ServeOptions::Status::kHelp) {
-        std::printf("%s\n", kelvo::ServeOptions::kUsage);
+        std::printf("%s\n\n%s\n", kelvo::ServeOptions::kUsage, kelvo::ServeOptions::kHelp);
         return 0;
     }
     if (!options) {

@@ -17,6 +17,8 @@ std::string* valueSlot(std::string_view option, ServeOptions& options) {
     if (option == "--publish") return &options.publishFolder;
     if (option == "--fetch-dir") return &options.fetchFolder;
     if (option == "--games") return &options.gamesFolder;
+    if (option == "--state-dir") return &options.stateFolder;
+    if (option == "--push-ca-file") return &options.pushCaFile;
     if (option == "--season-v") return &options.seasonFile[kVisitor];
     if (option == "--season-h") return &options.seasonFile[kHome];
     if (option == "--career-v") return &options.careerFile[kVisitor];
@@ -72,13 +74,18 @@ std::size_t* countSlot(std::string_view option, ServeOptions& options) {
     if (option == "--streams-per-address") return &options.limits.streamsPerAddress;
     if (option == "--connections-per-address") return &options.limits.connectionsPerAddress;
     if (option == "--max-games") return &options.maxGames;
+    if (option == "--alerts-per-game") return &options.alertsPerGame;
+    if (option == "--alerts-max") return &options.alertsMax;
+    if (option == "--push-connections") return &options.pushConnections;
+    if (option == "--alerts-per-minute") return &options.alertsPerMinute;
     return nullptr;
 }
 
 bool takesValue(std::string_view option) {
     ServeOptions scratch;
     return option == "--listen" || option == "--colors" || option == "--team-colors" ||
-           option == "--publish-delay" || option == "--push" || valueSlot(option, scratch) ||
+           option == "--publish-delay" || option == "--push" || option == "--vapid-subject" ||
+           valueSlot(option, scratch) ||
            countSlot(option, scratch);
 }
 
@@ -120,6 +127,18 @@ bool takeOption(std::string_view option, std::string_view value, ServeOptions& o
             return false;
         }
         options.listen = *listen;
+        return true;
+    }
+    if (option == "--vapid-subject") {
+        // Push services want a way to reach whoever runs the server.
+        const bool contact =
+            (value.starts_with("mailto:") && value.size() > 7) || value.starts_with("https://");
+        if (!contact) {
+            options.error =
+                "--vapid-subject is a mailto: or https:// address: " + std::string(value);
+            return false;
+        }
+        options.vapidSubject = std::string(value);
         return true;
     }
     if (option == "--push") {
@@ -164,6 +183,8 @@ ServeOptions readArguments(const std::vector<std::string_view>& args) {
         }
         if (arg == "--publish-over") {
             options.publishOver = true;
+        } else if (arg == "--push-allow-loopback") {
+            options.pushAllowLoopback = true;
         } else if (arg.starts_with("--")) {
             if (!takesValue(arg)) {
                 options.error = "unknown option " + std::string(arg);

@@ -1,6 +1,7 @@
 #include "serve/serve_program.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 #include <algorithm>
 
@@ -26,6 +27,7 @@ std::string ServeProgram::start() {
     if (std::string why = prepareFetchFolder(location); !why.empty()) return why;
     readStatFiles();
     startPushing();
+    if (std::string why = startAlerts(); !why.empty()) return why;
     if (std::string why = startOutputs(); !why.empty()) return why;
     connectSource();
     source_.open(location);
@@ -60,6 +62,7 @@ std::string ServeProgram::startManyGames() {
         if (std::string why = prepareFetchFolder(*fetched); !why.empty()) return why;
     }
     outputs_.enableWall();
+    if (std::string why = startAlerts(); !why.empty()) return why;
     if (std::string why = startOutputs(); !why.empty()) return why;
     manyGames_ = std::make_unique<ManyGames>(outputs_, log_, options_.maxGames);
     const std::string fetchFolder = fetchFolder_ ? fetchFolder_->path().toStdString() : "";
@@ -77,6 +80,7 @@ void ServeProgram::stop() {
     outputs_.stopServer();
     outputs_.stopPublishing();
     if (pusher_) pusher_->stop();
+    if (alerts_) alerts_->stop();
     fetchFolder_.reset();
 }
 
@@ -120,6 +124,58 @@ void ServeProgram::startPushing() {
     pusher_->start();
     outputs_.setContentSink(
         [pusher = pusher_.get()](const web::ContentPtr& content) { pusher->offer(content); });
+}
+
+namespace {
+
+push::PushRequest::Method methodOf(const std::string& name) {
+    using Method = push::PushRequest::Method;
+    if (name == "GET") return Method::kGet;
+    if (name == "POST") return Method::kPost;
+    if (name == "DELETE") return Method::kDelete;
+    return Method::kOther;
+}
+
+}  // namespace
+
+// Goal alerts: the subscriptions and the VAPID key in the state folder, which only its owner may
+// enter (a service manager may have made it readable by all).
+std::string ServeProgram::startAlerts() {
+    if (options_.vapidSubject.empty()) return {};
+    const QString folder =
+        options_.stateFolder.empty()
+            ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/kelvo-serve"
+            : QString::fromStdString(options_.stateFolder);
+    if (folder.isEmpty() || !QDir().mkpath(folder) ||
+        !QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        return "cannot create the state folder " + folder.toStdString();
+    push::AlertSettings settings;
+    settings.stateDir = folder.toStdString();
+    settings.subject = options_.vapidSubject;
+    settings.maxPerGame = options_.alertsPerGame;
+    settings.maxTotal = options_.alertsMax;
+    settings.connectionsPerService = options_.pushConnections;
+    // A minute's requests at once, then one more each 60/N seconds.
+    constexpr long kMinute = 60'000;
+    settings.burst = static_cast<double>(options_.alertsPerMinute);
+    settings.refill =
+        std::chrono::milliseconds(kMinute / static_cast<long>(options_.alertsPerMinute) + 1);
+    settings.allowLoopback = options_.pushAllowLoopback;
+    settings.caFile = options_.pushCaFile;
+    std::string error;
+    alerts_ = push::PushAlerts::start(
+        settings, [this](const std::string& text) { log_.line(text); }, error);
+    if (!alerts_) return error;
+    push::PushAlerts* alerts = alerts_.get();
+    outputs_.setAlerts(
+        [alerts](const web::WebServer::PushCall& call) {
+            const push::PushReply reply = alerts->answer(
+                {methodOf(call.method), call.route, call.game, call.body, call.client, call.page});
+            return web::WebServer::PushAnswer{reply.status, reply.json};
+        },
+        [alerts](const std::string& id, const SnapshotPtr& game) { alerts->offer(id, game); });
+    log_.line("goal alerts on, kept in " + settings.stateDir);
+    return {};
 }
 
 // The player documents add the season and career figures to the game's.

@@ -7,6 +7,7 @@
 #include "live/game_source.h"
 #include "live/http_fetcher.h"
 #include "live/live_outputs.h"
+#include "push/push_alerts.h"
 #include "serve/load_failure_log.h"
 #include "serve/many_games.h"
 #include "serve/serve_log.h"
@@ -42,6 +43,7 @@ private:
     std::string startPublishing();
     std::string prepareFetchFolder(const std::string& location);
     void startPushing();
+    std::string startAlerts();
 
     ServeOptions options_;
     ServeLog& log_;
@@ -50,6 +52,8 @@ private:
     GameSource source_;
     // Before the outputs, whose server hands it the events: it is destroyed after the server.
     std::unique_ptr<web::EventPusher> pusher_;  // with --push only
+    // Also before the outputs, whose server hands it the subscriptions: with --vapid-subject only.
+    std::unique_ptr<push::PushAlerts> alerts_;
     LiveOutputs outputs_;
     std::unique_ptr<QTemporaryDir> fetchFolder_;
     // After the outputs, which it hands its games to.

@@ -72,12 +72,14 @@ void HttpSession::close() {
 
 void HttpSession::doRead() {
     parser_.emplace();
+    body_.clear();
     parser_->header_limit(kMaxHeaderBytes);
-    parser_->body_limit(0);
+    // Only the goal alerts' routes take a body; the header first tells whether it is for them.
+    parser_->body_limit(kMaxPushBodyBytes);
     stream_.expires_after(hub_.limits().requestTimeout);
     idleKey_ = hub_.enterIdle(weak_from_this());
-    http::async_read(stream_, buffer_, *parser_,
-                     beast::bind_front_handler(&HttpSession::onRead, shared_from_this()));
+    http::async_read_header(stream_, buffer_, *parser_,
+                            beast::bind_front_handler(&HttpSession::onRead, shared_from_this()));
 }
 
 void HttpSession::leaveIdle() {
@@ -97,6 +99,10 @@ void HttpSession::onRead(beast::error_code ec, std::size_t) {
         answerParseError(ec);
         return;
     }
+    if (!parser_->is_done()) {
+        readBody();
+        return;
+    }
     answer(parser_->get());
 }
 
@@ -107,6 +113,8 @@ void HttpSession::answerParseError(beast::error_code ec) {
         answerStatus(lineTooLong ? http::status::uri_too_long
                                  : http::status::request_header_fields_too_large,
                      false);
+    } else if (ec == http::error::body_limit && mayBePushTarget(parser_->get().target())) {
+        answerJson(413, R"({"error":"the body is too large"})", false);
     } else if (ec == http::error::body_limit) {
         answerStatus(http::status::payload_too_large, false);
     } else {
@@ -122,6 +130,7 @@ void HttpSession::answer(const http::request<http::empty_body>& request) {
     }
     std::string_view route = routeOf(request.target());
     GameChannel* channel = &hub_.single();
+    std::string_view game;  // "" for the one game
     if (hub_.hasWall()) {
         if (!route.starts_with(kGamePathPrefix)) {
             answerWall(request, route);
@@ -144,6 +153,11 @@ void HttpSession::answer(const http::request<http::empty_body>& request) {
             return;
         }
         route.remove_prefix(slash);
+        game = id;
+    }
+    if (isPushRoute(route)) {
+        answerPush(request, game, route);
+        return;
     }
     const std::string_view target = request.target();
     const std::size_t mark = target.find('?');
@@ -339,6 +353,9 @@ void HttpSession::send(http::response<Body>&& response) {
         stream_, *held,
         beast::bind_front_handler(&HttpSession::onWrite, shared_from_this(), held->need_eof()));
 }
+
+// The alerts' answers (push_routes.cpp) are sent with it too.
+template void HttpSession::send(http::response<http::string_body>&& response);
 
 void HttpSession::onWrite(bool close, beast::error_code ec, std::size_t) {
     response_.reset();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "web/asio_names.h"
@@ -46,9 +47,18 @@ private:
     void onWrite(bool close, beast::error_code ec, std::size_t bytes);
     void leaveIdle();
 
+    // The goal alerts' routes, the only ones with a body (push_routes.cpp).
+    void readBody();
+    void onBody(beast::error_code ec, std::size_t bytes);
+    void answerPush(const http::request<http::empty_body>& request, std::string_view game,
+                    std::string_view route);
+    void answerJson(unsigned status, const std::string& json, bool keepAlive);
+
     beast::tcp_stream stream_;
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::empty_body>> parser_;
+    std::optional<http::request_parser<http::string_body>> bodyParser_;  // an alerts' route's
+    std::string body_;  // the request's body, read by bodyParser_
     std::shared_ptr<void> response_;
     ContentPtr answering_;  // keeps the bodies being written alive
     ResourcePtr document_;  // the document being written

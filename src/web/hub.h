@@ -18,6 +18,7 @@
 #include "web/render_pool.h"
 #include "web/server_limits.h"
 #include "web/wall.h"
+#include "web/web_server.h"
 
 namespace kelvo::web {
 
@@ -28,6 +29,11 @@ class HttpSession;
 // and an IPv6 address's /64 (an IPv4 address mapped into IPv6 is IPv4), since one person or site
 // can take any address of such a block.
 net::ip::address addressPrefix(const net::ip::address& address);
+
+// "/api/push/key" and "/api/push/subscriptions": the goal alerts' routes (push_routes.cpp).
+bool isPushRoute(std::string_view route);
+// Whether the target (with "/g/<id>" or not) may be one of them: a body is read only for these.
+bool mayBePushTarget(std::string_view target);
 
 // What every connection shares, on the server's thread only: the followed games (one, or several
 // with their wall), the pushing clients, the open connections by client address and the
@@ -95,6 +101,10 @@ public:
     // Every connection registers here so that a stop can close it.
     void track(std::weak_ptr<void> connection, std::function<void()> close);
 
+    // The goal alerts' routes (push_routes.cpp); empty: they answer 404.
+    void setPushHandler(WebServer::PushHandler handler) { pushHandler_ = std::move(handler); }
+    const WebServer::PushHandler& pushHandler() const { return pushHandler_; }
+
 private:
     struct Held {
         std::size_t connections = 0;
@@ -127,6 +137,7 @@ private:
     std::size_t pruneAt_ = 64;
     std::atomic<std::size_t> connections_{0};
     std::atomic<std::size_t> streamCount_{0};
+    WebServer::PushHandler pushHandler_;
     // Last: its workers' waiting clients go before the counts they hold.
     std::unique_ptr<RenderPool> pool_;
 };

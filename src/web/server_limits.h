@@ -16,6 +16,8 @@ constexpr std::size_t kConnectionsPerAddress = 128;
 constexpr std::size_t kReserveForNewAddresses = 100;
 constexpr std::size_t kMaxHeaderBytes = 8 * 1024;
 constexpr std::size_t kMaxTargetBytes = 2 * 1024;
+// The goal alerts' subscription routes are the only ones that take a body, and a small one.
+constexpr std::size_t kMaxPushBodyBytes = 4 * 1024;
 // A request must arrive whole within this time of the last answer: slow senders are dropped.
 constexpr std::chrono::seconds kRequestTimeout{10};
 constexpr std::chrono::seconds kWriteTimeout{10};

@@ -47,6 +47,7 @@ struct WebServer::Impl {
     ContentSink sink;
     ServerLimits limits;
     RenderHook renderHook;
+    PushHandler pushHandler;
     // The game page's files that do not name the game, shared by all its contents.
     const ContentPtr assets = renderAssets();
 
@@ -262,6 +263,7 @@ StartResult WebServer::start(const std::string& address, unsigned short port) {
     result.address = address;
     result.port = acceptor.local_endpoint().port();
     impl_->hub = std::make_unique<Hub>(*io, impl_->limits, impl_->renderHook);
+    impl_->hub->setPushHandler(impl_->pushHandler);
     impl_->hub->single().setMaker(
         [impl = impl_.get()](const SnapshotPtr& snapshot, const MomentLogPtr& moments) {
             return impl->deferred(snapshot, moments);
@@ -379,6 +381,11 @@ void WebServer::setStatFiles(PlayerStatFilesPtr files) {
 void WebServer::setRenderHook(RenderHook hook) {
     std::lock_guard lock(impl_->mutex);
     impl_->renderHook = std::move(hook);
+}
+
+void WebServer::setPushHandler(PushHandler handler) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->pushHandler = std::move(handler);
 }
 
 std::size_t WebServer::connectionCount() const {

@@ -60,6 +60,24 @@ public:
     // The season and career files the player documents add to the game's figures.
     void setStatFiles(PlayerStatFilesPtr files);
 
+    // The goal alerts' routes: "/api/push/key" and "/api/push/subscriptions" (under "/g/<id>/" on
+    // a wall) are handed to this handler, which runs on a worker (it may wait for a database) and
+    // answers JSON; without one they answer 404. Before the start.
+    struct PushCall {
+        std::string method;  // "GET", "POST", "DELETE", ...
+        std::string route;   // "/api/push/key" or "/api/push/subscriptions"
+        std::string game;    // the game's id on a wall; "" for the one game
+        std::string body;    // at most kMaxPushBodyBytes
+        std::string client;  // the client's address block (see ServerLimits), for rate limits
+        std::string page;    // the game page's address: the request's Referer, else its path
+    };
+    struct PushAnswer {
+        unsigned status = 200;
+        std::string json;
+    };
+    using PushHandler = std::function<PushAnswer(const PushCall& call)>;
+    void setPushHandler(PushHandler handler);
+
     // Hears each document rendered (compressed: each compression) on the server's workers, on
     // the worker (for tests). Before the start.
     using RenderHook = std::function<void(std::string_view route, bool compressed)>;

@@ -146,6 +146,35 @@ TEST(ServeOptions, MaxGames) {
     EXPECT_NE(std::string_view(ServeOptions::kUsage).find("[--max-games N]"), std::string::npos);
 }
 
+TEST(ServeOptions, GoalAlertsNeedAContactAndTakeTheirBounds) {
+    const ServeOptions off = parseServeOptions({"game.xml"});
+    EXPECT_EQ(off.vapidSubject, "");
+    EXPECT_EQ(off.alertsPerGame, ServeOptions::kDefaultAlertsPerGame);
+    EXPECT_FALSE(off.pushAllowLoopback);
+    const ServeOptions on =
+        parseServeOptions({"--vapid-subject", "mailto:scores@example.org", "--state-dir",
+                           "/var/lib/kelvo/alerts", "--alerts-per-game", "500", "--alerts-max",
+                           "900", "--alerts-per-minute", "30", "--push-connections", "4",
+                           "--push-allow-loopback", "--push-ca-file", "ca.pem", "game.xml"});
+    ASSERT_TRUE(on) << on.error;
+    EXPECT_EQ(on.vapidSubject, "mailto:scores@example.org");
+    EXPECT_EQ(on.stateFolder, "/var/lib/kelvo/alerts");
+    EXPECT_EQ(on.alertsPerGame, 500u);
+    EXPECT_EQ(on.alertsMax, 900u);
+    EXPECT_EQ(on.alertsPerMinute, 30u);
+    EXPECT_EQ(on.pushConnections, 4u);
+    EXPECT_TRUE(on.pushAllowLoopback);
+    EXPECT_EQ(on.pushCaFile, "ca.pem");
+    EXPECT_TRUE(parseServeOptions({"--vapid-subject", "https://example.org/contact", "g.xml"}));
+    for (const char* subject : {"scores@example.org", "mailto:", "http://example.org"}) {
+        EXPECT_EQ(parseServeOptions({"--vapid-subject", subject, "game.xml"}).error,
+                  std::string("--vapid-subject is a mailto: or https:// address: ") + subject);
+    }
+    EXPECT_EQ(parseServeOptions({"--alerts-max", "0", "game.xml"}).error,
+              "--alerts-max needs a positive number: 0");
+    EXPECT_NE(std::string_view(ServeOptions::kHelp).find("--vapid-subject"), std::string::npos);
+}
+
 TEST(ServeOptions, PushAddressNamesItsChannel) {
     const ServeOptions options =
         parseServeOptions({"--push", "http://127.0.0.1:8081/pub/game", "game.xml"});
