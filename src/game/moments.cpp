@@ -158,6 +158,40 @@ void compareCards(FactsOf beforeGame, FactsOf afterGame, std::uint64_t seq,
         timed.push_back(cardMoment(afterGame, i, seq));
 }
 
+int substitutionsOf(const Timeline& timeline, int team) {
+    return static_cast<int>(std::ranges::count_if(timeline.events, [team](const TimelineEvent& e) {
+        return e.kind == TimelineKind::Substitution && e.team == team;
+    }));
+}
+
+Ordered substitutionMoment(FactsOf game, const TimelineEvent& event, std::uint64_t seq) {
+    Moment m = at(game.model, MomentType::Substitution, event.time.period, seq);
+    m.team = event.team;
+    m.clock = event.time.clock;
+    m.minute = event.time.minute;
+    const auto told = [&](const LineupPerson& who) {
+        return momentPerson(game.facts.person(event.team, who.uni, who.name));
+    };
+    m.player = told(event.player);
+    m.off = told(event.off);
+    m.text = game.facts.text(event.text);
+    return {m.period, 1, event.time.seconds, std::move(m)};
+}
+
+// Substitutions: each team's beyond the number it had before are new. The timeline holds them in
+// the file's order, which the team's numbers follow.
+void compareSubstitutions(FactsOf before, FactsOf after, std::uint64_t seq,
+                          std::vector<Ordered>& timed) {
+    if (!before.timeline || !after.timeline) return;
+    const int had[2] = {substitutionsOf(*before.timeline, kVisitor),
+                        substitutionsOf(*before.timeline, kHome)};
+    for (const TimelineEvent& event : after.timeline->events) {
+        if (event.kind == TimelineKind::Substitution && event.team >= 0 &&
+            event.number > had[event.team])
+            timed.push_back(substitutionMoment(after, event, seq));
+    }
+}
+
 bool periodHasPlays(const GameModel& model, int period) {
     if (period < 0 || period >= kPeriodLists) return false;
     return std::ranges::any_of(model.periodPlays[static_cast<std::size_t>(period)],
@@ -210,6 +244,8 @@ const char* momentTypeName(MomentType type) {
             return "goal";
         case MomentType::Card:
             return "card";
+        case MomentType::Substitution:
+            return "substitution";
         case MomentType::PeriodStart:
             return "periodStart";
         case MomentType::PeriodEnd:
@@ -237,6 +273,7 @@ std::vector<Moment> momentsBetween(FactsOf before, FactsOf after, std::uint64_t 
     std::vector<Ordered> timed;
     compareGoals(before, after, seq, moments, timed);
     compareCards(before, after, seq, moments, timed);
+    compareSubstitutions(before, after, seq, timed);
     comparePeriods(before.model, after.model, seq, timed);
     std::ranges::stable_sort(
         timed, {}, [](const Ordered& o) { return std::tuple(o.period, o.rank, o.elapsed); });

@@ -7,10 +7,11 @@
 
 #include "game/game_facts.h"
 #include "game/game_model.h"
+#include "game/timeline.h"
 
 namespace kelvo {
 
-enum class MomentType { Goal, Card, PeriodStart, PeriodEnd, Final, Correction };
+enum class MomentType { Goal, Card, Substitution, PeriodStart, PeriodEnd, Final, Correction };
 
 // A player as the game's facts name them (game/game_facts.h).
 struct MomentPerson {
@@ -30,13 +31,14 @@ struct Moment {
     int team = -1;  // kVisitor, kHome, or -1 where no team applies
     int period = 0;
     std::string periodName;
-    std::string clock;   // "67:12"; "" where none applies
-    std::string minute;  // "68'", the fans' minute
-    std::optional<MomentPerson> player;
+    std::string clock;                   // "67:12"; "" where none applies
+    std::string minute;                  // "68'", the fans' minute
+    std::optional<MomentPerson> player;  // the scorer, the player carded, the player who came on
+    std::optional<MomentPerson> off;     // the player a substitution took off
     std::vector<MomentPerson> assists;
     std::optional<MomentScore> score;
     std::string card;  // "yellow", "red", "green"
-    std::string text;  // a correction in words
+    std::string text;  // a correction in words; a substitution's play text, whole
 };
 
 const char* momentTypeName(MomentType type);
@@ -44,10 +46,11 @@ const char* momentTypeName(MomentType type);
 // Two loads are of the same game when their game id and both teams are the same.
 bool sameGame(const GameModel& before, const GameModel& after);
 
-// A game's model with its facts.
+// A game's model with its facts, and its timeline where substitutions are to be told.
 struct FactsOf {
     const GameModel& model;
     const GameFacts& facts;
+    const Timeline* timeline = nullptr;
 };
 
 // What happened from before to after, oldest first; nothing for a different game. Names,

@@ -24,8 +24,9 @@ SnapshotPtr makeGameSnapshot(std::unique_ptr<GameModel> model, std::string_view 
     snapshot->lineups = lineupsOf(snapshot->model);
     snapshot->timeline = timelineOf(snapshot->model, snapshot->lineups);
     if (previous && !sameBytes)
-        snapshot->moments = momentsBetween({previous->model, previous->facts},
-                                           {snapshot->model, snapshot->facts}, snapshot->sequence);
+        snapshot->moments = momentsBetween({previous->model, previous->facts, &previous->timeline},
+                                           {snapshot->model, snapshot->facts, &snapshot->timeline},
+                                           snapshot->sequence);
     return snapshot;
 }
 
