@@ -29,6 +29,7 @@ constexpr AssetRoute kAssetRoutes[] = {
     {"/overlay", "overlay.html", kHtml},
     {"/live.css", "live.css", "text/css; charset=utf-8"},
     {"/live.js", "live.js", "text/javascript; charset=utf-8"},
+    {"/matchcentre.js", "matchcentre.js", "text/javascript; charset=utf-8"},
     {"/overlay.js", "overlay.js", "text/javascript; charset=utf-8"},
     {"/follow.js", "follow.js", "text/javascript; charset=utf-8"},
     {"/favicon.svg", "favicon.svg", "image/svg+xml"},
@@ -40,6 +41,7 @@ constexpr AssetRoute kWallRoutes[] = {
     // The games' pages under "/g/<id>/" load these from the top.
     {"/live.css", "live.css", "text/css; charset=utf-8"},
     {"/live.js", "live.js", "text/javascript; charset=utf-8"},
+    {"/matchcentre.js", "matchcentre.js", "text/javascript; charset=utf-8"},
     {"/overlay.js", "overlay.js", "text/javascript; charset=utf-8"},
     {"/follow.js", "follow.js", "text/javascript; charset=utf-8"},
     {"/favicon.svg", "favicon.svg", "image/svg+xml"},

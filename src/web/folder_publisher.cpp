@@ -25,6 +25,7 @@ struct RouteFile {
 constexpr RouteFile kRouteFiles[] = {
     {"/live.css", "live.css"},
     {"/live.js", "live.js"},
+    {"/matchcentre.js", "matchcentre.js"},
     {"/follow.js", "follow.js"},
     {"/overlay.js", "overlay.js"},
     {"/api/scoreboard.json", "scoreboard.json"},

@@ -19,8 +19,8 @@ import xml.etree.ElementTree as ElementTree
 
 NGINX = "/usr/sbin/nginx"
 SKIPPED = 77
-PUBLISHED = ("index.html", "overlay.html", "live.css", "live.js", "follow.js", "overlay.js",
-             "scoreboard.json", "vmix.json", "scoreboard.xml", "scoreboard.csv", "game.json",
+PUBLISHED = ("index.html", "overlay.html", "live.css", "live.js", "matchcentre.js", "follow.js",
+             "overlay.js", "scoreboard.json", "vmix.json", "scoreboard.xml", "scoreboard.csv", "game.json",
              "pages.json", "moments.json", "favicon.svg", "view.json", "page-general.json",
              "page-summary.json", "page-team.json", "page-home.json", "page-visitor.json",
              "page-plays.json", "page-scoring.json")

@@ -22,12 +22,12 @@ using test::TempDir;
 using namespace std::chrono_literals;
 
 const std::vector<std::string> kPublished = {
-    "favicon.svg",       "follow.js",         "game.json",       "index.html",
-    "live.css",          "live.js",           "moments.json",    "overlay.html",
-    "overlay.js",        "page-general.json", "page-home.json",  "page-plays.json",
-    "page-scoring.json", "page-summary.json", "page-team.json",  "page-visitor.json",
-    "pages.json",        "scoreboard.csv",    "scoreboard.json", "scoreboard.xml",
-    "view.json",         "vmix.json"};
+    "favicon.svg",       "follow.js",         "game.json",         "index.html",
+    "live.css",          "live.js",           "matchcentre.js",    "moments.json",
+    "overlay.html",      "overlay.js",        "page-general.json", "page-home.json",
+    "page-plays.json",   "page-scoring.json", "page-summary.json", "page-team.json",
+    "page-visitor.json", "pages.json",        "scoreboard.csv",    "scoreboard.json",
+    "scoreboard.xml",    "view.json",         "vmix.json"};
 
 // What the folder holds besides the publisher's marker and the players' documents (one for each
 // named player).
@@ -75,9 +75,9 @@ TEST(FolderPublisher, StartWritesThePagesAndEachSnapshotEveryFile) {
     web::FolderPublisher publisher;
     ASSERT_TRUE(started(publisher.start(folder.string())));
     // Before the first game: the pages and their scripts, no feed.
-    EXPECT_EQ(filesIn(folder),
-              (std::vector<std::string>{"favicon.svg", "follow.js", "index.html", "live.css",
-                                        "live.js", "overlay.html", "overlay.js"}));
+    EXPECT_EQ(filesIn(folder), (std::vector<std::string>{"favicon.svg", "follow.js", "index.html",
+                                                         "live.css", "live.js", "matchcentre.js",
+                                                         "overlay.html", "overlay.js"}));
     const SnapshotPtr game = loadSnapshot(sampleGame());
     publisher.publish(game);
     ASSERT_TRUE(publisher.waitUntilWritten(10s));
