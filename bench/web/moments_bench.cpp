@@ -10,7 +10,9 @@
 
 #include "bench_data.h"
 #include "bench_snapshot.h"
+#include "game/lineups.h"
 #include "game/moments.h"
+#include "game/timeline.h"
 #include "web/content.h"
 #include "web/server_limits.h"
 
@@ -56,9 +58,11 @@ void BM_MomentsBetweenSnapshots(benchmark::State& state) {
     }
     after->periods[kHome].goals[0] += 1;
     const GameFacts afterFacts(*after);
+    const Timeline afterTimeline = timelineOf(*after, lineupsOf(*after));
     for (auto _ : state) {
         std::vector<Moment> moments =
-            momentsBetween({before->model, before->facts}, {*after, afterFacts}, 2);
+            momentsBetween({before->model, before->facts, before->timeline},
+                           {*after, afterFacts, afterTimeline}, 2);
         benchmark::DoNotOptimize(moments);
     }
     state.SetLabel(std::to_string(fileBytes(gameFor(state)).size() / 1024) + " KB game");

@@ -42,7 +42,8 @@ void writePerson(JsonWriter& json, const GameFacts& facts, int team, std::string
 }
 
 void writeTime(JsonWriter& json, const GameTime& time) {
-    json.field("period", time.period).field("clock", time.clock).field("minute", time.minute);
+    json.field("period", time.period).field("periodName", time.periodName);
+    json.field("clock", time.clock).field("minute", time.minute);
 }
 
 void writePlayers(JsonWriter& json, const GameFacts& facts, int team, std::string_view key,

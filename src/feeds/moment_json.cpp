@@ -20,6 +20,7 @@ void writeMoment(JsonWriter& json, const Moment& m) {
     if (!m.clock.empty()) json.field("clock", m.clock);
     if (!m.minute.empty()) json.field("minute", m.minute);
     if (m.player) writePerson(json.key("player"), *m.player);
+    if (m.off) writePerson(json.key("off"), *m.off);
     if (!m.assists.empty()) {
         json.key("assists").beginArray();
         for (const MomentPerson& who : m.assists) writePerson(json, who);

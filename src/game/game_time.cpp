@@ -41,8 +41,7 @@ PeriodSpan periodSpan(const GameModel& model, int period) {
 }
 
 GameTime gameTimeOf(const GameModel& model, int period, Clock clock) {
-    GameTime time;
-    time.period = period;
+    GameTime time = periodTimeOf(model, period);
     time.clock = clockText(clock);
     time.minute = fansMinute(model, period, clock);
     time.seconds = secondsWithin(periodSpan(model, period), 60LL * clock.minutes + clock.seconds);
@@ -50,14 +49,17 @@ GameTime gameTimeOf(const GameModel& model, int period, Clock clock) {
 }
 
 GameTime gameTimeOf(const GameModel& model, int period, std::string_view clock) {
-    if (!startsWithDigit(clock)) {
-        GameTime time;
-        time.period = period;
-        time.seconds = periodSpan(model, period).start;
-        return time;
-    }
+    if (!startsWithDigit(clock)) return periodTimeOf(model, period);
     GameTime time = gameTimeOf(model, period, readClock(clock));
     time.clock = std::string(clock);
+    return time;
+}
+
+GameTime periodTimeOf(const GameModel& model, int period) {
+    GameTime time;
+    time.period = period;
+    time.periodName = periodOrdinal(period, regulationPeriods(model));
+    time.seconds = periodSpan(model, period).start;
     return time;
 }
 

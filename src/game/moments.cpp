@@ -48,6 +48,8 @@ std::optional<MomentType> momentTypeOf(TimelineKind kind) {
             return MomentType::Goal;
         case TimelineKind::Card:
             return MomentType::Card;
+        case TimelineKind::Substitution:
+            return MomentType::Substitution;
         case TimelineKind::PeriodStart:
             return MomentType::PeriodStart;
         case TimelineKind::PeriodEnd:
@@ -158,7 +160,8 @@ private:
         m.periodName = periodOrdinal(m.period, regulationPeriods(after_.model));
         m.clock = std::string(trimmed(event.time.clock));
         m.minute = event.time.minute;
-        if (type != MomentType::Card && type != MomentType::PeriodStart)
+        if (type != MomentType::Card && type != MomentType::PeriodStart &&
+            type != MomentType::Substitution)
             m.score = MomentScore{event.visitorScore, event.homeScore};
         return m;
     }
@@ -176,11 +179,23 @@ private:
             const CardFacts& card = cardFacts(after_.facts, event.number);
             m.player = momentPerson(card.player);
             m.card = card.card;
+        } else if (*type == MomentType::Substitution) {
+            substituted(event, m);
         } else if (*type != MomentType::PeriodEnd) {
             m.clock.clear();
             m.minute.clear();
         }
         moments_.push_back(std::move(m));
+    }
+
+    // Who came on and who went off, as the facts name them, and the play's own text.
+    void substituted(const TimelineEvent& event, Moment& m) const {
+        const auto told = [&](const LineupPerson& who) {
+            return momentPerson(after_.facts.person(event.team, who.uni, who.name));
+        };
+        m.player = told(event.player);
+        m.off = told(event.off);
+        m.text = after_.facts.text(event.text);
     }
 
     FactsOf before_;
@@ -199,6 +214,8 @@ const char* momentTypeName(MomentType type) {
             return "goal";
         case MomentType::Card:
             return "card";
+        case MomentType::Substitution:
+            return "substitution";
         case MomentType::PeriodStart:
             return "periodStart";
         case MomentType::PeriodEnd:

@@ -11,7 +11,7 @@
 
 namespace kelvo {
 
-enum class MomentType { Goal, Card, PeriodStart, PeriodEnd, Final, Correction };
+enum class MomentType { Goal, Card, Substitution, PeriodStart, PeriodEnd, Final, Correction };
 
 // A player as the game's facts name them (game/game_facts.h).
 struct MomentPerson {
@@ -31,13 +31,14 @@ struct Moment {
     int team = -1;  // kVisitor, kHome, or -1 where no team applies
     int period = 0;
     std::string periodName;
-    std::string clock;   // "67:12"; "" where none applies
-    std::string minute;  // "68'", the fans' minute
-    std::optional<MomentPerson> player;
+    std::string clock;                   // "67:12"; "" where none applies
+    std::string minute;                  // "68'", the fans' minute
+    std::optional<MomentPerson> player;  // the scorer, the player carded, the player who came on
+    std::optional<MomentPerson> off;     // the player a substitution took off
     std::vector<MomentPerson> assists;
     std::optional<MomentScore> score;
     std::string card;  // "yellow", "red", "green"
-    std::string text;  // a correction in words
+    std::string text;  // a correction in words; a substitution's play text, whole
 };
 
 const char* momentTypeName(MomentType type);

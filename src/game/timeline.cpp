@@ -113,8 +113,7 @@ Placed periodEvent(const GameModel& model, TimelineKind kind, int period) {
     } else if (span.end >= 0) {
         event.time = atSeconds(model, period, span.end);
     } else {
-        event.time.period = period;
-        event.time.seconds = span.start;
+        event.time = periodTimeOf(model, period);
     }
     return {period, kind == TimelineKind::PeriodStart ? kStart : kEnd, 0, 0, std::move(event)};
 }
@@ -139,7 +138,7 @@ void addPeriods(const GameModel& model, std::vector<Placed>& placed) {
     if (state.phase == GamePhase::Final) {
         TimelineEvent event;
         event.kind = TimelineKind::Final;
-        event.time.period = model.statusPeriod;
+        event.time = periodTimeOf(model, model.statusPeriod);
         placed.push_back({kPeriodLists + 1, kFinal, 0, 0, std::move(event)});
     }
 }

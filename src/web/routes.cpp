@@ -41,6 +41,7 @@ const Route kRoutes[] = {
     asset("/colors.js", "colors.js", kScript),
     asset("/follow.js", "follow.js", kScript),
     // Also at the wall's top, where the games' pages of earlier versions loaded them from.
+    asset("/matchcentre.js", "matchcentre.js", kScript),
     asset("/live.js", "live.js", kScript),
     asset("/overlay.js", "overlay.js", kScript),
     asset("/wall.js", "wall.js", kScript, kWallSide),

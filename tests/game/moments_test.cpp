@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "game/game_reader.h"
+#include "game/lineups.h"
+#include "game/timeline.h"
 #include "game_xml.h"
 #include "temp_dir.h"
 
@@ -32,10 +34,11 @@ GameXml withPlays(GameXml game, std::string plays) {
     return game;
 }
 
-// A game as a complete load reads it, with its facts.
+// A game as a complete load reads it, with its facts and its timeline.
 struct LoadedGame {
     GameModel model;
     GameFacts facts;
+    Timeline timeline;
 };
 
 std::unique_ptr<LoadedGame> load(const test::TempDir& dir, const char* name,
@@ -44,6 +47,7 @@ std::unique_ptr<LoadedGame> load(const test::TempDir& dir, const char* name,
     GameReader reader(game->model, dir.file("work.xml"));
     if (!reader.loadGame(dir.write(name, text))) return nullptr;
     game->facts = GameFacts(game->model);
+    game->timeline = timelineOf(game->model, lineupsOf(game->model));
     return game;
 }
 
@@ -76,8 +80,8 @@ std::vector<std::string> momentsFrom(const std::string& beforeText, const std::s
     EXPECT_TRUE(before && after);
     std::vector<std::string> lines;
     if (!before || !after) return lines;
-    for (const Moment& m :
-         momentsBetween({before->model, before->facts}, {after->model, after->facts}, 2))
+    for (const Moment& m : momentsBetween({before->model, before->facts, before->timeline},
+                                          {after->model, after->facts, after->timeline}, 2))
         lines.push_back(momentText(m));
     return lines;
 }

@@ -97,6 +97,29 @@ TEST(TimelineTest, FieldHockeyQuarters) {
     EXPECT_EQ(timeline.events.back().homeScore, 4);
 }
 
+// Every event names its period as the box score does, the final too, so that a page groups them
+// by period without naming periods itself.
+TEST(TimelineTest, PeriodNames) {
+    const struct Case {
+        const char* file;
+        std::vector<std::string> names;
+    } kCases[] = {
+        {"lineups_marked.xml", {"1st", "2nd"}},
+        {"field_hockey_strokes.xml", {"1st", "2nd", "3rd", "4th"}},
+        {"golden_goal.xml", {"1st", "2nd", "OT"}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.file);
+        std::vector<std::string> names;
+        for (const TimelineEvent& event : timelineOfFile(c.file).events) {
+            EXPECT_FALSE(event.time.periodName.empty()) << timelineKindName(event.kind);
+            if (names.empty() || names.back() != event.time.periodName)
+                names.push_back(event.time.periodName);
+        }
+        EXPECT_EQ(names, c.names);
+    }
+}
+
 // A game in progress: the current period has started and not ended; no final.
 TEST(TimelineTest, GameInProgress) {
     const Timeline timeline = timelineOfFile("lineups_from_plays.xml");

@@ -19,7 +19,8 @@ import xml.etree.ElementTree as ElementTree
 
 NGINX = "/usr/sbin/nginx"
 SKIPPED = 77
-PUBLISHED = ("index.html", "overlay.html", "live.css", "colors.js", "live.js", "follow.js",
+PUBLISHED = ("index.html", "overlay.html", "live.css", "colors.js", "live.js", "matchcentre.js",
+             "follow.js",
              "overlay.js", "scoreboard.json", "vmix.json", "scoreboard.xml", "scoreboard.csv",
              "game.json", "pages.json", "moments.json", "lineups.json", "timeline.json",
              "vmix-lineup.json", "favicon.svg", "view.json",

@@ -1,17 +1,18 @@
 #!/usr/bin/env python3
 """The live page and the overlay in headless Chromium.
 
-browser_test.py SERVER GAME_FILE SCREENSHOT_DIR: serves a copy of the game with SERVER, checks
-that the page shows the game's score and its seven pages as tables, rewrites the game and checks
-that the page shows the new score within a second without reloading and keeps its scroll position
-and focus, opens a player's figures from the player's line by keyboard (tables that fit a phone),
-shows the running score in the Scores tab, lays every page out at 360x740, 768x1024 and 1920x1080
-in both colour schemes without sideways scrolling, runs axe-core on every page (when
-tools/install-deps.sh installed it), checks the overlay's transparent background and that nothing
-but its scorebug is drawn before a card, checks that a final game's page and overlay never turn
-stale (the page's clock set ahead), and leaves screenshots in SCREENSHOT_DIR. With --layout after
-the arguments, only the layout and axe-core checks run, for another game, and the layout again
-with its players' names made long. Exits 77 when Chromium, its driver or Selenium is missing.
+browser_test.py SERVER GAME_FILE SCREENSHOT_DIR: serves a copy of the game with SERVER, checks that
+the page shows the game's score and its seven pages as tables beside the line-ups and the timeline,
+rewrites the game and checks that the page shows the new score within a second without reloading
+and keeps its scroll position and focus, opens a player's figures from the player's line by
+keyboard (tables that fit a phone), shows the running score in the Scores tab, lays every page out
+at 360x740, 768x1024 and 1920x1080 in both colour schemes without sideways scrolling, runs axe-core
+on every page (when tools/install-deps.sh installed it), checks the overlay's transparent
+background and that nothing but its scorebug is drawn before a card, checks that a final game's
+page and overlay never turn stale (the page's clock set ahead), and leaves screenshots in
+SCREENSHOT_DIR. With --layout after the arguments, only the layout and axe-core checks run, for
+another game, and the layout again with its players' names made long. Exits 77 when Chromium, its
+driver or Selenium is missing.
 """
 import os
 import re
@@ -45,8 +46,8 @@ def check_page(browser, base):
     check(browser.title == "HOL 7\u20130 RVB \u00b7 Final", f"the tab's title {browser.title!r}")
     tabs = [t.get_attribute("textContent")
             for t in browser.find_elements(By.CSS_SELECTOR, "#tabs button .long")]
-    check(tabs == ["General info", "Summary", "Team stats", "Hollin Larks", "Riverbend Otters",
-                   "Play-by-play", "Scores/Cautions"], f"tabs {tabs}")
+    check(tabs == ["General info", "Summary", "Line-ups", "Timeline", "Team stats", "Hollin Larks",
+                   "Riverbend Otters", "Play-by-play", "Scores/Cautions"], f"tabs {tabs}")
     # The band's order is the viewer's: home on the left.
     check(browser.find_element(By.ID, "home").location["x"]
           < browser.find_element(By.ID, "visitor").location["x"], "home left of visitor")
@@ -247,7 +248,7 @@ def check_live_update(browser, game):
           "the goal announced")
 
 
-PAGES = ("general", "summary", "team", "home", "visitor", "plays", "scoring")
+PAGES = ("general", "summary", "lineups", "timeline", "team", "home", "visitor", "plays", "scoring")
 SIZES = ((360, 740), (768, 1024), (1920, 1080))
 BAND_AT_MOST = 96  # pixels at 360x740
 SHADOW = 24  # pixels a box's shadow reaches beyond it

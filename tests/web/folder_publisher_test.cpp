@@ -35,6 +35,7 @@ const std::vector<std::string> kPublished = {"alerts.js",
                                              "live.css",
                                              "live.js",
                                              "manifest.webmanifest",
+                                             "matchcentre.js",
                                              "moments.json",
                                              "overlay.html",
                                              "overlay.js",
@@ -104,11 +105,11 @@ TEST(FolderPublisher, StartWritesThePagesAndEachSnapshotEveryFile) {
     ASSERT_TRUE(started(publisher.start(folder.string())));
     // Before the first game: the pages and their scripts, no feed.
     EXPECT_EQ(filesIn(folder),
-              (std::vector<std::string>{"alerts.js", "app-icon-192.png", "app-icon-512.png",
-                                        "app.js", "apple-touch-icon.png", "colors.js",
-                                        "favicon.svg", "follow.js", "index.html", "live.css",
-                                        "live.js", "manifest.webmanifest", "overlay.html",
-                                        "overlay.js", "share.js", "sw-push.js", "sw.js"}));
+              (std::vector<std::string>{
+                  "alerts.js", "app-icon-192.png", "app-icon-512.png", "app.js",
+                  "apple-touch-icon.png", "colors.js", "favicon.svg", "follow.js", "index.html",
+                  "live.css", "live.js", "manifest.webmanifest", "matchcentre.js", "overlay.html",
+                  "overlay.js", "share.js", "sw-push.js", "sw.js"}));
     const SnapshotPtr game = loadSnapshot(sampleGame());
     publisher.publish(game);
     ASSERT_TRUE(publisher.waitUntilWritten(10s));

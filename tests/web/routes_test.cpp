@@ -33,6 +33,7 @@ const RouteCase kRoutes[] = {
     {"GET", "/overlay.js", "", 200, "text/javascript", "goal"},
     {"GET", "/follow.js", "", 200, "text/javascript", "EventSource"},
     {"GET", "/colors.js", "", 200, "text/javascript", "kelvoTeamColors"},
+    {"GET", "/matchcentre.js", "", 200, "text/javascript", "kelvoMatchCentre"},
     {"GET", "/api/scoreboard.json", "", 200, "application/json", R"({"Seq":"1",)"},
     {"GET", "/api/vmix.json", "", 200, "application/json", R"([{"Seq":"1",)"},
     {"GET", "/api/scoreboard.xml", "", 200, "application/xml", "<HomeShort>HOL</HomeShort>"},

@@ -51,6 +51,7 @@ TEST_F(Wall, RoutesOfTheWallAndOfEachGame) {
         {"/api/games.json", 200, R"({"seq":2,"games":[{"id":"cup-final","href":"g/cup-final/",)"},
         {"/live.css", 200, "--home-text"},
         {"/live.js", 200, "kelvoFollow"},
+        {"/matchcentre.js", 200, "kelvoMatchCentre"},
         {"/g/cup-final/", 200, "<title>Riverbend Otters vs Hollin Larks"},
         {"/g/cup-final/overlay", 200, "background: transparent"},
         // A game's page links to its files beside it.

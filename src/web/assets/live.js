@@ -157,8 +157,9 @@
   function ensureTabs(view) {
     const tabs = el("tabs");
     const main = el("pages");
-    if (!view.pages.some((p) => p.id === shownTab)) shownTab = view.pages[0].id;
-    for (const page of view.pages) {
+    const pages = centre.withPages(view.pages);
+    if (!pages.some((p) => p.id === shownTab)) shownTab = pages[0].id;
+    for (const page of pages) {
       let tab = el("tab-" + page.id);
       if (!tab) {
         tab = make("button", { type: "button", role: "tab", id: "tab-" + page.id, "aria-controls": "page-" + page.id });
@@ -214,6 +215,10 @@
 
   function loadPage(id) {
     if (!current) return;
+    if (centre.has(id)) {
+      loadCentre();
+      return;
+    }
     const page = current.pages.find((p) => p.id === id);
     if (!page || pageTags[id] === page.tag) return;
     const asked = page.tag;
@@ -342,12 +347,43 @@
   }
 
   function drawPage(id) {
-    const panel = el("page-" + id);
     const doc = pageDocs[id];
-    if (!panel || !doc) return;
-    const fresh = pageBody(id, doc);
+    if (doc) placeBody(id, pageBody(id, doc));
+  }
+
+  function placeBody(id, fresh) {
+    const panel = el("page-" + id);
+    if (!panel) return;
     if (panel.firstChild) morph(panel.firstChild, fresh);
     else panel.appendChild(fresh);
+  }
+
+  // ---- The line-ups and the timeline (matchcentre.js) ----------------------------------------
+
+  // Both are drawn from the game document, fetched again for each snapshot while one is shown
+  // (an unchanged game costs a 304).
+  const centre = window.kelvoMatchCentre;
+  let centreAsked = null;
+
+  function gameUrl() {
+    if (published) return "game.json";
+    const delay = new URLSearchParams(location.search).get("delay");
+    return "api/game.json" + (delay !== null ? "?delay=" + encodeURIComponent(delay) : "");
+  }
+
+  function loadCentre() {
+    if (centreAsked === current.seq) return;
+    const asked = (centreAsked = current.seq);
+    fetch(gameUrl(), { cache: "no-cache" })
+      .then((r) => (r.status === 200 ? r.json() : null))
+      .then((game) => {
+        // A later snapshot's answer may have come first.
+        if (game && asked === centreAsked) for (const id of centre.ids) placeBody(id, centre.body(id, game));
+        else if (!game && asked === centreAsked) centreAsked = null;
+      })
+      .catch(() => {
+        if (asked === centreAsked) centreAsked = null;
+      });
   }
 
   // Makes the node like the drawn one, changing only what differs, so that a focused element and

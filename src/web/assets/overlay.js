@@ -1,14 +1,16 @@
 "use strict";
 // The scorebug for broadcast software: transparent, fixed 1920x1080, animated on a goal. A goal
-// card (a lower third) shows each goal for `hold` seconds (?hold=8); ?moments=goal,card chooses
-// which moments get one.
+// card (a lower third) shows each goal for `hold` seconds (?hold=8); ?moments=goal,card,sub chooses
+// which moments get one (sub: a substitution, who came on and who went off).
 (function () {
   const kDefaultHold = 8;
   const kMaxHold = 600;
   const params = new URLSearchParams(location.search);
   const holdSeconds = Number(params.get("hold"));
   const hold = params.has("hold") && holdSeconds >= 0 && holdSeconds <= kMaxHold ? holdSeconds : kDefaultHold;
-  const shownTypes = new Set((params.get("moments") || "goal").split(",").map((t) => t.trim()));
+  // The moments' types by the names the address gives them.
+  const kTypeOfName = { sub: "substitution" };
+  const shownTypes = new Set((params.get("moments") || "goal").split(",").map((t) => t.trim()).map((t) => kTypeOfName[t] || t));
   let seq = null;
   let board = null;
   let colors = null;
@@ -62,15 +64,33 @@
     document.body.dataset.card = "hidden";
   }
 
+  function numbered(player) {
+    return [player.uni ? "#" + player.uni : "", player.name || ""].join(" ").trim();
+  }
+
+  // Who came on for whom; the play's text where it names nobody the roster holds.
+  function substitutionWho(moment) {
+    if (!moment.player || !moment.off) return moment.text || "";
+    return numbered(moment.player) + " for " + numbered(moment.off);
+  }
+
+  // The card's class, its kind and who it names.
+  function cardTexts(moment) {
+    if (moment.type === "substitution") return ["card sub", "SUB", substitutionWho(moment)];
+    const who = numbered(moment.player || {});
+    if (moment.type === "goal") return ["card", "GOAL", who];
+    return ["card " + moment.card, moment.card.toUpperCase() + " CARD", who];
+  }
+
   function showCard(moment) {
-    if (!shownTypes.has(moment.type) || (moment.type !== "goal" && moment.type !== "card")) return;
+    if (!shownTypes.has(moment.type) || !["goal", "card", "substitution"].includes(moment.type)) return;
     const home = moment.team === "H";
     const card = el("card");
-    card.className = "card" + (moment.type === "card" ? " " + moment.card : "");
-    el("cardKind").textContent = moment.type === "goal" ? "GOAL" : moment.card.toUpperCase() + " CARD";
+    const [className, kind, who] = cardTexts(moment);
+    card.className = className;
+    el("cardKind").textContent = kind;
     el("cardTeam").textContent = board ? (home ? board.HomeShort : board.AwayShort) : moment.team;
-    const player = moment.player || {};
-    el("cardWho").textContent = [player.uni ? "#" + player.uni : "", player.name || ""].join(" ").trim();
+    el("cardWho").textContent = who;
     el("cardMinute").textContent = moment.minute || "";
     if (colors) {
       const team = home ? colors.home : colors.visitor;
