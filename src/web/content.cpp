@@ -104,6 +104,15 @@ Resource renderFeed(const Content& content, std::string_view route) {
     return {};
 }
 
+// The card a key names (cardKey); an empty type when the game has none.
+Resource renderCard(const Content& content, std::string_view key) {
+    const std::optional<CardRequest> request = cardRequestOf(key, content.colors);
+    if (!content.snapshot || !content.cards || !request) return {};
+    std::string png = (*content.cards)(*content.snapshot, *request);
+    if (png.empty()) return {};
+    return Resource{"image/png", std::move(png), true};
+}
+
 const AssetRoute* assetRoute(const Content& content, std::string_view route) {
     const auto find = [route](const auto& table) -> const AssetRoute* {
         for (const AssetRoute& asset : table) {
@@ -127,6 +136,7 @@ Resource renderDocument(const Content& content, std::string_view route) {
     if (content.wallEntries && route == kGamesRoute)
         return Resource{std::string(kJson), gameListJson(content.sequence, *content.wallEntries),
                         true};
+    if (route.starts_with(kCardRoutePrefix)) return renderCard(content, route);
     return renderFeed(content, route);
 }
 
@@ -200,6 +210,7 @@ std::shared_ptr<Content> newContent(const SnapshotPtr& snapshot, const WebColors
     content->snapshot = snapshot;
     content->statFiles = std::move(statFiles);
     content->colors = colors;
+    if (assets) content->cards = assets->cards;
     content->assets = std::move(assets);
     content->sequence = snapshot ? snapshot->sequence : 0;
     // Appended, not added up: g++ 12 warns wrongly of an overlap for a literal + string.
@@ -364,8 +375,10 @@ ContentPtr deferredContent(const SnapshotPtr& snapshot, const WebColors& colors,
     return content;
 }
 
-ContentPtr renderAssets() {
-    return newContent(nullptr, WebColors{}, nullptr, nullptr, nullptr);
+ContentPtr renderAssets(CardRendererPtr cards) {
+    auto content = newContent(nullptr, WebColors{}, nullptr, nullptr, nullptr);
+    content->cards = std::move(cards);
+    return content;
 }
 
 ContentPtr renderWallPage() {

@@ -139,8 +139,8 @@ std::string playerFileName(std::string_view team, std::string_view uni) {
 }
 
 std::vector<PublishedFile> publishedFiles(const SnapshotPtr& snapshot, const WebColors& colors,
-                                          MomentLogPtr moments,
-                                          const PlayerStatFilesPtr& statFiles) {
+                                          MomentLogPtr moments, const PlayerStatFilesPtr& statFiles,
+                                          const CardRendererPtr& cards) {
     const ContentPtr content = renderContent(snapshot, colors, nullptr, std::move(moments));
     std::vector<PublishedFile> files;
     for (const RouteFile& file : kRouteFiles) {
@@ -149,6 +149,7 @@ std::vector<PublishedFile> publishedFiles(const SnapshotPtr& snapshot, const Web
         files.push_back({std::string(file.name), isPage(file.name) ? publishedPage(body) : body});
     }
     if (snapshot) addPlayerFiles(*snapshot, statFiles, files);
+    if (snapshot && cards) addPublishedCards(*snapshot, colors, *cards, files);
     return files;
 }
 
@@ -300,7 +301,11 @@ void FolderPublisher::removeWrittenFiles() {
 
 std::vector<PublishedFile> FolderPublisher::filesOf(const Work& work) const {
     if (work.files) return *work.files;
-    return publishedFiles(work.snapshot, work.colors, work.moments, work.statFiles);
+    return publishedFiles(work.snapshot, work.colors, work.moments, work.statFiles, cards_);
+}
+
+void FolderPublisher::setCardRenderer(CardRendererPtr cards) {
+    cards_ = std::move(cards);
 }
 
 void FolderPublisher::setColors(WebColors colors) {

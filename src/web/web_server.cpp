@@ -43,8 +43,9 @@ struct WebServer::Impl {
     ContentSink sink;
     ServerLimits limits;
     RenderHook renderHook;
-    // The game page's files that do not name the game, shared by all its contents.
-    const ContentPtr assets = renderAssets();
+    // The game page's files that do not name the game, shared by all its contents, with the
+    // card renderer they hand on.
+    ContentPtr assets = renderAssets();
 
     std::unique_ptr<net::io_context> io;
     std::unique_ptr<Hub> hub;
@@ -370,6 +371,11 @@ void WebServer::setStatFiles(PlayerStatFilesPtr files) {
     std::lock_guard lock(impl_->mutex);
     impl_->statFiles = std::move(files);
     impl_->refresh();
+}
+
+void WebServer::setCardRenderer(CardRendererPtr cards) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->assets = renderAssets(std::move(cards));
 }
 
 void WebServer::setRenderHook(RenderHook hook) {

@@ -60,6 +60,10 @@ public:
     // The season and career files the player documents add to the game's figures.
     void setStatFiles(PlayerStatFilesPtr files);
 
+    // Draws the score cards of "/api/card/..." (see card_route.h); without one they answer 404.
+    // Before the start.
+    void setCardRenderer(CardRendererPtr cards);
+
     // Hears each document rendered (compressed: each compression) on the server's workers, on
     // the worker (for tests). Before the start.
     using RenderHook = std::function<void(std::string_view route, bool compressed)>;
