@@ -46,6 +46,9 @@ public:
     // Each content the server's event stream sends is handed on here too (the push).
     void setContentSink(web::WebServer::ContentSink sink);
     void setStatFiles(PlayerStatFilesPtr files);
+    // The score cards the server and the publish folders draw (web/card_route.h); before the
+    // starts.
+    void setCardRenderer(web::CardRendererPtr cards);
 
     // Both keep the newest game even while stopped, so a later start shows it at once.
     void publish(SnapshotPtr game);
@@ -74,6 +77,7 @@ private:
     void startGameFolder(WallGame& game, const std::string& id);
 
     WebColors colors_;
+    web::CardRendererPtr cards_;
     std::unique_ptr<web::WebServer> server_;
     // The one game's, or the wall's.
     std::unique_ptr<web::FolderPublisher> folder_;

@@ -21,7 +21,8 @@ struct ServeOptions {
         "[--publish-delay SECONDS] [--push URL] [--fetch-dir DIR] [--streams-per-address N] "
         "[--connections-per-address N] "
         "[--season-v FILE] [--season-h FILE] [--career-v FILE] [--career-h FILE] "
-        "[--colors V=#rrggbb,H=#rrggbb] [--games DIR] [--max-games N] GAME...";
+        "[--colors V=#rrggbb,H=#rrggbb] [--cards DIR] [--logos DIR] [--games DIR] [--max-games N] "
+        "GAME...";
     // About 0.3 MB a game (0.55 MB published): a thousand games fit a small server.
     static constexpr std::size_t kDefaultMaxGames = 1000;
 
@@ -34,8 +35,10 @@ struct ServeOptions {
     std::optional<web::PushUrl> push;       // where the live events are pushed, if anywhere
     std::array<std::string, 2> seasonFile;  // visitor, home
     std::array<std::string, 2> careerFile;
-    WebColors colors;  // the teams' colours of --colors; the viewer's defaults otherwise
-    std::string game;  // the first of games
+    WebColors colors;         // the teams' colours of --colors; the viewer's defaults otherwise
+    std::string cardsFolder;  // --cards: each moment's score card written there
+    std::string logoFolder;   // --logos: the teams' logos on the score cards, by team code
+    std::string game;         // the first of games
     // Each a path, an "http" address or "@" and a lookup file, in the order given.
     std::vector<std::string> games;
     std::string gamesFolder;  // --games: every game file in it, as files come and go

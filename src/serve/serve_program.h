@@ -7,6 +7,8 @@
 #include "live/game_source.h"
 #include "live/http_fetcher.h"
 #include "live/live_outputs.h"
+#include "pdf/card_cache.h"
+#include "serve/card_folder.h"
 #include "serve/load_failure_log.h"
 #include "serve/many_games.h"
 #include "serve/serve_log.h"
@@ -42,6 +44,7 @@ private:
     std::string startPublishing();
     std::string prepareFetchFolder(const std::string& location);
     void startPushing();
+    void startCards();
 
     ServeOptions options_;
     ServeLog& log_;
@@ -52,6 +55,9 @@ private:
     std::unique_ptr<web::EventPusher> pusher_;  // with --push only
     LiveOutputs outputs_;
     std::unique_ptr<QTemporaryDir> fetchFolder_;
+    // Draws the cards of the server, the publish folder and the cards folder.
+    std::shared_ptr<CardCache> cards_;
+    std::unique_ptr<CardFolder> cardFolder_;  // with --cards only
     // After the outputs, which it hands its games to.
     std::unique_ptr<ManyGames> manyGames_;
     unsigned short port_ = 0;
