@@ -17,19 +17,7 @@ struct Parameters {
 };
 
 Parameters parametersOf(std::string_view query) {
-    Parameters found;
-    while (!query.empty()) {
-        const std::string_view pair = query.substr(0, query.find('&'));
-        query.remove_prefix(std::min(query.size(), pair.size() + 1));
-        const std::size_t equals = pair.find('=');
-        if (equals == std::string_view::npos) continue;
-        const std::string_view name = pair.substr(0, equals);
-        const std::string_view value = pair.substr(equals + 1);
-        if (name == "size") found.size = value;
-        if (name == "n") found.number = value;
-        if (name == "team") found.team = value;
-    }
-    return found;
+    return {queryValue(query, "size"), queryValue(query, "n"), queryValue(query, "team")};
 }
 
 std::optional<int> numberOf(std::string_view text) {
@@ -42,6 +30,18 @@ std::optional<int> numberOf(std::string_view text) {
 }
 
 }  // namespace
+
+std::string_view queryValue(std::string_view query, std::string_view name) {
+    std::string_view found;
+    while (!query.empty()) {
+        const std::string_view pair = query.substr(0, query.find('&'));
+        query.remove_prefix(std::min(query.size(), pair.size() + 1));
+        const std::size_t equals = pair.find('=');
+        if (equals != std::string_view::npos && pair.substr(0, equals) == name)
+            found = pair.substr(equals + 1);
+    }
+    return found;
+}
 
 bool isCardRoute(std::string_view route) {
     return route.starts_with(kCardRoutePrefix) && route.ends_with(kPng);

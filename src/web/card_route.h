@@ -31,6 +31,9 @@ std::optional<std::string> cardKey(std::string_view route, std::string_view quer
 // The request a key names, with the teams' colours.
 std::optional<CardRequest> cardRequestOf(std::string_view key, const WebColors& colors);
 
+// The value of the last "name=value" of a query ("" where it has none), as the routes read them.
+std::string_view queryValue(std::string_view query, std::string_view name);
+
 // "Ask for a card as ..." for a request that names none.
 std::string cardUsage();
 

@@ -425,17 +425,8 @@ std::vector<StreamEvent> momentEvents(const Content& content, std::uint64_t afte
 }
 
 std::optional<PlayerReply> playerReply(const Content& content, std::string_view query) {
-    std::string_view team;
-    std::string_view uni;
-    while (!query.empty()) {
-        const std::string_view pair = query.substr(0, query.find('&'));
-        query.remove_prefix(std::min(query.size(), pair.size() + 1));
-        const std::size_t equals = pair.find('=');
-        if (equals == std::string_view::npos) continue;
-        const std::string_view name = pair.substr(0, equals);
-        if (name == "team") team = pair.substr(equals + 1);
-        if (name == "uni") uni = pair.substr(equals + 1);
-    }
+    const std::string_view team = queryValue(query, "team");
+    const std::string_view uni = queryValue(query, "uni");
     if (!content.snapshot || (team != "V" && team != "H") || !isUni(uni)) return std::nullopt;
     PlayerReply reply;
     reply.body =
