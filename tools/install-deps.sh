@@ -6,7 +6,7 @@
 set -euo pipefail
 packages=(g++ cmake make pkg-config googletest libgtest-dev libbenchmark-dev libexpat1-dev
           qt6-base-dev libgl-dev xvfb xauth xdotool fonts-dejavu-core clang clang-format
-          libcairo2-dev libpango1.0-dev libfontconfig-dev poppler-utils qpdf time
+          libcairo2-dev libpango1.0-dev librsvg2-dev libfontconfig-dev poppler-utils qpdf time
           libboost-dev libqrencode-dev zlib1g-dev chromium chromium-driver python3-selenium nginx-light
           libnginx-mod-nchan redis-server
           qt6-multimedia-dev dbus-daemon python3-dbus python3-gi

@@ -49,11 +49,9 @@ private:
     void step(std::string_view arg) {
         if (arg.size() > 1 && arg[0] == '-' && !endOfOptions_) {
             option(arg);
-        } else if (!haveGame_) {
-            result_.options.gameFile = std::string(arg);
-            haveGame_ = true;
         } else {
-            result_.error = "more than one game file: " + std::string(arg);
+            // With --card the first is the picture and the second the game.
+            positional_.push_back(arg);
         }
     }
 
@@ -108,6 +106,10 @@ private:
                                                    : nullptr;
         const bool known = file || name == "--period" || name == "--player" || name == "--page" ||
                            name == "--pdf" || name == "--paper" || name == "--moments";
+        if (isCardOption(name)) {
+            cardOption(name, inlineValue, hasInline);
+            return;
+        }
         if (!known) {
             result_.error = "unknown option: " + std::string(name);
             return;
@@ -132,6 +134,7 @@ private:
             if (o.momentsBefore.empty()) result_.error = "--moments needs a file name";
         } else if (name == "--period") {
             if (!parsePeriod(v, o.period)) result_.error = "--period needs a whole number";
+            o.periodGiven = true;
         } else if (name == "--player") {
             if (!parsePlayer(v, o.player)) result_.error = "--player needs V:UNI or H:UNI";
         } else if (isKnownPage(v)) {
@@ -141,9 +144,72 @@ private:
         }
     }
 
-    void checkComplete() {
+    static bool isCardOption(std::string_view name) {
+        return name == "--card" || name == "--size" || name == "--goal" || name == "--team" ||
+               name == "--logos";
+    }
+
+    void cardOption(std::string_view name, std::string_view inlineValue, bool hasInline) {
+        CardChoice& card = result_.options.card;
+        std::string_view v;
+        if (!value(name, inlineValue, hasInline, v)) return;
+        cardOptionGiven_ = true;
+        if (name == "--card") {
+            card.kind = cardKindNamed(v);
+            if (!card.kind) result_.error = "--card needs final, score, goal, period or lineup";
+        } else if (name == "--size") {
+            const std::optional<CardSize> size = cardSizeNamed(v);
+            if (size) card.size = *size;
+            if (!size)
+                result_.error =
+                    "--size needs 1080x1080, 1080x1350, 1080x1920, 1200x675 or 1200x630";
+        } else if (name == "--goal") {
+            if (!parsePeriod(v, card.number) || card.number < 1)
+                result_.error = "--goal needs a goal's number from 1";
+        } else if (name == "--team") {
+            if (v != "V" && v != "H") result_.error = "--team needs V or H";
+            card.team = v == "H" ? 1 : 0;
+        } else {
+            card.logoFolder = std::string(v);
+        }
+    }
+
+    // The positional arguments: the game, or with --card the picture and then the game.
+    void takePositionals() {
+        Options& o = result_.options;
+        const std::size_t wanted = o.card.kind ? 2 : 1;
+        if (positional_.size() > wanted) {
+            result_.error = "more than one game file: " + std::string(positional_[wanted]);
+            return;
+        }
+        if (o.card.kind && positional_.size() == 1) {
+            result_.error = "--card needs OUT.png before the game file";
+            return;
+        }
+        if (o.card.kind && positional_.size() == 2) o.card.file = std::string(positional_[0]);
+        if (positional_.size() == wanted) {
+            o.gameFile = std::string(positional_.back());
+            haveGame_ = true;
+        }
+    }
+
+    // Empty, or why the card options do not go together.
+    std::string cardConflict() const {
         const Options& o = result_.options;
-        if (!haveGame_ || o.gameFile.empty()) {
+        if (!o.card.kind)
+            return cardOptionGiven_ ? "--size, --goal, --team and --logos go with --card" : "";
+        if (o.model || o.json || !o.pdfFile.empty() || !o.momentsBefore.empty())
+            return "--card goes with neither --model, --json, --pdf nor --moments";
+        return {};
+    }
+
+    void checkComplete() {
+        takePositionals();
+        if (!result_.error.empty()) return;
+        const Options& o = result_.options;
+        if (std::string conflict = cardConflict(); !conflict.empty() && haveGame_) {
+            result_.error = std::move(conflict);
+        } else if (!haveGame_ || o.gameFile.empty()) {
             result_.error = "no game file given";
         } else if (o.model && !o.pdfFile.empty()) {
             result_.error = "--model and --pdf do not go together";
@@ -162,6 +228,8 @@ private:
     bool endOfOptions_ = false;
     bool haveGame_ = false;
     bool help_ = false;
+    bool cardOptionGiven_ = false;
+    std::vector<std::string_view> positional_;
     ParseResult result_;
 };
 
@@ -186,6 +254,8 @@ std::string usageText() {
            "FILE]\n"
            "                  [--paper a4|letter] [--bytes] [--page NAME]... GAME_FILE\n"
            "       kelvo-text --moments BEFORE_FILE AFTER_FILE\n"
+           "       kelvo-text --card final|score|goal|period|lineup [--size WxH] [--goal N]\n"
+           "                  [--period N] [--team V|H] [--logos DIR] OUT.png GAME_FILE\n"
            "Pages: general summary team home visitor plays scoring scoreboard player lineups "
            "timeline\n";
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pages/score_cards.h"
 #include "pdf/paper.h"
 
 namespace kelvo::cli {
@@ -23,6 +24,17 @@ struct PlayerChoice {
     std::string uni;
 };
 
+// --card KIND [--size WxH] OUT.png: a score card instead of pages.
+struct CardChoice {
+    std::optional<CardKind> kind;
+    CardSize size = kDefaultCardSize;
+    std::string file;  // OUT.png; "-" for standard output
+    int number = 0;    // --goal N, or --period N for a period card; 0: the last
+    int team = 1;      // --team V|H, whose line-up: 0 visitor, 1 home
+    std::string logoFolder;
+    bool sizeGiven = false;
+};
+
 struct Options {
     std::array<std::string, 2> seasonFile;  // [visitor], [home]; empty when not given
     std::array<std::string, 2> careerFile;
@@ -36,6 +48,8 @@ struct Options {
     std::string momentsBefore;       // the earlier version of the game: print the moments since
     std::vector<std::string> pages;  // as asked for, in order
     std::string gameFile;
+    CardChoice card;
+    bool periodGiven = false;
 };
 
 struct ParseResult {

@@ -25,6 +25,7 @@
 #include "pages/page_lines.h"
 #include "pages/player_texts.h"
 #include "pages/viewer_texts.h"
+#include "pdf/card_png.h"
 #include "pdf/game_pdf.h"
 #include "pdf/paper.h"
 #include "stats/career_reader.h"
@@ -175,6 +176,40 @@ RunOutput printMoments(const Options& options) {
     return run;
 }
 
+// A score card of the game, written as the PDF is: to standard output with "-", else to the
+// file whole.
+RunOutput writeCard(const Options& options) {
+    RunOutput run;
+    const CardChoice& choice = options.card;
+    if (choice.file != kStandardOutput && isSameFile(choice.file, options.gameFile)) {
+        run.err +=
+            "kelvo-text: will not write the card over its input file: " + options.gameFile + "\n";
+        run.status = kNoGame;
+        return run;
+    }
+    const SnapshotPtr game = loadVersion(options.gameFile, nullptr, run);
+    if (!game) return run;
+    CardRequest request;
+    request.kind = *choice.kind;
+    request.size = choice.size;
+    request.number =
+        request.kind == CardKind::kPeriod && options.periodGiven ? options.period : choice.number;
+    request.team = choice.team;
+    request.logoFolder = choice.logoFolder;
+    std::string bytes;
+    CardResult drawn = scoreCardPng(*game, request, bytes);
+    std::string reason = drawn.description;
+    if (drawn && choice.file == kStandardOutput) {
+        run.out += bytes;
+    } else if (!drawn || !writeOutputFile(choice.file, bytes, &reason)) {
+        run.err += "kelvo-text: cannot write " + choice.file + ": " + reason + "\n";
+        run.status = kNoGame;
+        return run;
+    }
+    run.status = kComposed;
+    return run;
+}
+
 // Pages printed as UTF-8 text from a UTF-8 game are composed from the game read one byte per
 // character, so that their columns count characters. Not where season or career files, read as
 // they are written, join in, nor for a uniform that is not ASCII, looked up as it is written.
@@ -282,6 +317,13 @@ RunOutput runKelvoText(const std::vector<std::string_view>& args) {
         run.out = usageText();
         return run;
     }
+    if (parsed.options.card.kind && !scoreCardsAvailable()) {
+        RunOutput run;
+        run.err = std::string("kelvo-text: --card is not available: ") + kNoPdfReason + "\n";
+        run.status = kNoGame;
+        return run;
+    }
+    if (parsed.options.card.kind) return writeCard(parsed.options);
     return runParsed(parsed.options);
 }
 

@@ -157,6 +157,12 @@ void LiveOutputs::setContentSink(web::WebServer::ContentSink sink) {
     server_->setContentSink(std::move(sink));
 }
 
+void LiveOutputs::setCardRenderer(web::CardRendererPtr cards) {
+    cards_ = cards;
+    folder_->setCardRenderer(cards);
+    server_->setCardRenderer(std::move(cards));
+}
+
 void LiveOutputs::setStatFiles(PlayerStatFilesPtr files) {
     folder_->setStatFiles(files);
     server_->setStatFiles(std::move(files));
@@ -239,6 +245,7 @@ void LiveOutputs::startGameFolder(WallGame& game, const std::string& id) {
     if (!gamesThread_) gamesThread_ = std::make_unique<web::PublishThread>();
     game.folder = std::make_unique<web::FolderPublisher>(colors_, gamesThread_.get());
     game.folder->setDelay(delay_);
+    game.folder->setCardRenderer(cards_);
     if (errors_) game.folder->setErrorSink(errors_);
     if (game.game) game.folder->publish(game.game);
     const std::string folder = folderPath_ + "/g/" + id;

@@ -73,6 +73,9 @@ public:
     using GameSink = std::function<void(const std::string& id, const SnapshotPtr& game)>;
     void setAlerts(web::WebServer::PushHandler handler, GameSink sink);
     void setStatFiles(PlayerStatFilesPtr files);
+    // The score cards the server and the publish folders draw (web/card_route.h); before the
+    // starts.
+    void setCardRenderer(web::CardRendererPtr cards);
 
     // Both keep the newest game even while stopped, so a later start shows it at once.
     void publish(kelvo::SnapshotPtr game);
@@ -113,6 +116,7 @@ private:
     void startGameFolder(WallGame& game, const std::string& id);
 
     WebColors colors_;
+    web::CardRendererPtr cards_;
     std::unique_ptr<web::WebServer> server_;
     // The one game's, or the wall's.
     std::unique_ptr<web::FolderPublisher> folder_;

@@ -1,5 +1,5 @@
 #include "pdf/pdf_module.h"
 
 extern "C" __attribute__((visibility("default"))) kelvo::PdfModule kelvoPdfModule() {
-    return {&kelvo::writeBoxScorePdf};
+    return {&kelvo::writeBoxScorePdf, &kelvo::writeScoreCard};
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "pdf/box_score.h"
+#include "pdf/card_png.h"
 #include "pdf/game_pdf.h"
 #include "pdf/paper.h"
 
@@ -12,6 +13,8 @@ namespace kelvo {
 // are loaded at the first export instead of at every start.
 struct PdfModule {
     PdfResult (*writeBoxScorePdf)(const BoxScore& box, const std::string& path, Paper paper);
+    CardResult (*writeScoreCard)(const GameSnapshot& snapshot, const CardRequest& request,
+                                 const std::string& path);
 };
 
 inline constexpr const char* kPdfModuleName = "kelvo-pdf";

@@ -19,6 +19,8 @@ std::string* valueSlot(std::string_view option, ServeOptions& options) {
     if (option == "--games") return &options.gamesFolder;
     if (option == "--state-dir") return &options.stateFolder;
     if (option == "--push-ca-file") return &options.pushCaFile;
+    if (option == "--cards") return &options.cardsFolder;
+    if (option == "--logos") return &options.logoFolder;
     if (option == "--season-v") return &options.seasonFile[kVisitor];
     if (option == "--season-h") return &options.seasonFile[kHome];
     if (option == "--career-v") return &options.careerFile[kVisitor];
@@ -164,6 +166,7 @@ std::string manyGamesProblem(const ServeOptions& options) {
     if (named(options.seasonFile) || named(options.careerFile))
         return "season and career files go with a single game";
     if (options.push) return "--push goes with a single game";
+    if (!options.cardsFolder.empty()) return "--cards goes with a single game";
     for (std::size_t i = 0; i < options.games.size(); ++i) {
         if (std::find(options.games.begin(), options.games.begin() + static_cast<long>(i),
                       options.games[i]) != options.games.begin() + static_cast<long>(i))

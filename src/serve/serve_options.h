@@ -21,7 +21,7 @@ struct ServeOptions {
         "[--publish-delay SECONDS] [--push URL] [--fetch-dir DIR] [--streams-per-address N] "
         "[--connections-per-address N] "
         "[--season-v FILE] [--season-h FILE] [--career-v FILE] [--career-h FILE] "
-        "[--colors V=#rrggbb,H=#rrggbb] [--team-colors FILE] [--games DIR] [--max-games N] "
+        "[--colors V=#rrggbb,H=#rrggbb] [--team-colors FILE] [--cards DIR] [--logos DIR] [--games DIR] [--max-games N] "
         "[--vapid-subject mailto:ADDRESS] [--state-dir DIR] [--alerts-per-game N] [--alerts-max N] "
         "[--alerts-per-minute N] [--push-connections N] GAME...";
     // What --help adds below the usage.
@@ -53,7 +53,9 @@ struct ServeOptions {
     // The teams' colours of --colors, and of --team-colors by team code; the viewer's defaults
     // otherwise.
     WebColors colors;
-    std::string game;  // the first of games
+    std::string cardsFolder;  // --cards: each moment's score card written there
+    std::string logoFolder;   // --logos: the teams' logos on the score cards, by team code
+    std::string game;         // the first of games
     // Each a path, an "http" address or "@" and a lookup file, in the order given.
     std::vector<std::string> games;
     std::string gamesFolder;  // --games: every game file in it, as files come and go

@@ -8,6 +8,8 @@
 #include "files/location.h"
 #include "game/text_utils.h"
 #include "live/lookup_file.h"
+#include "pdf/card_png.h"
+#include "pdf/game_pdf.h"
 
 namespace kelvo {
 
@@ -17,7 +19,22 @@ ServeProgram::ServeProgram(ServeOptions options, ServeLog& log)
       log_(log),
       failures_(log),
       source_(std::string(), fetcher_),
-      outputs_(options_.colors, options_.limits) {}
+      outputs_(options_.colors, options_.limits) {
+    startCards();
+}
+
+// The server's and the published cards are drawn with the PDF's renderer, handed to the web
+// layer as a function: the web layer draws no pictures of its own.
+void ServeProgram::startCards() {
+    if (!scoreCardsAvailable()) return;
+    cards_ = std::make_shared<CardCache>();
+    outputs_.setCardRenderer(std::make_shared<const web::CardRenderer>(
+        [cards = cards_, logos = options_.logoFolder](const GameSnapshot& game,
+                                                      CardRequest request) {
+            request.logoFolder = logos;
+            return cards->png(game, request);
+        }));
+}
 
 std::string ServeProgram::start() {
     if (options_.followsSeveralGames()) return startManyGames();
@@ -28,6 +45,14 @@ std::string ServeProgram::start() {
     readStatFiles();
     startPushing();
     if (std::string why = startAlerts(); !why.empty()) return why;
+    if (!options_.cardsFolder.empty()) {
+        if (!cards_) return std::string("--cards is not available: ") + kNoPdfReason;
+        cardFolder_ =
+            std::make_unique<CardFolder>(options_.cardsFolder, cards_, options_.logoFolder,
+                                         [this](const std::string& text) { log_.line(text); });
+        cardFolder_->setColors(options_.colors);
+        if (std::string why = cardFolder_->start(); !why.empty()) return why;
+    }
     if (std::string why = startOutputs(); !why.empty()) return why;
     connectSource();
     source_.open(location);
@@ -81,6 +106,7 @@ void ServeProgram::stop() {
     outputs_.stopPublishing();
     if (pusher_) pusher_->stop();
     if (alerts_) alerts_->stop();
+    if (cardFolder_) cardFolder_->finish();
     fetchFolder_.reset();
 }
 
@@ -190,6 +216,7 @@ void ServeProgram::connectSource() {
                      [this](const QString& text) { log_.line(text.toStdString()); });
     QObject::connect(&source_, &GameSource::gameChanged, [this](const SnapshotPtr& game) {
         outputs_.publish(game);
+        if (cardFolder_) cardFolder_->offer(game);
         const std::string& from = source_.gameUrl().empty() ? game->sourcePath : source_.gameUrl();
         failures_.loaded("game " + from + " loads again");
         log_.line("game " + from + " loaded (snapshot " + std::to_string(game->sequence) + ")");

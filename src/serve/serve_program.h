@@ -8,6 +8,8 @@
 #include "live/http_fetcher.h"
 #include "live/live_outputs.h"
 #include "push/push_alerts.h"
+#include "pdf/card_cache.h"
+#include "serve/card_folder.h"
 #include "serve/load_failure_log.h"
 #include "serve/many_games.h"
 #include "serve/serve_log.h"
@@ -44,6 +46,7 @@ private:
     std::string prepareFetchFolder(const std::string& location);
     void startPushing();
     std::string startAlerts();
+    void startCards();
 
     ServeOptions options_;
     ServeLog& log_;
@@ -56,6 +59,9 @@ private:
     std::unique_ptr<push::PushAlerts> alerts_;
     LiveOutputs outputs_;
     std::unique_ptr<QTemporaryDir> fetchFolder_;
+    // Draws the cards of the server, the publish folder and the cards folder.
+    std::shared_ptr<CardCache> cards_;
+    std::unique_ptr<CardFolder> cardFolder_;  // with --cards only
     // After the outputs, which it hands its games to.
     std::unique_ptr<ManyGames> manyGames_;
     unsigned short port_ = 0;

@@ -21,4 +21,20 @@ PdfResult exportBoxScorePdf(const BoxScore& box, const std::string& path, Paper 
 #endif
 }
 
+CardResult exportScoreCard(const GameSnapshot& snapshot, const CardRequest& request,
+                           const std::string& path) {
+#ifdef KELVO_PDF_MODULE
+    QString why;
+    const auto entry =
+        reinterpret_cast<PdfModuleEntry>(resolveModuleEntry(kPdfModuleName, kPdfModuleEntry, why));
+    if (!entry) {
+        return {CardResult::Status::kUnavailable,
+                "the picture writer cannot be loaded: " + why.toStdString()};
+    }
+    return entry().writeScoreCard(snapshot, request, path);
+#else
+    return writeScoreCard(snapshot, request, path);
+#endif
+}
+
 }  // namespace kelvo

@@ -49,4 +49,11 @@ QString suggestedPdfPath(std::string_view gamePath) {
     return QDir::current().filePath(base + QStringLiteral(".pdf"));
 }
 
+QString suggestedCardPath(std::string_view gamePath, std::string_view kind) {
+    QString path = suggestedPdfPath(gamePath);
+    path.chop(4);
+    return path + QLatin1Char('-') + QString::fromLatin1(kind.data(), qsizetype(kind.size())) +
+           QStringLiteral(".png");
+}
+
 }  // namespace kelvo

@@ -28,5 +28,9 @@ FolderDialogHook setFolderDialogHook(FolderDialogHook hook);
 QString suggestedPdfPath(std::string_view gamePath);
 
 inline const QString kPdfFilter = QStringLiteral("PDF files (*.pdf)");
+inline const QString kPngFilter = QStringLiteral("PNG pictures (*.png)");
+
+// The name a score card is offered under: "sogame-final.png" beside suggestedPdfPath's.
+QString suggestedCardPath(std::string_view gamePath, std::string_view kind);
 
 }  // namespace kelvo

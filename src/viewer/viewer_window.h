@@ -85,6 +85,7 @@ public:
     void copyWindow();
     // The Copy button's context menu: every page of the game as a PDF document.
     void saveGamePdf();
+    void saveScoreCard();
     void printWindow();
     void chooseColors();
     void setPeriodButtonCaptions();

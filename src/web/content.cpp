@@ -35,7 +35,17 @@ bool holds(const Content& content, const Route& route) {
     return content.wall ? content.wallEntries != nullptr : content.snapshot != nullptr;
 }
 
+// The card a key names (cardKey); an empty type when the game has none.
+Resource renderCard(const Content& content, std::string_view key) {
+    const std::optional<CardRequest> request = cardRequestOf(key, content.colors);
+    if (!content.snapshot || !content.cards || !request) return {};
+    std::string png = (*content.cards)(*content.snapshot, *request);
+    if (png.empty()) return {};
+    return Resource{"image/png", std::move(png), true};
+}
+
 Resource renderDocument(const Content& content, std::string_view path) {
+    if (path.starts_with(kCardRoutePrefix)) return renderCard(content, path);
     const Route* route = findRoute(path, content.wall);
     if (!route || !holds(content, *route)) return {};
     if (route->kind == RouteKind::kAsset)
@@ -116,6 +126,7 @@ std::shared_ptr<Content> newContent(const SnapshotPtr& snapshot, const WebColors
     content->statFiles = std::move(statFiles);
     // One game's own colours, so that each of a wall's games shows its teams'.
     content->colors = gameColors(colors, snapshot.get());
+    if (assets) content->cards = assets->cards;
     content->assets = std::move(assets);
     content->sequence = snapshot ? snapshot->sequence : 0;
     // Appended, not added up: g++ 12 warns wrongly of an overlap for a literal + string.
@@ -273,8 +284,10 @@ ContentPtr deferredContent(const SnapshotPtr& snapshot, const WebColors& colors,
     return content;
 }
 
-ContentPtr renderAssets() {
-    return newContent(nullptr, WebColors{}, nullptr, nullptr, nullptr);
+ContentPtr renderAssets(CardRendererPtr cards) {
+    auto content = newContent(nullptr, WebColors{}, nullptr, nullptr, nullptr);
+    content->cards = std::move(cards);
+    return content;
 }
 
 ContentPtr renderWallPage() {
@@ -315,17 +328,8 @@ std::vector<StreamEvent> momentEvents(const Content& content, std::uint64_t afte
 }
 
 std::optional<PlayerReply> playerReply(const Content& content, std::string_view query) {
-    std::string_view team;
-    std::string_view uni;
-    while (!query.empty()) {
-        const std::string_view pair = query.substr(0, query.find('&'));
-        query.remove_prefix(std::min(query.size(), pair.size() + 1));
-        const std::size_t equals = pair.find('=');
-        if (equals == std::string_view::npos) continue;
-        const std::string_view name = pair.substr(0, equals);
-        if (name == "team") team = pair.substr(equals + 1);
-        if (name == "uni") uni = pair.substr(equals + 1);
-    }
+    const std::string_view team = queryValue(query, "team");
+    const std::string_view uni = queryValue(query, "uni");
     if (!content.snapshot || (team != "V" && team != "H") || !isUni(uni)) return std::nullopt;
     PlayerReply reply;
     reply.body =

@@ -13,6 +13,7 @@
 #include "feeds/feeds.h"
 #include "pages/game_snapshot.h"
 #include "web/routes.h"
+#include "web/card_route.h"
 
 namespace kelvo::web {
 
@@ -83,6 +84,9 @@ public:
     std::shared_ptr<const Content> assets;
     // An older snapshot's, made for delayed clients.
     bool older = false;
+    // Draws the score cards (kept as documents under their cardKey); null: no cards. Every
+    // content takes the one of the assets it shares.
+    CardRendererPtr cards;
 
     // Whether the route names one of this content's documents.
     bool hasRoute(std::string_view route) const;
@@ -130,8 +134,9 @@ ContentPtr renderContent(const SnapshotPtr& snapshot, const WebColors& colors,
 ContentPtr deferredContent(const SnapshotPtr& snapshot, const WebColors& colors,
                            PlayerStatFilesPtr statFiles, MomentLogPtr moments, ContentPtr assets,
                            bool older = false);
-// A game's files that do not name the game, for every content of a server to share.
-ContentPtr renderAssets();
+// A game's files that do not name the game, for every content of a server to share; with the
+// server's card renderer, which the contents sharing them take.
+ContentPtr renderAssets(CardRendererPtr cards = nullptr);
 
 // The delay a request asks for with "delay=SECONDS" in its query (0 when it asks for none); empty
 // when the value is not a whole number of seconds from 0 to kMaxDelay.

@@ -92,8 +92,8 @@ std::string playerFileName(std::string_view team, std::string_view uni) {
 // The folder is flat: a web server maps "/overlay" and "/api/..." onto it. Its pages follow the
 // files beside them.
 std::vector<PublishedFile> publishedFiles(const SnapshotPtr& snapshot, const WebColors& colors,
-                                          MomentLogPtr moments,
-                                          const PlayerStatFilesPtr& statFiles) {
+                                          MomentLogPtr moments, const PlayerStatFilesPtr& statFiles,
+                                          const CardRendererPtr& cards) {
     const ContentPtr content = renderContent(snapshot, colors, nullptr, std::move(moments));
     std::vector<PublishedFile> files;
     for (const Route& route : routes()) {
@@ -105,6 +105,7 @@ std::vector<PublishedFile> publishedFiles(const SnapshotPtr& snapshot, const Web
                              : content->document(route.path).resource->body});
     }
     if (snapshot) addPlayerFiles(*snapshot, statFiles, files);
+    if (snapshot && cards) addPublishedCards(*snapshot, colors, *cards, files);
     return files;
 }
 
@@ -254,7 +255,11 @@ void FolderPublisher::removeWrittenFiles() {
 
 std::vector<PublishedFile> FolderPublisher::filesOf(const Work& work) const {
     if (work.files) return *work.files;
-    return publishedFiles(work.snapshot, work.colors, work.moments, work.statFiles);
+    return publishedFiles(work.snapshot, work.colors, work.moments, work.statFiles, cards_);
+}
+
+void FolderPublisher::setCardRenderer(CardRendererPtr cards) {
+    cards_ = std::move(cards);
 }
 
 void FolderPublisher::setColors(WebColors colors) {

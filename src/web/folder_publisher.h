@@ -30,9 +30,18 @@ struct PublishedFile {
 // beside them, their scripts and styles, and every feed. snapshot may be null: the pages only.
 // With a game, each named player's document too ("player-V-9.json"), so that the page's player
 // lines open; statFiles may be null: the documents then hold the game's figures only.
+// With cards, the score cards too (addPublishedCards).
 std::vector<PublishedFile> publishedFiles(const SnapshotPtr& snapshot, const WebColors& colors,
                                           MomentLogPtr moments = nullptr,
-                                          const PlayerStatFilesPtr& statFiles = nullptr);
+                                          const PlayerStatFilesPtr& statFiles = nullptr,
+                                          const CardRendererPtr& cards = nullptr);
+
+// The score cards of a published copy: the last card of each kind in every size, as
+// "card-<kind>-<WxH>.png" ("card-lineup-V-<WxH>.png" the visitors' line-up), which nginx serves
+// at "/api/card/<kind>.png?size=WxH"; and every moment's card so far in the square size, named
+// as in a cards folder ("goal-2-78.png", "period-1.png", "final.png": momentCards).
+void addPublishedCards(const GameSnapshot& snapshot, const WebColors& colors,
+                       const CardRenderer& cards, std::vector<PublishedFile>& files);
 
 // The files of a published wall of games (see WebServer::enableWall): the wall's page, which polls
 // games.json beside it, its script and styles, and the list; each game goes to "g/<id>/" beside.
@@ -97,6 +106,8 @@ public:
     void setStatFiles(PlayerStatFilesPtr files);
     // A write that failed after the start, from the publishing thread.
     void setErrorSink(ErrorSink sink);
+    // Draws the published score cards; without one none are published. Before the start.
+    void setCardRenderer(CardRendererPtr cards);
 
     // Waits until everything given so far is written; false when the limit passed first.
     bool waitUntilWritten(std::chrono::milliseconds limit);
@@ -160,6 +171,7 @@ private:
     MomentLogPtr moments_;
     WebColors colors_;
     PlayerStatFilesPtr statFiles_;
+    CardRendererPtr cards_;  // set before the start, then only read
     ErrorSink errors_;
     bool writing_ = false;
     // Read unlocked while files are written: on the shared thread a stop leaves the rest of a

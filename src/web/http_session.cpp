@@ -164,7 +164,7 @@ void HttpSession::answer(const http::request<http::empty_body>& request) {
     const std::optional<std::chrono::seconds> delay =
         requestedDelay(mark == std::string_view::npos ? "" : target.substr(mark + 1));
     answering_ = channel->content();
-    const bool known = answering_->hasRoute(route) || isFeedRoute(route);
+    const bool known = answering_->hasRoute(route) || isFeedRoute(route) || isCardRoute(route);
     if (!known) {
         answerStatus(http::status::not_found, keepAlive, "Not found\n");
     } else if (!delay) {
@@ -214,6 +214,8 @@ void HttpSession::answerContent(const http::request<http::empty_body>& request,
         answerStreamHead(request);
     } else if (route == kPlayerRoute && answering_->snapshot) {
         answerPlayer(request);
+    } else if (isCardRoute(route) && answering_->snapshot) {
+        answerCard(request, route);
     } else if (route == "/api/events") {
         // Before the first game the stream stays open and brings the game when it comes.
         startEventStream(request, &channel, delay);
@@ -231,6 +233,29 @@ void HttpSession::answerDocument(const http::request<http::empty_body>& request,
                              self->document_ = std::move(document);
                              self->answerResource(self->parser_->get(), *self->document_);
                          });
+}
+
+// The score cards: each kept under its one key while the snapshot is current.
+void HttpSession::answerCard(const http::request<http::empty_body>& request,
+                             std::string_view route) {
+    const std::string_view target = request.target();
+    const std::size_t mark = target.find('?');
+    const std::optional<std::string> key =
+        cardKey(route, mark == std::string_view::npos ? "" : target.substr(mark + 1));
+    if (!key) {
+        answerStatus(http::status::bad_request, request.keep_alive(), cardUsage());
+        return;
+    }
+    hub_.pool().document(
+        answering_, *key, false, [self = shared_from_this()](ResourcePtr document) {
+            self->document_ = std::move(document);
+            if (self->document_->type.empty()) {
+                self->answerStatus(http::status::not_found, self->parser_->get().keep_alive(),
+                                   "No such card for this game\n");
+                return;
+            }
+            self->answerResource(self->parser_->get(), *self->document_);
+        });
 }
 
 void HttpSession::answerResource(const http::request<http::empty_body>& request,

@@ -38,6 +38,7 @@ private:
                       std::string_view type = "text/plain; charset=utf-8");
     void answerStreamHead(const http::request<http::empty_body>& request);
     void answerPlayer(const http::request<http::empty_body>& request);
+    void answerCard(const http::request<http::empty_body>& request, std::string_view route);
     void answerPlayer(const http::request<http::empty_body>& request,
                       const std::optional<PlayerReply>& reply);
     void startEventStream(const http::request<http::empty_body>& request, GameChannel* channel,

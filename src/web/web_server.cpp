@@ -48,8 +48,9 @@ struct WebServer::Impl {
     ServerLimits limits;
     RenderHook renderHook;
     PushHandler pushHandler;
-    // The game page's files that do not name the game, shared by all its contents.
-    const ContentPtr assets = renderAssets();
+    // The game page's files that do not name the game, shared by all its contents, with the
+    // card renderer they hand on.
+    ContentPtr assets = renderAssets();
 
     std::unique_ptr<net::io_context> io;
     std::unique_ptr<Hub> hub;
@@ -376,6 +377,11 @@ void WebServer::setStatFiles(PlayerStatFilesPtr files) {
     std::lock_guard lock(impl_->mutex);
     impl_->statFiles = std::move(files);
     impl_->refresh();
+}
+
+void WebServer::setCardRenderer(CardRendererPtr cards) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->assets = renderAssets(std::move(cards));
 }
 
 void WebServer::setRenderHook(RenderHook hook) {

@@ -77,6 +77,9 @@ public:
     };
     using PushHandler = std::function<PushAnswer(const PushCall& call)>;
     void setPushHandler(PushHandler handler);
+    // Draws the score cards of "/api/card/..." (see card_route.h); without one they answer 404.
+    // Before the start.
+    void setCardRenderer(CardRendererPtr cards);
 
     // Hears each document rendered (compressed: each compression) on the server's workers, on
     // the worker (for tests). Before the start.

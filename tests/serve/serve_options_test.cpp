@@ -213,6 +213,19 @@ TEST(ServeOptions, PublishOverFetchFolderAndPerAddressLimits) {
     }
 }
 
+// The cards folder and the logos; a folder of cards is one game's.
+TEST(ServeOptions, CardsAndLogos) {
+    const ServeOptions options =
+        parseServeOptions({"--cards", "/srv/cards", "--logos", "/srv/logos", "game.xml"});
+    ASSERT_TRUE(options) << options.error;
+    EXPECT_EQ(options.cardsFolder, "/srv/cards");
+    EXPECT_EQ(options.logoFolder, "/srv/logos");
+    EXPECT_EQ(parseServeOptions({"--cards", "/srv/cards", "a.xml", "b.xml"}).error,
+              "--cards goes with a single game");
+    EXPECT_TRUE(parseServeOptions({"--logos", "/srv/logos", "a.xml", "b.xml"}));
+    EXPECT_EQ(parseServeOptions({"game.xml", "--cards"}).error, "--cards needs a value");
+}
+
 TEST(ServeOptions, TeamColours) {
     const struct {
         std::string_view value;

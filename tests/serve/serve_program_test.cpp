@@ -70,6 +70,33 @@ TEST_F(ServeProgramTest, AMissingGameServesThePagesAndTheGameOnceItComes) {
         << log;
 }
 
+// The cards folder gets every moment's card so far; the server and the publish folder draw the
+// cards with the PDF's renderer.
+TEST_F(ServeProgramTest, CardsInTheFolderOnTheServerAndPublished) {
+    const std::string game = dir_.file("game.xml");
+    std::filesystem::copy_file(test::sampleGame(), game);
+    ServeOptions o = options(game, dir_.file("publish"));
+    o.cardsFolder = dir_.file("cards");
+    ServeProgram program(o, log_);
+    ASSERT_EQ(program.start(), "");
+    ASSERT_NE(program.source().shownGame(), nullptr);
+    const test::Reply card = test::get(program.port(), "/api/card/final.png?size=1200x630");
+    EXPECT_EQ(card.status, 200);
+    EXPECT_EQ(card.header("Content-Type"), "image/png");
+    EXPECT_EQ(card.body.substr(1, 3), "PNG");
+    const QString published = QString::fromStdString(dir_.file("publish") + "/final.png");
+    EXPECT_TRUE(waitUntil([&] { return QFile::exists(published); }, 60000));
+    program.stop();
+    for (const char* name :
+         {"final.png", "period-1.png", "period-2.png", "goal-1-30.png", "goal-7-90+2.png"}) {
+        EXPECT_TRUE(QFile::exists(QString::fromStdString(dir_.file("cards") + "/" + name))) << name;
+        EXPECT_TRUE(QFile::exists(QString::fromStdString(dir_.file("publish") + "/" + name)))
+            << name;
+    }
+    EXPECT_TRUE(
+        QFile::exists(QString::fromStdString(dir_.file("publish") + "/card-final-1200x630.png")));
+}
+
 TEST_F(ServeProgramTest, ACutOffRewriteIsLoggedAndTheLastGameStays) {
     const std::string game = dir_.file("game.xml");
     std::filesystem::copy_file(test::sampleGame(), game);

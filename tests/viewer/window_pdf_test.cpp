@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPrinterInfo>
@@ -107,6 +108,27 @@ TEST_F(WindowPdfTest, CopyMenuSavesTheGameAsADocument) {
                                "00 Tess Marlow 90:00 0 5 2 3 W", "Scoring summary"})
         EXPECT_NE(firstSheet.find(wanted), std::string::npos) << "missing: " << wanted;
     EXPECT_EQ(test::pdfInfoField(target.toStdString(), "Pages"), "3");
+}
+
+// The same menu saves the score card through the loaded writer: the final card of a game that is
+// over, a square PNG.
+TEST_F(WindowPdfTest, CopyMenuSavesTheScoreCard) {
+    auto* menu = viewer->findChild<QMenu*>(QStringLiteral("mnuCopy"));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 2);
+    QAction* action = menu->actions().at(1);
+    EXPECT_EQ(action->text(), QStringLiteral("Save the score card…"));
+    const QString target = dir.filePath("card.png");
+    SaveDialogStub dialog(target);
+    action->trigger();
+    EXPECT_EQ(dialog.suggested(), QStringList{QDir::current().filePath("sogame-final.png")});
+    EXPECT_EQ(messages.messages(), QStringList{"The score card was saved as " + target + "."});
+    QFile png(target);
+    ASSERT_TRUE(png.open(QIODevice::ReadOnly));
+    const QByteArray head = png.read(24);
+    ASSERT_EQ(head.size(), 24);
+    EXPECT_EQ(head.mid(1, 3), QByteArray("PNG"));
+    EXPECT_EQ(head.mid(16, 8), QByteArray::fromHex("0000043800000438"));  // 1080 by 1080
 }
 
 TEST_F(WindowPdfTest, GameDocumentToAnUnwritableTarget) {

@@ -57,6 +57,9 @@
     visitor.append(make("span", "score"), make("span", "id"));
     const foot = link.appendChild(make("div", "foot"));
     foot.append(make("p", "note"), make("p", "sport"));
+    // The game's score card, for staff to post: the final card once the game is over.
+    const card = tile.appendChild(make("a", "cardlink"));
+    card.textContent = "Score card";
     return tile;
   }
 
@@ -128,6 +131,14 @@
     setText(part(tile, ".note"), (entry.gone ? "Gone: last shown. " : "") + noteText(entry));
     setText(part(tile, ".sport"), waiting ? "" : sportName(entry));
     part(tile, ".foot").className = "foot" + (entry.lastGoal ? " team-" + entry.lastGoal.team : "");
+    drawCardLink(part(tile, ".cardlink"), entry, waiting);
+  }
+
+  function drawCardLink(card, entry, waiting) {
+    card.hidden = waiting;
+    const kind = entry.state === "final" ? "final" : "score";
+    const href = entry.href + "api/card/" + kind + ".png?size=1080x1080";
+    if (card.getAttribute("href") !== href) card.setAttribute("href", href);
   }
 
   // ---- Goals and finals, shown and announced -------------------------------------------------
