@@ -4,8 +4,9 @@ namespace kelvo::push {
 
 unsigned kindBit(std::string_view word) {
     if (word == "goal") return kGoalBit;
-    if (word == "start") return kStartBit;
-    if (word == "end") return kEndBit;
+    // The page names them as the moments do; "start" and "end" are kept as short forms.
+    if (word == "start" || word == "periodStart") return kStartBit;
+    if (word == "end" || word == "periodEnd") return kEndBit;
     if (word == "final") return kFinalBit;
     return 0;
 }

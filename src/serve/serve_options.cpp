@@ -87,8 +87,7 @@ bool takesValue(std::string_view option) {
     ServeOptions scratch;
     return option == "--listen" || option == "--colors" || option == "--team-colors" ||
            option == "--publish-delay" || option == "--push" || option == "--vapid-subject" ||
-           valueSlot(option, scratch) ||
-           countSlot(option, scratch);
+           valueSlot(option, scratch) || countSlot(option, scratch);
 }
 
 bool takeCount(std::string_view value, std::size_t& count) {

@@ -21,7 +21,8 @@ struct ServeOptions {
         "[--publish-delay SECONDS] [--push URL] [--fetch-dir DIR] [--streams-per-address N] "
         "[--connections-per-address N] "
         "[--season-v FILE] [--season-h FILE] [--career-v FILE] [--career-h FILE] "
-        "[--colors V=#rrggbb,H=#rrggbb] [--team-colors FILE] [--cards DIR] [--logos DIR] [--games DIR] [--max-games N] "
+        "[--colors V=#rrggbb,H=#rrggbb] [--team-colors FILE] [--cards DIR] [--logos DIR] "
+        "[--games DIR] [--max-games N] "
         "[--vapid-subject mailto:ADDRESS] [--state-dir DIR] [--alerts-per-game N] [--alerts-max N] "
         "[--alerts-per-minute N] [--push-connections N] GAME...";
     // What --help adds below the usage.

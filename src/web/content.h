@@ -12,8 +12,8 @@
 
 #include "feeds/feeds.h"
 #include "pages/game_snapshot.h"
-#include "web/routes.h"
 #include "web/card_route.h"
+#include "web/routes.h"
 
 namespace kelvo::web {
 

@@ -31,6 +31,17 @@ TEST(SubscriptionRequest, ReadsTheBrowsersSubscriptionAndTheFansChoices) {
     EXPECT_EQ(read.subscription->kinds, kGoalBit | kFinalBit);
 }
 
+// The page names the kinds as the moments do (periodStart, periodEnd).
+TEST(SubscriptionRequest, ReadsTheKindsAsThePageNamesThem) {
+    const SubscribeRequest read =
+        readSubscribeRequest(body("https://push.example.net/s/1", keys(), R"(["H","V"])",
+                                  R"(["goal","periodStart","periodEnd","final"])"),
+                             AddressRule::kPublicOnly);
+    ASSERT_TRUE(read.subscription) << read.error;
+    EXPECT_EQ(read.subscription->teams, kHomeBit | kVisitorBit);
+    EXPECT_EQ(read.subscription->kinds, kGoalBit | kStartBit | kEndBit | kFinalBit);
+}
+
 struct RefusedCase {
     std::string body;
     int status;
