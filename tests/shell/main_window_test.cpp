@@ -86,6 +86,8 @@ TEST_F(MainWindowTest, StartUpFixesTheStartValuesAndAdvancesTheRunNumber) {
     EXPECT_EQ(stored("Sequence"), "2");
     EXPECT_EQ(values_.aliveFile, "/share/alive.txt");
     EXPECT_FALSE(values_.viewOnly);
+    // Nothing was fetched at the start: no fetch to have succeeded.
+    EXPECT_TRUE(fetches_.empty());
     EXPECT_TRUE(startupError_.isEmpty());
     EXPECT_EQ(form_->windowTitle(), MainWindow::kInitialCaption);
     EXPECT_EQ(qApp->applicationName(), "Game Viewer");
