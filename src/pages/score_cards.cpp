@@ -1,5 +1,6 @@
 #include "pages/score_cards.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace kelvo {
@@ -99,12 +100,19 @@ bool hasCard(const GameSnapshot& snapshot, const CardRequest& request) {
 
 std::vector<MomentCard> momentCards(const GameSnapshot& snapshot) {
     const int goals = static_cast<int>(snapshot.facts.goals.size());
+    // The end of the last period comes with the final: the final's card tells it.
+    const auto endsWithTheFinal = [&](const Moment& end) {
+        return std::ranges::any_of(snapshot.moments, [&](const Moment& m) {
+            return m.type == MomentType::Final && m.period == end.period;
+        });
+    };
     std::vector<MomentCard> cards;
     for (const Moment& moment : snapshot.moments) {
         if (moment.type == MomentType::Goal && moment.score) {
             const int number = moment.score->visitor + moment.score->home;
             if (number >= 1 && number <= goals) cards.push_back(goalCard(snapshot, number));
-        } else if (moment.type == MomentType::PeriodEnd && moment.period > 0) {
+        } else if (moment.type == MomentType::PeriodEnd && moment.period > 0 &&
+                   !endsWithTheFinal(moment)) {
             cards.push_back(periodCard(moment.period));
         } else if (moment.type == MomentType::Final) {
             cards.push_back(finalCard());

@@ -94,7 +94,7 @@ std::string eventText(const TimelineEvent& e) {
     std::string text = std::string(timelineKindName(e.kind)) + " " + std::to_string(e.team) + " " +
                        std::to_string(e.time.period) + " " +
                        (start || e.kind == TimelineKind::Final ? "" : e.time.minute);
-    if (!start && e.kind != TimelineKind::Card)
+    if (!start && e.kind != TimelineKind::Card && e.kind != TimelineKind::Substitution)
         text += " " + std::to_string(e.visitorScore) + "-" + std::to_string(e.homeScore);
     return text;
 }
@@ -119,9 +119,8 @@ std::vector<std::string> timelineDifference(const Timeline& before, const Timeli
     for (const TimelineEvent& e : before.events) known.insert(keyOf(e));
     std::vector<std::string> added;
     for (const TimelineEvent& e : after.events) {
-        const bool told = e.kind != TimelineKind::Substitution &&
-                          e.kind != TimelineKind::PenaltyCorner &&
-                          e.kind != TimelineKind::PenaltyStroke;
+        const bool told =
+            e.kind != TimelineKind::PenaltyCorner && e.kind != TimelineKind::PenaltyStroke;
         if (told && !known.contains(keyOf(e))) added.push_back(eventText(e));
     }
     return added;
@@ -158,9 +157,9 @@ TEST(TimelineMomentsTest, MomentsAreTheTimelinesDifference) {
     }
     // The whole game at once, as the table's derivation gives it.
     const std::vector<std::string> whole = {
-        "periodStart -1 1 ",        "goal 1 1 30' 0-1",  "card 0 1 34'",
-        "periodEnd -1 1 45' 0-1",   "periodStart -1 2 ", "goal 0 2 61' 1-1",
-        "periodEnd -1 2 90+3' 1-1", "final -1 2  1-1"};
+        "periodStart -1 1 ",      "goal 1 1 30' 0-1",         "card 0 1 34'",
+        "periodEnd -1 1 45' 0-1", "periodStart -1 2 ",        "substitution 1 2 53'",
+        "goal 0 2 61' 1-1",       "periodEnd -1 2 90+3' 1-1", "final -1 2  1-1"};
     EXPECT_EQ(timelineDifference(games[0].timeline, games[5].timeline), whole);
 }
 

@@ -8,6 +8,7 @@ import contextlib
 import http.client
 import json
 import os
+import re
 import signal
 import socket
 import subprocess
@@ -28,6 +29,8 @@ PUBLISHED = ("index.html", "overlay.html", "live.css", "colors.js", "live.js", "
              "page-visitor.json", "page-plays.json", "page-scoring.json", "app.js", "share.js",
              "alerts.js", "sw.js", "sw-push.js", "manifest.webmanifest", "app-icon-192.png",
              "app-icon-512.png", "apple-touch-icon.png")
+# The score cards kelvo-serve publishes beside the files: each moment's and the last of each kind.
+CARD_FILE = re.compile(r"(card-[a-z]+(-[VH])?-\d+x\d+|goal-\d+-\d+(\+\d+)?|period-\d+|final)\.png")
 FILE_CACHE_CONTROL = "max-age=1, stale-while-revalidate=5"
 
 # The sample's home score as the scoring program writes it: the game line and the 2nd period.
@@ -233,11 +236,13 @@ def shipped_config(source_dir, listen_port, publish_dir, upstream_port, name="ke
     """packaging/nginx/NAME with only its listen port, folder and upstream replaced."""
     with open(os.path.join(source_dir, "packaging", "nginx", name)) as f:
         text = f.read()
-    for shipped, ours in (("listen 80;", f"listen 127.0.0.1:{listen_port};"),
-                          ("root /var/lib/kelvo/publish;", f"root {publish_dir};"),
-                          ("proxy_pass http://127.0.0.1:8080;",
-                           f"proxy_pass http://127.0.0.1:{upstream_port};")):
-        check(text.count(shipped) == 1, f"{name} has {text.count(shipped)} times {shipped!r}")
+    # kelvo-serve may be named more than once: for its event stream and the goal alerts' routes.
+    for shipped, ours, once in (("listen 80;", f"listen 127.0.0.1:{listen_port};", True),
+                                ("root /var/lib/kelvo/publish;", f"root {publish_dir};", True),
+                                ("proxy_pass http://127.0.0.1:8080;",
+                                 f"proxy_pass http://127.0.0.1:{upstream_port};", False)):
+        found = text.count(shipped)
+        check(found == 1 if once else found >= 1, f"{name} has {found} times {shipped!r}")
         text = text.replace(shipped, ours)
     return text
 

@@ -56,7 +56,8 @@ def main(serve_exe, source_dir, out_dir, cleanup):
     screenshot(browser, out_dir, "published-player-1920x1080.png")
     browser.get(base + "overlay")
     wait_drawn(browser, "the overlay")
-    check(text_of(browser, "homeScore") == "8", "the overlay's score")
+    # Its first draw may come from the browser's second-old copy of the files; then the new one.
+    wait_for(lambda: text_of(browser, "homeScore") == "8", 10, "the overlay's score")
     screenshot(browser, out_dir, "published-overlay-1920x1080.png")
     # A goal the overlay did not see come shows its card from the published moments.
     with_goal = game.bytes_with(9).replace(

@@ -14,8 +14,8 @@ import socket
 import stat
 import subprocess
 
-from publish_rig import (PUBLISHED, SAMPLE_HOME_SCORE, EventStream, GameFile, Serve, check, get,
-                         home_score, run, scratch, served_game, wait_for, wait_for_published)
+from publish_rig import (CARD_FILE, PUBLISHED, SAMPLE_HOME_SCORE, EventStream, GameFile, Serve,
+                         check, get, home_score, run, scratch, served_game, wait_for, wait_for_published)
 
 
 def check_refusals(serve_exe, source_dir, work):
@@ -91,7 +91,10 @@ def check_serve_and_stop(serve_exe, source_dir, cleanup):
     # Besides the files, the marker that makes the folder kelvo-serve's own.
     check(os.path.isfile(os.path.join(publish_dir, ".kelvo-publish")), "no marker in the folder")
     left = sorted(name for name in os.listdir(publish_dir) if name != ".kelvo-publish" and not name.startswith("player-"))
-    check(left == sorted(PUBLISHED), f"the publish folder holds {left}")
+    cards = [name for name in left if CARD_FILE.fullmatch(name)]
+    check(sorted(set(left) - set(cards)) == sorted(PUBLISHED), f"the publish folder holds {left}")
+    check({"final.png", "card-final-1200x630.png", "goal-7-90+2.png"} <= set(cards),
+          f"the published cards: {cards}")
     for name in left:
         mode = os.stat(os.path.join(publish_dir, name)).st_mode
         check(mode & stat.S_IROTH, f"{name} is not readable by others (nginx): {oct(mode)}")

@@ -77,10 +77,17 @@ def check_keyboard(browser, base):
         check(active.get_attribute("aria-selected") == "true", f"{page} selected")
         wait_tab(browser, page)
         check(browser.find_element(By.ID, "page-" + page).is_displayed(), f"{page} shown")
-    browser.switch_to.active_element.send_keys(Keys.TAB)
+    # Past the row of Share and alert buttons under the tabs, the panel.
+    for _ in range(6):
+        browser.switch_to.active_element.send_keys(Keys.TAB)
+        if browser.switch_to.active_element.get_attribute("id") == "page-timeline":
+            break
     check(browser.switch_to.active_element.get_attribute("id") == "page-timeline",
           "Tab reaches the timeline's panel")
-    browser.switch_to.active_element.send_keys(Keys.SHIFT, Keys.TAB)
+    for _ in range(6):
+        browser.switch_to.active_element.send_keys(Keys.SHIFT, Keys.TAB)
+        if browser.switch_to.active_element.get_attribute("data-page"):
+            break
     browser.switch_to.active_element.send_keys(Keys.ARROW_LEFT)
     check(browser.switch_to.active_element.get_attribute("data-page") == "lineups",
           "the left arrow back on Line-ups")

@@ -6,11 +6,11 @@
 importScripts("sw-push.js");
 
 const kCacheName = "kelvo-app-1";
-const kShell = ["./", "live.css", "colors.js", "live.js", "follow.js", "app.js", "share.js", "alerts.js", "favicon.svg",
+const kShell = ["./", "live.css", "colors.js", "matchcentre.js", "live.js", "follow.js", "app.js", "share.js", "alerts.js", "favicon.svg",
   "manifest.webmanifest", "app-icon-192.png"];
 // What the page draws the game from: the view and the pages, from the server or a published copy.
 const kGameDocument = /\/(api\/view\.json|api\/page\/[a-z]+\.json|view\.json|page-[a-z]+\.json)$/;
-const kShellFile = /\/(live\.css|colors\.js|live\.js|follow\.js|app\.js|share\.js|alerts\.js|favicon\.svg|manifest\.webmanifest|app-icon-\d+\.png)$/;
+const kShellFile = /\/(live\.css|colors\.js|matchcentre\.js|live\.js|follow\.js|app\.js|share\.js|alerts\.js|favicon\.svg|manifest\.webmanifest|app-icon-\d+\.png)$/;
 // A server that does not answer in this time counts as unreachable.
 const kNetworkWait = 5000;
 const kStoredHeader = "X-Kelvo-Stored";
