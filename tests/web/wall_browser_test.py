@@ -276,7 +276,9 @@ def check_published(browser, publish_dir, game, cleanup):
     link = tiles(browser)[LIVE].find_element(By.CSS_SELECTOR, "a")
     link.click()
     wait_drawn(browser, "the published game's page")
-    check(browser.find_element(By.ID, "homeScore").text == "9", "the published game's score")
+    # Its first draw may come from the browser's copy of the files it saw; then the new one.
+    wait_for(lambda: browser.find_element(By.ID, "homeScore").text == "9", 10,
+             "the published game's score")
 
 
 def check_axe(browser, base):
