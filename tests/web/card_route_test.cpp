@@ -9,6 +9,7 @@
 
 #include "load_snapshot.h"
 #include "loopback_client.h"
+#include "published_game.h"
 #include "web/content.h"
 #include "web/web_server.h"
 
@@ -43,14 +44,7 @@ protected:
         if (server_) server_->stop();
     }
     SnapshotPtr publish(const GameSnapshot* previous = nullptr) {
-        SnapshotPtr snapshot = test::loadSnapshot(test::sampleGame(), previous);
-        server_->publish(snapshot);
-        const std::string etag = "\"" + std::to_string(snapshot->sequence) + "\"";
-        const auto deadline = std::chrono::steady_clock::now() + 5s;
-        while (std::chrono::steady_clock::now() < deadline &&
-               get(port_, "/api/view.json").header("ETag") != etag)
-            std::this_thread::sleep_for(10ms);
-        return snapshot;
+        return test::publishSample(*server_, port_, previous);
     }
 
     std::unique_ptr<web::WebServer> server_;
